@@ -1,0 +1,71 @@
+#pragma once
+
+#include <string>
+#include <vector>
+
+#include "model/objectlist.h"
+#include "model/typetable.h"
+#include "platform/clock.h"
+#include "ui/services/uiservices.h"
+
+namespace tessarin {
+
+// The open site's settings, kept at the head of the site file.
+struct SiteSettings {
+  std::string SrcDir;
+  std::string TargetDir;
+  std::string BaseUrl;
+  std::string NewToken;
+  std::string UpdatedToken;
+  int NewDays = 0;
+  int UpdatedDays = 0;
+  bool fFtp = false;
+  std::string Username;
+  std::string Password;
+  std::string Machine;
+};
+
+// The program's own settings, kept in the options file.
+struct ProgramSettings {
+  std::string TypesFile;
+  std::string FtpProgram;
+  bool fAutoGenerate = true;
+  bool fGenerateChildren = true;
+  bool fChildrenAsTokens = false;
+};
+
+// Everything the program shares: one open site, the file types, the program options and
+// the flags of the running command. Built once by the program (or once per test) and
+// handed by reference to whoever needs it.
+class AppState {
+ public:
+  AppState(UiServices& ui, const Clock& clock) : ui(ui), clock(clock) {}
+  AppState(const AppState&) = delete;
+  AppState& operator=(const AppState&) = delete;
+
+  UiServices& ui;
+  const Clock& clock;
+  DateTime Now() const { return clock.Now(); }
+
+  ObjectList SiteObjects;
+  SiteSettings SiteOptions;
+  TypeList TypeTable;
+  ProgramSettings ProgramOptions;
+
+  std::string AppPath;      // the executable's directory, no trailing separator
+  std::string OptionsFile;  // AppPath + "/tessarin.ini"
+
+  bool fSiteChanged = false;
+  bool fCancel = false;
+  std::string DragSourceRef;
+  std::string DropTargetRef;
+
+  // Gathered once per generation command.
+  std::string NewMarkerText;
+  std::string UpdatedMarkerText;
+  std::vector<std::string> IncludeTexts;
+  std::vector<std::string> IncludeRefs;
+  int NoOfIncludes() const { return static_cast<int>(IncludeTexts.size()); }
+};
+
+}  // namespace tessarin

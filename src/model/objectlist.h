@@ -1,0 +1,47 @@
+#pragma once
+
+#include <memory>
+#include <string>
+#include <unordered_map>
+#include <vector>
+
+#include "model/webobj.h"
+
+namespace tessarin {
+
+// The site's objects, 1-based, in the order in which they were added or read. Items keep
+// their addresses while they are in the list. Lookups by RefName go through a hash index
+// that rebuilds itself after the list changes and checks every hit against the name.
+class ObjectList {
+ public:
+  int NoOfObjects() const { return static_cast<int>(objects_.size()); }
+  int ObjCapacity() const { return capacity_; }
+  WebObj& Item(int index) { return *objects_.at(static_cast<std::size_t>(index) - 1); }
+  const WebObj& Item(int index) const { return *objects_.at(static_cast<std::size_t>(index) - 1); }
+
+  // Empties the list and reserves room for ten (SiteInit).
+  void Init();
+  // Makes the next entry ready: a fresh object, room grown by ten when needed.
+  WebObj& AppendFresh();
+  // Keeps the first `count` entries and drops the rest.
+  void Truncate(int count);
+  // Removes entry `index`; later entries move down one place.
+  void RemoveAt(int index);
+
+  // Index (1-based) of the first object with that RefName, or 0.
+  int FindIndex(const std::string& ref) const;
+  // Call after a stored object's RefName was changed in place, so that a name that now
+  // occurs twice resolves to its first holder again.
+  void NamesChanged() const { indexValid_ = false; }
+
+ private:
+  void RebuildIndex() const;
+  int ScanFor(const std::string& ref) const;
+
+  std::vector<std::unique_ptr<WebObj>> objects_;
+  int capacity_ = 0;
+  mutable std::unordered_map<std::string, int> index_;
+  mutable bool indexValid_ = false;
+};
+
+}  // namespace tessarin

@@ -1,0 +1,123 @@
+#include "model/siteops.h"
+
+#include <unordered_set>
+#include <vector>
+
+namespace tessarin {
+
+int FindObjIndex(const AppState& state, const std::string& ref) { return state.SiteObjects.FindIndex(ref); }
+
+Lookup<WebObj> GetObj(AppState& state, const std::string& ref) {
+  const int index = FindObjIndex(state, ref);
+  return index ? Lookup<WebObj>::Stored(state.SiteObjects.Item(index)) : Lookup<WebObj>::Fresh();
+}
+
+Lookup<const WebObj> GetObj(const AppState& state, const std::string& ref) {
+  const int index = FindObjIndex(state, ref);
+  return index ? Lookup<const WebObj>::Stored(state.SiteObjects.Item(index)) : Lookup<const WebObj>::Fresh();
+}
+
+bool IsValidObj(const WebObj& obj) { return !obj.RefName.empty(); }
+
+void RemoveObj(AppState& state, const std::string& ref) {
+  const int index = FindObjIndex(state, ref);
+  if (index == 0) return;
+  const WebObj& gone = state.SiteObjects.Item(index);
+  const std::string name = gone.RefName;
+  for (const std::string& child : std::vector<std::string>(gone.Children())) GetObj(state, child)->RemoveParent(name);
+  for (const std::string& parent : std::vector<std::string>(gone.Parents())) GetObj(state, parent)->RemoveChild(name);
+  state.SiteObjects.RemoveAt(index);
+}
+
+void CopyObj(AppState& state, const WebObj& source, WebObj& destination) {
+  if (&source == &destination) return;  // copying an object onto itself would drop its links
+  if (destination.RefName.empty()) destination.RefName = source.RefName;
+  destination.ObjType = source.ObjType;
+  destination.Name = source.Name;
+  destination.Filename = source.Filename;
+  destination.RefVal = source.RefVal;
+  destination.CrDate = source.CrDate;
+  destination.Updated = source.Updated;
+  destination.AttrUpdated = source.AttrUpdated;
+  destination.Generated = source.Generated;
+  destination.Uploaded = source.Uploaded;
+  destination.GenFileSize = source.GenFileSize;
+  destination.fShowChildren = source.fShowChildren;
+  destination.InstanceOf = source.InstanceOf;
+  destination.AttribExpr = source.AttribExpr;
+
+  destination.RemoveChildList(state, source.NoOfChildren());
+  for (int i = 1; i <= source.NoOfChildren(); ++i) {
+    const std::string child = source.GetChild(i);
+    destination.AddChild(child);
+    GetObj(state, child)->AddParent(destination.RefName);
+  }
+  destination.RemoveParentList(state, source.NoOfParents());
+  for (int i = 1; i <= source.NoOfParents(); ++i) {
+    const std::string parent = source.GetParent(i);
+    destination.AddParent(parent);
+    GetObj(state, parent)->AddChild(destination.RefName);
+  }
+  destination.RemoveAttribList(source.NoOfAttribs());
+  for (int i = 1; i <= source.NoOfAttribs(); ++i) destination.AddAttrib(source.GetAttrib(i), source.GetAttribValue(i));
+}
+
+bool CreatesLoop(const AppState& state, const WebObj& parent, const WebObj& child) {
+  const std::string& target = child.RefName;
+  if (target == parent.RefName) return true;
+
+  // Depth-first walk up through the ancestors of `parent`. A name met again while it is
+  // still on the walk's path is a cycle already in the graph; it answers True. A name
+  // whose ancestors were all searched is not searched again.
+  struct Frame {
+    const WebObj* obj;
+    std::size_t next;
+  };
+  std::vector<Frame> path{{&parent, 0}};
+  std::unordered_set<std::string> onPath{parent.RefName};
+  std::unordered_set<std::string> searched;
+  while (!path.empty()) {
+    Frame& frame = path.back();
+    if (frame.next >= frame.obj->Parents().size()) {
+      onPath.erase(frame.obj->RefName);
+      searched.insert(frame.obj->RefName);
+      path.pop_back();
+      continue;
+    }
+    const std::string& name = frame.obj->Parents()[frame.next++];
+    if (name == target || onPath.count(name)) return true;
+    if (searched.count(name)) continue;
+    const int index = FindObjIndex(state, name);
+    if (index == 0) {
+      searched.insert(name);  // a missing name has no parents: the branch ends
+      continue;
+    }
+    onPath.insert(name);
+    path.push_back({&state.SiteObjects.Item(index), 0});
+  }
+  return false;
+}
+
+std::string AskNewRef(AppState& state, const std::string& ref, const std::string& prompt) {
+  std::string title = "Enter New REF";
+  const std::string shownPrompt = prompt.empty() ? prompt : prompt + "\r\n";
+  const std::string defaultText = "COPY_OF_" + ref;
+  for (;;) {
+    const std::string answer = state.ui.InputBox(shownPrompt, "Tessarin: " + title, defaultText);
+    if (answer.empty()) return {};
+    if (!IsValidObj(*GetObj(state, answer))) return answer;
+    title = answer + " Already exists. Try again";
+  }
+}
+
+WebObj& AddObj(AppState& state, const std::string& typeName) {
+  WebObj& obj = state.SiteObjects.AppendFresh();
+  obj.CrDate = state.Now();
+  obj.Updated = obj.CrDate;
+  obj.Generated = NeverDate();
+  obj.Uploaded = NeverDate();
+  obj.InheritAttribs(*GetType(state.TypeTable, typeName));
+  return obj;
+}
+
+}  // namespace tessarin

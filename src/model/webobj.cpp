@@ -1,0 +1,111 @@
+#include "model/webobj.h"
+
+#include "model/appstate.h"
+#include "model/attriblist.h"
+#include "model/siteops.h"
+#include "model/typeobj.h"
+
+namespace tessarin {
+namespace {
+
+// Stamp of a linked object; a name that matches no object stands for a fresh object,
+// whose dates are all the zero date.
+template <class Field>
+DateTime LinkedDate(const AppState& state, const std::string& ref, Field field) {
+  const int index = FindObjIndex(state, ref);
+  return index ? state.SiteObjects.Item(index).*field : DateTime{0};
+}
+
+bool IsMarked(const AppState& state, int days, const std::string& token, DateTime since) {
+  if (days <= 0 || token.empty()) return false;
+  return DaysBetween(since, state.Now()) < days;
+}
+
+}  // namespace
+
+bool WebObj::IsNew(const AppState& state) const {
+  return IsMarked(state, state.SiteOptions.NewDays, state.SiteOptions.NewToken, CrDate);
+}
+
+bool WebObj::IsUpdated(const AppState& state) const {
+  return IsMarked(state, state.SiteOptions.UpdatedDays, state.SiteOptions.UpdatedToken, Updated);
+}
+
+bool WebObj::ReGenerate(const AppState& state) const {
+  if (Filename == "fred") return false;
+  if (Updated > Generated) return true;
+  if (!children_.empty()) {
+    for (const std::string& child : children_) {
+      if (LinkedDate(state, child, &WebObj::Generated) > Generated) return true;
+    }
+    return false;
+  }
+  // A childless object generated while it still carried a marker that has since lapsed.
+  const SiteSettings& site = state.SiteOptions;
+  if (AddDays(CrDate, site.NewDays) > Generated && !IsNew(state)) return true;
+  if (AddDays(Updated, site.UpdatedDays) > Generated && !IsUpdated(state)) return true;
+  return false;
+}
+
+bool WebObj::ReInstall(const AppState& state) const {
+  if (Filename == "fred") return false;
+  if (Generated > Uploaded) return true;
+  for (const std::string& parent : parents_) {
+    if (LinkedDate(state, parent, &WebObj::Uploaded) > Uploaded) return true;
+  }
+  return false;
+}
+
+void WebObj::InheritAttribs(const TypeObj& Item) {
+  if (Item.NoOfAttribs() <= 0) return;
+  for (int i = 1; i <= Item.NoOfAttribs(); ++i) AddAttrib(Item.GetAttrib(i), Item.GetAttribValue(i));
+  AttribExpr = Item.AttribExpr;
+  GenRefVal();
+}
+
+void WebObj::AddChild(const std::string& ref) { detail::AddUnique(children_, ref); }
+
+void WebObj::AddParent(const std::string& ref) { detail::AddUnique(parents_, ref); }
+
+std::string WebObj::GetChild(int index) const { return detail::EntryOrOne(children_, index); }
+
+std::string WebObj::GetParent(int index) const { return detail::EntryOrOne(parents_, index); }
+
+void WebObj::RemoveChild(const std::string& ref) { detail::RemoveFirst(children_, ref); }
+
+void WebObj::RemoveParent(const std::string& ref) { detail::RemoveFirst(parents_, ref); }
+
+void WebObj::RemoveChildList(AppState& state, int reserve) {
+  const std::vector<std::string> children = std::move(children_);
+  children_.clear();
+  for (const std::string& child : children) GetObj(state, child)->RemoveParent(RefName);
+  if (reserve > 0) children_.reserve(static_cast<std::size_t>(reserve));
+}
+
+void WebObj::RemoveParentList(AppState& state, int reserve) {
+  const std::vector<std::string> parents = std::move(parents_);
+  parents_.clear();
+  for (const std::string& parent : parents) GetObj(state, parent)->RemoveChild(RefName);
+  if (reserve > 0) parents_.reserve(static_cast<std::size_t>(reserve));
+}
+
+void WebObj::RemoveAttribList(int reserve) {
+  attribNames_.clear();
+  attribValues_.clear();
+  if (reserve > 0) {
+    attribNames_.reserve(static_cast<std::size_t>(reserve));
+    attribValues_.reserve(static_cast<std::size_t>(reserve));
+  }
+}
+
+void WebObj::AddAttrib(const std::string& name, const std::string& Value) {
+  detail::SetPair(attribNames_, attribValues_, name, Value);
+}
+
+std::string WebObj::GetAttrib(int index) const { return detail::EntryOrOne(attribNames_, index); }
+
+std::string WebObj::GetAttribValue(int index) const { return detail::EntryOrOne(attribValues_, index); }
+
+void WebObj::RemoveAttrib(const std::string& name) { detail::RemovePair(attribNames_, attribValues_, name); }
+
+}  // namespace tessarin

@@ -1,0 +1,75 @@
+#pragma once
+
+#include <string>
+#include <vector>
+
+#include "platform/datetime.h"
+
+namespace tessarin {
+
+class AppState;
+class TypeObj;
+
+// One web object of a site. Links to other objects are RefName texts, resolved through
+// GetObj whenever they are followed. Lists are 1-based; an index past a list's count
+// yields the text "1".
+class WebObj {
+ public:
+  std::string ObjType;
+  std::string Name;
+  std::string Filename;
+  std::string RefName;
+  std::string RefVal;
+  std::string Url;
+  std::string AttribExpr;
+  DateTime CrDate = 0;
+  DateTime Updated = 0;
+  DateTime AttrUpdated = 0;
+  DateTime Generated = 0;
+  DateTime Uploaded = 0;
+  long GenFileSize = 0;
+  bool fShowChildren = false;
+  std::string InstanceOf;
+
+  int NoOfChildren() const { return static_cast<int>(children_.size()); }
+  int NoOfParents() const { return static_cast<int>(parents_.size()); }
+  int NoOfAttribs() const { return static_cast<int>(attribNames_.size()); }
+
+  // The URL of the generated file as seen from a page directory (backslash form, empty
+  // for the site root, or "_NULL_" for the absolute URL); also stored in Url.
+  std::string CalcUrl(const AppState& state, const std::string& FileDir);
+  bool IsNew(const AppState& state) const;
+  bool IsUpdated(const AppState& state) const;
+  bool ReGenerate(const AppState& state) const;
+  void InheritAttribs(const TypeObj& Item);
+  // Evaluates AttribExpr into RefVal (double quotes in AttribExpr become apostrophes).
+  std::string GenRefVal();
+  bool ReInstall(const AppState& state) const;
+
+  void AddChild(const std::string& ref);
+  void AddParent(const std::string& ref);
+  std::string GetChild(int index) const;
+  std::string GetParent(int index) const;
+  void RemoveChild(const std::string& ref);
+  void RemoveParent(const std::string& ref);
+  // Take this object out of its children's (parents') lists, then empty its own list.
+  void RemoveChildList(AppState& state, int reserve);
+  void RemoveParentList(AppState& state, int reserve);
+  void RemoveAttribList(int reserve);
+
+  void AddAttrib(const std::string& name, const std::string& Value);
+  std::string GetAttrib(int index) const;
+  std::string GetAttribValue(int index) const;
+  void RemoveAttrib(const std::string& name);
+
+  const std::vector<std::string>& Children() const { return children_; }
+  const std::vector<std::string>& Parents() const { return parents_; }
+
+ private:
+  std::vector<std::string> children_;
+  std::vector<std::string> parents_;
+  std::vector<std::string> attribNames_;
+  std::vector<std::string> attribValues_;
+};
+
+}  // namespace tessarin

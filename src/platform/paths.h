@@ -1,0 +1,16 @@
+#pragma once
+
+#include <string>
+
+namespace tessarin {
+
+// Stored path texts (Filename, SrcDir, TargetDir, ...) keep the backslash form of the
+// file formats. A path the program composes from them is native: every backslash
+// becomes "/".
+std::string ToNativePath(const std::string& stored);
+
+// Joins a directory and a relative path, both in stored form, into a native path
+// ("dir" + "/" + "rel").
+std::string JoinNativePath(const std::string& dir, const std::string& relative);
+
+}  // namespace tessarin

@@ -1,0 +1,36 @@
+#pragma once
+
+#include <cstdio>
+
+#include "ui/services/uiservices.h"
+
+namespace tessarin {
+
+// The batch command's services: every message box becomes one line "tessarin: " + text
+// on stderr, a question takes its default button, and an input box or a file dialog
+// gets no answer. Progress texts go to the progress stream unless it is null.
+class ConsoleServices final : public UiServices {
+ public:
+  explicit ConsoleServices(std::FILE* messages = stderr, std::FILE* progress = stdout)
+      : messages_(messages), progress_(progress) {}
+
+  MsgAnswer MessageBox(const std::string& text, MsgStyle style) override;
+  std::string InputBox(const std::string& prompt, const std::string& title,
+                       const std::string& defaultText) override;
+  std::string FileDialog(const std::string& filter, FileDialogMode mode) override;
+  void SetBusy(bool) override {}
+  void DoEvents() override {}
+  void ShowProgress(const std::string& caption, bool& cancelFlag) override;
+  void ProgressText(const std::string& text) override;
+  void CloseProgress() override {}
+
+  // Number of message boxes shown so far.
+  int MessagesShown() const { return messagesShown_; }
+
+ private:
+  std::FILE* messages_;
+  std::FILE* progress_;
+  int messagesShown_ = 0;
+};
+
+}  // namespace tessarin

@@ -1,0 +1,82 @@
+#pragma once
+
+#include <deque>
+#include <stdexcept>
+#include <string>
+#include <vector>
+
+#include "ui/services/uiservices.h"
+
+namespace tessarin {
+
+// Thrown when the program asks something that the test did not script an answer for.
+class UnscriptedQuestion : public std::logic_error {
+ public:
+  using std::logic_error::logic_error;
+};
+
+struct RecordedMessage {
+  std::string text;
+  MsgStyle style;
+};
+
+struct RecordedInput {
+  std::string prompt;
+  std::string title;
+  std::string defaultText;
+};
+
+struct RecordedFileDialog {
+  std::string filter;
+  FileDialogMode mode;
+};
+
+// Services for tests: records everything shown and plays back queued answers. A message
+// box with only an OK button needs no answer; any other question, input box or file
+// dialog without a queued answer throws UnscriptedQuestion.
+class ScriptedServices final : public UiServices {
+ public:
+  void QueueAnswer(MsgAnswer answer) { answers_.push_back(answer); }
+  void QueueInput(std::string text) { inputs_.push_back(std::move(text)); }
+  void QueueFile(std::string path) { files_.push_back(std::move(path)); }
+  // The n-th DoEvents (counted from 1 since the last ShowProgress) presses Cancel.
+  void CancelAtEvent(int n) { cancelAtEvent_ = n; }
+
+  MsgAnswer MessageBox(const std::string& text, MsgStyle style) override;
+  std::string InputBox(const std::string& prompt, const std::string& title,
+                       const std::string& defaultText) override;
+  std::string FileDialog(const std::string& filter, FileDialogMode mode) override;
+  void SetBusy(bool busy) override { busy_ = busy; }
+  void DoEvents() override;
+  void ShowProgress(const std::string& caption, bool& cancelFlag) override;
+  void ProgressText(const std::string& text) override { progressTexts_.push_back(text); }
+  void CloseProgress() override;
+
+  const std::vector<RecordedMessage>& Messages() const { return messages_; }
+  std::vector<std::string> MessageTexts() const;
+  const std::vector<RecordedInput>& Inputs() const { return recordedInputs_; }
+  const std::vector<RecordedFileDialog>& FileDialogs() const { return recordedFiles_; }
+  const std::vector<std::string>& ProgressTexts() const { return progressTexts_; }
+  const std::vector<std::string>& ProgressCaptions() const { return progressCaptions_; }
+  bool Busy() const { return busy_; }
+  bool ProgressShown() const { return progressFlag_ != nullptr; }
+  // Answers queued but never asked for.
+  std::size_t UnusedAnswers() const { return answers_.size() + inputs_.size() + files_.size(); }
+  void Clear();
+
+ private:
+  std::deque<MsgAnswer> answers_;
+  std::deque<std::string> inputs_;
+  std::deque<std::string> files_;
+  std::vector<RecordedMessage> messages_;
+  std::vector<RecordedInput> recordedInputs_;
+  std::vector<RecordedFileDialog> recordedFiles_;
+  std::vector<std::string> progressTexts_;
+  std::vector<std::string> progressCaptions_;
+  bool busy_ = false;
+  bool* progressFlag_ = nullptr;
+  int eventsSinceProgress_ = 0;
+  int cancelAtEvent_ = 0;
+};
+
+}  // namespace tessarin

@@ -1,0 +1,72 @@
+#include <gtest/gtest.h>
+
+#include <cstdio>
+#include <string>
+
+#include "ui/services/consoleservices.h"
+#include "ui/services/scriptedservices.h"
+
+namespace tessarin {
+namespace {
+
+TEST(ScriptedServices, RecordsMessagesAndPlaysBackAnswers) {
+  ScriptedServices ui;
+  ui.QueueAnswer(MsgAnswer::No);
+  ui.QueueInput("typed");
+  ui.QueueFile("/tmp/x.site");
+  EXPECT_EQ(ui.MessageBox("note", MsgStyle::Exclamation), MsgAnswer::Ok);  // OK-only needs no answer
+  EXPECT_EQ(ui.MessageBox("save?", MsgStyle::YesNoCancelQuestion), MsgAnswer::No);
+  EXPECT_EQ(ui.InputBox("prompt", "title", "def"), "typed");
+  EXPECT_EQ(ui.FileDialog("Site Files (*.site)|*.site", FileDialogMode::Save), "/tmp/x.site");
+  ASSERT_EQ(ui.Messages().size(), 2u);
+  EXPECT_EQ(ui.Messages()[0].style, MsgStyle::Exclamation);
+  EXPECT_EQ(ui.MessageTexts(), (std::vector<std::string>{"note", "save?"}));
+  EXPECT_EQ(ui.FileDialogs()[0].mode, FileDialogMode::Save);
+  EXPECT_EQ(ui.UnusedAnswers(), 0u);
+}
+
+TEST(ScriptedServices, UnscriptedQuestionsFailLoudly) {
+  ScriptedServices ui;
+  EXPECT_THROW(ui.MessageBox("sure?", MsgStyle::YesNoQuestion), UnscriptedQuestion);
+  EXPECT_THROW(ui.InputBox("p", "t", "d"), UnscriptedQuestion);
+  EXPECT_THROW(ui.FileDialog("f", FileDialogMode::Open), UnscriptedQuestion);
+}
+
+TEST(ScriptedServices, CancelPressedAtTheScriptedEvent) {
+  ScriptedServices ui;
+  bool cancel = false;
+  ui.CancelAtEvent(2);
+  ui.ShowProgress("Tessarin - Generating", cancel);
+  ui.DoEvents();
+  EXPECT_FALSE(cancel);
+  ui.DoEvents();
+  EXPECT_TRUE(cancel);
+  EXPECT_FALSE(ui.ProgressShown());  // Cancel closes the window
+}
+
+TEST(ConsoleServices, PrintsOneLinePerMessageAndTakesDefaults) {
+  std::FILE* messages = std::tmpfile();
+  std::FILE* progress = std::tmpfile();
+  ConsoleServices ui(messages, progress);
+  EXPECT_EQ(ui.MessageBox("first\r\nline", MsgStyle::Plain), MsgAnswer::Ok);
+  EXPECT_EQ(ui.MessageBox("q", MsgStyle::YesNoQuestionDefaultNo), MsgAnswer::No);
+  EXPECT_EQ(ui.MessageBox("q", MsgStyle::YesNoCancelQuestion), MsgAnswer::Yes);
+  EXPECT_EQ(ui.MessageBox("q", MsgStyle::OkCancelQuestion), MsgAnswer::Ok);
+  EXPECT_EQ(ui.InputBox("name?", "t", "default"), "");
+  EXPECT_EQ(ui.FileDialog("f", FileDialogMode::Open), "");
+  ui.ProgressText("Generating a.tpl");
+  EXPECT_EQ(ui.MessagesShown(), 5);
+
+  auto read = [](std::FILE* f) {
+    std::rewind(f);
+    std::string text;
+    for (int c; (c = std::fgetc(f)) != EOF;) text += static_cast<char>(c);
+    std::fclose(f);
+    return text;
+  };
+  EXPECT_EQ(read(messages), "tessarin: first  line\ntessarin: q\ntessarin: q\ntessarin: q\ntessarin: name?\n");
+  EXPECT_EQ(read(progress), "Generating a.tpl\n");
+}
+
+}  // namespace
+}  // namespace tessarin
