@@ -1,5 +1,7 @@
 #include "generate/page.h"
 
+#include <unistd.h>
+
 #include <cstdio>
 #include <ctime>
 #include <memory>
@@ -55,7 +57,10 @@ void GeneratePage(AppState& state, const std::string& sourcePath, const std::str
                             " exists.",
                         MsgStyle::Critical);
   };
-  // The generated file is made first, so a missing source leaves it empty.
+  // The generated file is made first, so a missing source leaves it empty. It is made
+  // anew rather than emptied: the file system then need not flush the old contents when
+  // it is closed, and a link found at the generated path is replaced, not written through.
+  unlink(generatedPath.c_str());
   File out(std::fopen(generatedPath.c_str(), "wb"), &std::fclose);
   if (!out) return fail();
   std::string source;
