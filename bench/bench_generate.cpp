@@ -135,13 +135,28 @@ void BuildSite(AppState& state, const std::string& dir, int pages) {
   }
 }
 
-double Seconds(const std::function<void()>& run) {
-  const auto start = std::chrono::steady_clock::now();
-  run();
-  return std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+double CpuSeconds() {
+  rusage usage{};
+  getrusage(RUSAGE_SELF, &usage);
+  const auto seconds = [](const timeval& t) { return static_cast<double>(t.tv_sec) + static_cast<double>(t.tv_usec) * 1e-6; };
+  return seconds(usage.ru_utime) + seconds(usage.ru_stime);
 }
 
-double Median(std::vector<double> values) {
+struct Timing {
+  double wall;
+  double cpu;
+};
+
+Timing Measure(const std::function<void()>& run) {
+  const auto start = std::chrono::steady_clock::now();
+  const double cpuStart = CpuSeconds();
+  run();
+  return {std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count(), CpuSeconds() - cpuStart};
+}
+
+double Median(const std::vector<Timing>& timings, double Timing::*field) {
+  std::vector<double> values;
+  for (const Timing& t : timings) values.push_back(t.*field);
   std::sort(values.begin(), values.end());
   return values[values.size() / 2];
 }
@@ -167,13 +182,13 @@ int Run(const Options& options) {
   const int firstPage = state.SiteObjects.NoOfObjects() - options.pages + 1;
   const DateTime now = clock.Now();
 
-  std::vector<double> fast;
+  std::vector<Timing> fast;
   for (int r = 0; r < options.reps; ++r) {
     MarkDue(state, firstPage, options.pages, NeverDate(), now);
-    fast.push_back(Seconds([&] { GenerateAllCmd(state); }));
+    fast.push_back(Measure([&] { GenerateAllCmd(state); }));
   }
-  std::vector<double> idle;
-  for (int r = 0; r < options.reps; ++r) idle.push_back(Seconds([&] { GenerateAllCmd(state); }));
+  std::vector<Timing> idle;
+  for (int r = 0; r < options.reps; ++r) idle.push_back(Measure([&] { GenerateAllCmd(state); }));
 
   // The reference on a sample of pages of the same site; its output must equal the engine's.
   const int sample = std::min(options.referencePages, options.pages);
@@ -181,7 +196,7 @@ int Run(const Options& options) {
   for (int i = 0; i < sample; ++i) fastPages.push_back(ReadFile(JoinNativePath(dir, std::string(PageFile(i)).replace(PageFile(i).size() - 3, 3, "htm"))));
   MarkDue(state, firstPage, sample, NeverDate(), now);
   ReferenceReplacer reference(state);
-  const double referenceSeconds = Seconds([&] { GenerateAllCmd(state, reference); });
+  const double referenceSeconds = Measure([&] { GenerateAllCmd(state, reference); }).wall;
   bool identical = true;
   for (int i = 0; i < sample; ++i) {
     identical = identical && fastPages[static_cast<std::size_t>(i)] ==
@@ -195,12 +210,13 @@ int Run(const Options& options) {
 
   std::printf("pages: %d\n", options.pages);
   std::printf("objects: %d\n", state.SiteObjects.NoOfObjects());
-  std::printf("fast_median_s: %.3f\n", Median(fast));
+  std::printf("fast_median_s: %.3f\n", Median(fast, &Timing::wall));
+  std::printf("fast_cpu_median_s: %.3f\n", Median(fast, &Timing::cpu));
   std::printf("reference_sample_pages: %d\n", sample);
   std::printf("reference_sample_s: %.3f\n", referenceSeconds);
   std::printf("reference_extrapolated_s: %.1f\n", referenceAll);
-  std::printf("speedup: %.0f\n", referenceAll / Median(fast));
-  std::printf("nothing_due_median_s: %.4f\n", Median(idle));
+  std::printf("speedup: %.0f\n", referenceAll / Median(fast, &Timing::wall));
+  std::printf("nothing_due_median_s: %.4f\n", Median(idle, &Timing::wall));
   std::printf("peak_rss_mb: %.1f\n", static_cast<double>(usage.ru_maxrss) / 1024.0);
   std::printf("identical_output: %s\n", identical ? "yes" : "NO");
   std::printf("messages: %d\n", ui.MessagesShown());

@@ -56,7 +56,10 @@ TokenAutomaton::TokenAutomaton(const std::vector<std::string>& patterns) {
   edges_.resize(created.size());
   std::vector<std::uint32_t> fill(count);
   for (std::size_t v = 0; v < count; ++v) fill[v] = nodes_[v].edgeBegin;
-  for (const NewEdge& e : created) edges_[fill[e.from]++] = e.edge;
+  for (const NewEdge& e : created) {
+    edges_[fill[e.from]++] = e.edge;
+    nodes_[e.edge.target].byte = e.edge.byte;
+  }
   ends_.reserve(patterns.size());
   for (std::size_t v = 0; v < count; ++v) {
     if (terminal[v] < 0) continue;

@@ -32,13 +32,15 @@ class TokenAutomaton {
 
  private:
   // One trie node. Its edges are edges_[edgeBegin, next node's edgeBegin), sorted by byte.
-  // Nodes are numbered in the order the sorted patterns create them, so the chain of a
-  // name's own tail lies in consecutive nodes and a scan along it reads memory in order.
+  // Nodes are numbered in the order the sorted patterns create them, so a node's first
+  // child is the node after it: following a name along the trie mostly reads consecutive
+  // nodes and never the edge list.
   struct Node {
     std::uint32_t edgeBegin = 0;
     std::int32_t fail = 0;
     std::int32_t output = -1;  // this node or its nearest suffix node that ends a pattern, or -1
     std::int32_t ends = -1;    // for a node that ends a pattern: its entry in ends_
+    unsigned char byte = 0;    // the byte of the edge that leads here
   };
   // What a node that ends a pattern reports; kept apart so the nodes stay small.
   struct End {
@@ -51,10 +53,12 @@ class TokenAutomaton {
   };
 
   std::int32_t Child(std::int32_t state, unsigned char c) const {
-    // Most nodes have one or two edges: a plain scan beats a binary search.
-    for (std::uint32_t e = nodes_[state].edgeBegin, end = nodes_[state + 1].edgeBegin; e < end; ++e) {
+    const std::uint32_t begin = nodes_[state].edgeBegin;
+    const std::uint32_t end = nodes_[state + 1].edgeBegin;
+    if (begin == end) return -1;
+    if (nodes_[state + 1].byte == c) return state + 1;
+    for (std::uint32_t e = begin + 1; e < end && edges_[e].byte <= c; ++e) {
       if (edges_[e].byte == c) return edges_[e].target;
-      if (edges_[e].byte > c) break;
     }
     return -1;
   }
