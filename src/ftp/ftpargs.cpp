@@ -1,0 +1,25 @@
+#include "ftp/ftpargs.h"
+
+namespace tessarin {
+
+FtpAdapterCall ParseFtpAdapterArgs(const std::vector<std::string>& args) {
+  FtpAdapterCall call;
+  for (const std::string& arg : args) {
+    if (arg == "-n" || arg == "-i" || arg == "-v") {
+      call.clientArgs.push_back(arg);
+    } else if (arg.rfind("-s:", 0) == 0 && arg.size() > 3 && call.script.empty()) {
+      call.script = arg.substr(3);
+    } else {
+      call.error = "unexpected argument: " + arg;
+      return call;
+    }
+  }
+  if (call.script.empty()) {
+    call.error = "no script given (-s:FILE)";
+    return call;
+  }
+  call.clientArgs.push_back("-g");
+  return call;
+}
+
+}  // namespace tessarin
