@@ -18,4 +18,8 @@ struct FtpAdapterCall {
 // file name in a script is ever expanded as a wildcard pattern.
 FtpAdapterCall ParseFtpAdapterArgs(const std::vector<std::string>& args);
 
+// The script's lines as the client reads them: every CR LF line end becomes LF, since the
+// client would otherwise take the CR as part of a command's last word.
+std::string ScriptForClient(const std::string& script);
+
 }  // namespace tessarin

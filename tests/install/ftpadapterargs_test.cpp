@@ -1,6 +1,6 @@
-#include "ftp/ftpargs.h"
-
 #include <gtest/gtest.h>
+
+#include "ftp/ftpadapter.h"
 
 namespace tessarin {
 namespace {
@@ -31,6 +31,13 @@ TEST(FtpAdapterArgs, AnythingElseIsRefused) {
     const FtpAdapterCall call = ParseFtpAdapterArgs(args);
     EXPECT_NE(call.error, "") << ::testing::PrintToString(args);
   }
+}
+
+TEST(FtpAdapterScript, CrLfLineEndsBecomeLfAndEveryOtherByteStays) {
+  EXPECT_EQ(ScriptForClient("open host\r\nuser a b\r\n"), "open host\nuser a b\n");
+  EXPECT_EQ(ScriptForClient("bin\nput a\rb c\r"), "bin\nput a\rb c\r");
+  EXPECT_EQ(ScriptForClient("\r\r\n"), "\r\n");
+  EXPECT_EQ(ScriptForClient(""), "");
 }
 
 }  // namespace

@@ -1,4 +1,4 @@
-#include "ftp/ftpargs.h"
+#include "ftp/ftpadapter.h"
 
 namespace tessarin {
 
@@ -20,6 +20,16 @@ FtpAdapterCall ParseFtpAdapterArgs(const std::vector<std::string>& args) {
   }
   call.clientArgs.push_back("-g");
   return call;
+}
+
+std::string ScriptForClient(const std::string& script) {
+  std::string lines;
+  lines.reserve(script.size());
+  for (std::size_t i = 0; i < script.size(); ++i) {
+    if (script[i] == '\r' && i + 1 < script.size() && script[i + 1] == '\n') continue;
+    lines += script[i];
+  }
+  return lines;
 }
 
 }  // namespace tessarin
