@@ -202,6 +202,25 @@ TEST_F(CopyInstall, DueSourcesAreGeneratedFirstWhenTheOptionSaysSo) {
   EXPECT_EQ(page.Uploaded, first);
 }
 
+TEST_F(CopyInstall, AutomaticGenerationReadsTheIncludeFilesAsTheyAreNow) {
+  site.state.ProgramOptions.fAutoGenerate = true;
+  site.AddType("Include", "inc").fInclude = true;
+  site.Add("footer", "footer.inc", "Include");
+  WebObj& page = site.Add("page", "page.tpl", "Page");
+  page.Generated = NeverDate();
+  page.Uploaded = NeverDate();
+  WriteFile(dir / "src/page.tpl", "<h1>Home</h1>\r\nfooter\r\n");
+
+  for (const std::string version : {"first footer", "second footer"}) {
+    WriteFile(dir / "src/footer.inc", version + "\r\n");
+    site.clock.Set(AddDays(Now(), 1));
+    page.Updated = Now();
+    InstallObjectCmd(site.state, {"page"});
+    const std::string installed = ReadFile(dir / "dst/page.htm");
+    EXPECT_NE(installed.find(version), std::string::npos) << installed;
+  }
+}
+
 TEST_F(CopyInstall, RefreshFetchesTheInstalledFileBackAndKeepsABackup) {
   AddDue("logo", "logo.gif", "Image");
   WriteFile(dir / "src/logo.gif", "local");
