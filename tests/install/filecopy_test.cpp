@@ -6,7 +6,8 @@
 #include <csignal>
 #include <filesystem>
 
-#include "install/tempdir.h"
+#include "install/treefiles.h"
+#include "store/tempdir.h"
 
 namespace tessarin {
 namespace {
@@ -20,11 +21,11 @@ const std::string kBinary("GIF89a\0\r\n\x01\xff\x80tail", 16);
 
 TEST(CopyFileReplacing, CopiesEveryByteAndReplacesTheDestination) {
   TempDir dir;
-  WriteFile(dir / "src/logo.gif", kBinary);
-  WriteFile(dir / "dst/logo.gif", "older and longer content");
-  ASSERT_TRUE(CopyFileReplacing(dir / "src/logo.gif", dir / "dst/logo.gif"));
-  EXPECT_EQ(ReadFile(dir / "dst/logo.gif"), kBinary);
-  EXPECT_EQ(ListTree(dir / "dst"), "logo.gif\n");
+  WriteFile(dir.Path("src/logo.gif"), kBinary);
+  WriteFile(dir.Path("dst/logo.gif"), "older and longer content");
+  ASSERT_TRUE(CopyFileReplacing(dir.Path("src/logo.gif"), dir.Path("dst/logo.gif")));
+  EXPECT_EQ(ReadFile(dir.Path("dst/logo.gif")), kBinary);
+  EXPECT_EQ(ListTree(dir.Path("dst")), "logo.gif\n");
 }
 
 TEST(CopyFileReplacing, FailuresLeaveTheDestinationAsItWas) {
@@ -34,27 +35,27 @@ TEST(CopyFileReplacing, FailuresLeaveTheDestinationAsItWas) {
     std::string to;
   };
   TempDir dir;
-  WriteFile(dir / "src/page.htm", "<p>new</p>");
-  std::filesystem::create_directories(dir / "src/folder");
-  WriteFile(dir / "dst/page.htm", "<p>old</p>");
-  std::filesystem::create_directories(dir / "dst/taken");
+  WriteFile(dir.Path("src/page.htm"), "<p>new</p>");
+  std::filesystem::create_directories(dir.Path("src/folder"));
+  WriteFile(dir.Path("dst/page.htm"), "<p>old</p>");
+  std::filesystem::create_directories(dir.Path("dst/taken"));
   const Case cases[] = {
-      {"missing source", dir / "src/none.htm", dir / "dst/page.htm"},
-      {"source is a directory", dir / "src/folder", dir / "dst/page.htm"},
-      {"destination is a directory", dir / "src/page.htm", dir / "dst/taken"},
-      {"destination directory missing", dir / "src/page.htm", dir / "dst/none/page.htm"},
+      {"missing source", dir.Path("src/none.htm"), dir.Path("dst/page.htm")},
+      {"source is a directory", dir.Path("src/folder"), dir.Path("dst/page.htm")},
+      {"destination is a directory", dir.Path("src/page.htm"), dir.Path("dst/taken")},
+      {"destination directory missing", dir.Path("src/page.htm"), dir.Path("dst/none/page.htm")},
   };
   for (const Case& c : cases) {
     EXPECT_FALSE(CopyFileReplacing(c.from, c.to)) << c.what;
-    EXPECT_EQ(ReadFile(dir / "dst/page.htm"), "<p>old</p>") << c.what;
-    EXPECT_EQ(ListTree(dir / "dst"), "page.htm\ntaken/\n") << c.what;
+    EXPECT_EQ(ReadFile(dir.Path("dst/page.htm")), "<p>old</p>") << c.what;
+    EXPECT_EQ(ListTree(dir.Path("dst")), "page.htm\ntaken/\n") << c.what;
   }
 }
 
 TEST(CopyFileReplacing, AWriteThatFailsHalfwayKeepsTheOldFileAndNoTemporary) {
   TempDir dir;
-  WriteFile(dir / "big.bin", std::string(256 * 1024, 'x'));
-  WriteFile(dir / "dst/big.bin", "old");
+  WriteFile(dir.Path("big.bin"), std::string(256 * 1024, 'x'));
+  WriteFile(dir.Path("dst/big.bin"), "old");
 
   // Files may grow to 64 KiB only; the write past that fails instead of raising SIGXFSZ.
   struct rlimit saved {};
@@ -63,13 +64,13 @@ TEST(CopyFileReplacing, AWriteThatFailsHalfwayKeepsTheOldFileAndNoTemporary) {
   struct rlimit small = saved;
   small.rlim_cur = 64 * 1024;
   ASSERT_EQ(setrlimit(RLIMIT_FSIZE, &small), 0);
-  const bool copied = CopyFileReplacing(dir / "big.bin", dir / "dst/big.bin");
+  const bool copied = CopyFileReplacing(dir.Path("big.bin"), dir.Path("dst/big.bin"));
   setrlimit(RLIMIT_FSIZE, &saved);
   std::signal(SIGXFSZ, oldHandler);
 
   EXPECT_FALSE(copied);
-  EXPECT_EQ(ReadFile(dir / "dst/big.bin"), "old");
-  EXPECT_EQ(ListTree(dir / "dst"), "big.bin\n");
+  EXPECT_EQ(ReadFile(dir.Path("dst/big.bin")), "old");
+  EXPECT_EQ(ListTree(dir.Path("dst")), "big.bin\n");
 }
 
 }  // namespace

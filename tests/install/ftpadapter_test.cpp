@@ -3,8 +3,9 @@
 
 #include <cstdlib>
 
-#include "install/tempdir.h"
+#include "install/treefiles.h"
 #include "platform/process.h"
+#include "store/tempdir.h"
 
 namespace tessarin {
 namespace {
@@ -23,13 +24,13 @@ std::string AdapterPath() {
 class FtpAdapter : public ::testing::Test {
  protected:
   FtpAdapter() {
-    const std::string client = dir / "bin/ftp";
-    WriteFile(client, "#!/bin/sh\nprintf '%s\\n' \"$@\" > '" + (dir / "args") + "'\ncat > '" +
-                          (dir / "stdin") + "'\nexit 7\n");
+    const std::string client = dir.Path("bin/ftp");
+    WriteFile(client, "#!/bin/sh\nprintf '%s\\n' \"$@\" > '" + (dir.Path("args")) + "'\ncat > '" +
+                          (dir.Path("stdin")) + "'\nexit 7\n");
     chmod(client.c_str(), 0755);
     const char* path = std::getenv("PATH");
     savedPath_ = path ? path : "";
-    setenv("PATH", ((dir / "bin") + ":" + savedPath_).c_str(), 1);
+    setenv("PATH", ((dir.Path("bin")) + ":" + savedPath_).c_str(), 1);
   }
   ~FtpAdapter() override { setenv("PATH", savedPath_.c_str(), 1); }
 
@@ -41,24 +42,24 @@ class FtpAdapter : public ::testing::Test {
 
 TEST_F(FtpAdapter, RunsTheClientOnTheScriptAndReturnsItsStatus) {
   const std::string script = "open host\r\nuser a b\r\nbin\r\n";
-  WriteFile(dir / "work/ftp.tmp", script);
-  EXPECT_EQ(RunAndWait(AdapterPath(), {"-n", "-i", "-v", "-s:ftp.tmp"}, dir / "work"), 7);
-  EXPECT_EQ(ReadFile(dir / "args"), "-n\n-i\n-v\n-g\n");
-  EXPECT_EQ(ReadFile(dir / "stdin"), "open host\nuser a b\nbin\n");
+  WriteFile(dir.Path("work/ftp.tmp"), script);
+  EXPECT_EQ(RunAndWait(AdapterPath(), {"-n", "-i", "-v", "-s:ftp.tmp"}, dir.Path("work")), 7);
+  EXPECT_EQ(ReadFile(dir.Path("args")), "-n\n-i\n-v\n-g\n");
+  EXPECT_EQ(ReadFile(dir.Path("stdin")), "open host\nuser a b\nbin\n");
 }
 
 TEST_F(FtpAdapter, ABadCommandLineOrAMissingScriptNeverReachesTheClient) {
-  WriteFile(dir / "work/ftp.tmp", "open host\r\n");
-  EXPECT_EQ(RunAndWait(AdapterPath(), {"-n", "-s:ftp.tmp", "extra"}, dir / "work"), 2);
-  EXPECT_EQ(RunAndWait(AdapterPath(), {"-n", "-i", "-v"}, dir / "work"), 2);
-  EXPECT_EQ(RunAndWait(AdapterPath(), {"-s:none.tmp"}, dir / "work"), 1);
-  EXPECT_FALSE(std::filesystem::exists(dir / "args"));
+  WriteFile(dir.Path("work/ftp.tmp"), "open host\r\n");
+  EXPECT_EQ(RunAndWait(AdapterPath(), {"-n", "-s:ftp.tmp", "extra"}, dir.Path("work")), 2);
+  EXPECT_EQ(RunAndWait(AdapterPath(), {"-n", "-i", "-v"}, dir.Path("work")), 2);
+  EXPECT_EQ(RunAndWait(AdapterPath(), {"-s:none.tmp"}, dir.Path("work")), 1);
+  EXPECT_FALSE(std::filesystem::exists(dir.Path("args")));
 }
 
 TEST_F(FtpAdapter, AClientThatCannotBeFoundEndsWith127) {
-  WriteFile(dir / "work/ftp.tmp", "open host\r\n");
-  setenv("PATH", (dir / "nowhere").c_str(), 1);
-  EXPECT_EQ(RunAndWait(AdapterPath(), {"-s:ftp.tmp"}, dir / "work"), 127);
+  WriteFile(dir.Path("work/ftp.tmp"), "open host\r\n");
+  setenv("PATH", (dir.Path("nowhere")).c_str(), 1);
+  EXPECT_EQ(RunAndWait(AdapterPath(), {"-s:ftp.tmp"}, dir.Path("work")), 127);
 }
 
 }  // namespace

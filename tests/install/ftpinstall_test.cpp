@@ -18,7 +18,7 @@ class FtpInstall : public InstallTest {
   FtpInstall() { UseRecordingFtpProgram(); }
 
   void TearDown() override {
-    EXPECT_EQ(ListTree(dir / "tmp"), "") << "a private script directory was left behind";
+    EXPECT_EQ(ListTree(dir.Path("tmp")), "") << "a private script directory was left behind";
     EXPECT_EQ(Shown().find(kPassword), std::string::npos) << "the password was shown";
     EXPECT_FALSE(site.ui.Busy());
     EXPECT_FALSE(site.ui.ProgressShown());
@@ -39,10 +39,10 @@ TEST_F(FtpInstall, FolderParentAndChildGiveSixLinesWithNativeLocalPaths) {
                                   "mkdir /www/site/sub\r\n"
                                   "ascii\r\n"
                                   "put " +
-                                  (dir / "src/sub/page.htm") + " /www/site/sub/page.htm\r\n");
-  EXPECT_EQ(ReadFile(dir / "capture/args"), "-n\n-i\n-v\n-s:ftp.tmp\n");
-  const std::string ranIn = ReadFile(dir / "capture/cwd");
-  EXPECT_EQ(ranIn.rfind((dir / "tmp/tessarin-ftp-"), 0), 0u) << ranIn;
+                                  (dir.Path("src/sub/page.htm")) + " /www/site/sub/page.htm\r\n");
+  EXPECT_EQ(ReadFile(dir.Path("capture/args")), "-n\n-i\n-v\n-s:ftp.tmp\n");
+  const std::string ranIn = ReadFile(dir.Path("capture/cwd"));
+  EXPECT_EQ(ranIn.rfind((dir.Path("tmp/tessarin-ftp-")), 0), 0u) << ranIn;
   EXPECT_EQ(site.Obj("sub").Uploaded, Now());
   EXPECT_EQ(site.Obj("page").Uploaded, Now());
   EXPECT_EQ(site.ui.ProgressTexts(),
@@ -58,7 +58,7 @@ TEST_F(FtpInstall, BinaryTypesAndPathsWithBlanks) {
   AddDue("logo", "my logo.gif", "Image");
   InstallObjectCmd(site.state, {"logo"});
   EXPECT_EQ(CapturedScript(), "open ftp.example.org\r\nuser web plain\r\nbin\r\nput \"" +
-                                  (dir / "src/my logo.gif") + "\" \"/www/my site/my logo.gif\"\r\n");
+                                  (dir.Path("src/my logo.gif")) + "\" \"/www/my site/my logo.gif\"\r\n");
   EXPECT_EQ(site.ui.ProgressTexts()[1], "Adding bin my logo.gif");
 }
 
@@ -99,7 +99,7 @@ TEST_F(FtpInstall, SettingsAScriptCannotCarryRefuseTheWholeInstallation) {
       {&SiteSettings::Password, std::string(kPassword) + "\n", "password"},
       {&SiteSettings::Password, std::string(kPassword) + "\"", "password"},
       {&SiteSettings::TargetDir, "/www\t", "target directory"},
-      {&SiteSettings::SrcDir, dir / "src\x1b", "source directory"},
+      {&SiteSettings::SrcDir, dir.Path("src\x1b"), "source directory"},
   };
   for (const Case& c : cases) {
     site.ui.Clear();
@@ -131,7 +131,8 @@ TEST_F(FtpInstall, AFileNameAScriptCannotCarrySkipsOnlyThatObject) {
 
   InstallObjectCmd(site.state, {"evil", "quote", "up", "good"});
 
-  EXPECT_EQ(CapturedScript(), kLogin + "bin\r\nput " + (dir / "src/good.gif") + " /www/site/good.gif\r\n");
+  EXPECT_EQ(CapturedScript(),
+            kLogin + "bin\r\nput " + (dir.Path("src/good.gif")) + " /www/site/good.gif\r\n");
   const std::string unsafe =
       ": the file name holds a line break, another control character or a double quote, which an FTP "
       "script cannot carry. Not installed.";
@@ -146,16 +147,16 @@ TEST_F(FtpInstall, AFileNameAScriptCannotCarrySkipsOnlyThatObject) {
 }
 
 TEST_F(FtpInstall, AProgramThatCannotStartIsReportedAndTheScriptStillGoes) {
-  site.state.ProgramOptions.FtpProgram = dir / "no-such-ftp";
+  site.state.ProgramOptions.FtpProgram = dir.Path("no-such-ftp");
   AddDue("a", "a.gif", "Image");
   InstallObjectCmd(site.state, {"a"});
   EXPECT_EQ(site.ui.MessageTexts(),
-            (std::vector<std::string>{"Could not run ftp: " + (dir / "no-such-ftp")}));
+            (std::vector<std::string>{"Could not run ftp: " + (dir.Path("no-such-ftp"))}));
   EXPECT_EQ(site.Obj("a").Uploaded, Now());
 }
 
 TEST_F(FtpInstall, ABareProgramNameIsFoundBesideTheExecutables) {
-  std::filesystem::copy_file(site.state.ProgramOptions.FtpProgram, dir / "bare-ftp");
+  std::filesystem::copy_file(site.state.ProgramOptions.FtpProgram, dir.Path("bare-ftp"));
   site.state.ProgramOptions.FtpProgram = "bare-ftp";
   InstallAllCmd(site.state);
   EXPECT_EQ(CapturedScript(), kLogin);
@@ -166,15 +167,15 @@ TEST_F(FtpInstall, RefreshWritesGetLinesAndBacksUpExistingLocalFiles) {
   AddDue("sub", "sub", "Folder");
   AddDue("page", "sub\\page.tpl", "Page");
   site.Link("sub", "page");
-  WriteFile(dir / "src/sub/page.htm", "local");
+  WriteFile(dir.Path("src/sub/page.htm"), "local");
 
   site.ui.QueueAnswer(MsgAnswer::Yes);
   RefreshObjectCmd(site.state, {"page"});
 
-  EXPECT_EQ(CapturedScript(), kLogin + "ascii\r\nmget /www/site/sub/* " + (dir / "src/sub") +
-                                  "\r\nascii\r\nget /www/site/sub/page.htm " + (dir / "src/sub/page.htm") +
-                                  "\r\n");
-  EXPECT_EQ(ReadFile(dir / "src/sub/page.htm.bak"), "local");
+  EXPECT_EQ(CapturedScript(), kLogin + "ascii\r\nmget /www/site/sub/* " + (dir.Path("src/sub")) +
+                                  "\r\nascii\r\nget /www/site/sub/page.htm " +
+                                  (dir.Path("src/sub/page.htm")) + "\r\n");
+  EXPECT_EQ(ReadFile(dir.Path("src/sub/page.htm.bak")), "local");
   EXPECT_EQ(site.Obj("page").Updated, Now());
   EXPECT_EQ(site.Obj("page").Uploaded, NeverDate());
   EXPECT_FALSE(site.state.fSiteChanged);
@@ -193,7 +194,8 @@ TEST_F(FtpInstall, RefreshAllAsksFirstAndKeepsTheInstallingCaption) {
             "generated. Files will be renamed with bak extension. Continue?");
   EXPECT_EQ(site.ui.Messages()[0].style, MsgStyle::YesNoExclamation);
   EXPECT_EQ(site.ui.ProgressCaptions(), (std::vector<std::string>{"Tessarin - Installing"}));
-  EXPECT_EQ(CapturedScript(), kLogin + "bin\r\nget /www/site/logo.gif " + (dir / "src/logo.gif") + "\r\n");
+  EXPECT_EQ(CapturedScript(),
+            kLogin + "bin\r\nget /www/site/logo.gif " + (dir.Path("src/logo.gif")) + "\r\n");
 }
 
 TEST_F(FtpInstall, DryRunListsRemotePathsWithoutAScriptOrAProgram) {

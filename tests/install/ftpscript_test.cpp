@@ -5,7 +5,7 @@
 
 #include <filesystem>
 
-#include "install/tempdir.h"
+#include "install/treefiles.h"
 
 namespace tessarin {
 namespace {

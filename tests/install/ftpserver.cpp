@@ -14,7 +14,7 @@
 #include <thread>
 #include <vector>
 
-#include "install/tempdir.h"
+#include "install/treefiles.h"
 
 namespace tessarin::testing_support {
 namespace {

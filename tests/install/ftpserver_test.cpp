@@ -23,8 +23,8 @@ class FtpRealServer : public InstallTest {
   void SetUp() override {
     const std::string why = FtpServer::Unavailable();
     if (!why.empty()) GTEST_SKIP() << why;
-    std::filesystem::create_directories(dir / "server");
-    server_ = std::make_unique<FtpServer>(dir / "server", "tessuser", kPassword);
+    std::filesystem::create_directories(dir.Path("server"));
+    server_ = std::make_unique<FtpServer>(dir.Path("server"), "tessuser", kPassword);
     ASSERT_EQ(server_->error(), "");
     site_ = server_->MakeDir("site");
     ASSERT_NE(site_, "");
@@ -43,7 +43,7 @@ class FtpRealServer : public InstallTest {
 
   void TearDown() override {
     if (!server_) return;
-    EXPECT_EQ(ListTree(dir / "tmp"), "") << "a private script directory was left behind";
+    EXPECT_EQ(ListTree(dir.Path("tmp")), "") << "a private script directory was left behind";
     EXPECT_EQ(Shown().find(kPassword), std::string::npos) << "the password was shown";
   }
 
@@ -62,9 +62,9 @@ class FtpRealServer : public InstallTest {
     std::mt19937 random(42);
     for (int i = 0; i < 3000; ++i) logo_ += static_cast<char>(random());
     logo_ += std::string("\0\r\n\n\r", 5);
-    WriteFile(dir / "src/images/logo.gif", logo_);
-    WriteFile(dir / "src/index.tpl", "<h1>Home</h1>\r\n<p>Welcome</p>\r\n");
-    WriteFile(dir / "src/about us.tpl", "<h1>About us</h1>\r\n");
+    WriteFile(dir.Path("src/images/logo.gif"), logo_);
+    WriteFile(dir.Path("src/index.tpl"), "<h1>Home</h1>\r\n<p>Welcome</p>\r\n");
+    WriteFile(dir.Path("src/about us.tpl"), "<h1>About us</h1>\r\n");
   }
 
   const std::vector<std::string> kAll = {"images", "logo", "index", "about"};
@@ -75,7 +75,8 @@ class FtpRealServer : public InstallTest {
 
 // Pages go in ASCII mode, so the server keeps them with its own line ends.
 std::string AsServerText(std::string text) {
-  for (std::size_t at = text.find("\r\n"); at != std::string::npos; at = text.find("\r\n", at)) text.erase(at, 1);
+  for (std::size_t at = text.find("\r\n"); at != std::string::npos; at = text.find("\r\n", at))
+    text.erase(at, 1);
   return text;
 }
 
@@ -85,10 +86,10 @@ TEST_F(FtpRealServer, InstallsASmallSiteByteForByte) {
   EXPECT_TRUE(site.ui.Messages().empty()) << site.ui.MessageTexts()[0];
   EXPECT_EQ(ListTree(site_), "about us.htm\nimages/\nimages/logo.gif\nindex.htm\n");
   EXPECT_EQ(ReadFile(site_ + "/images/logo.gif"), logo_);
-  const std::string index = ReadFile(dir / "src/index.htm");
+  const std::string index = ReadFile(dir.Path("src/index.htm"));
   ASSERT_EQ(index.substr(0, 15), "<h1>Home</h1>\r\n");
   EXPECT_EQ(ReadFile(site_ + "/index.htm"), AsServerText(index));
-  EXPECT_EQ(ReadFile(site_ + "/about us.htm"), AsServerText(ReadFile(dir / "src/about us.htm")));
+  EXPECT_EQ(ReadFile(site_ + "/about us.htm"), AsServerText(ReadFile(dir.Path("src/about us.htm"))));
   for (const std::string& ref : kAll) EXPECT_EQ(site.Obj(ref).Uploaded, Now()) << ref;
 }
 
@@ -97,7 +98,7 @@ TEST_F(FtpRealServer, AWrongPasswordTransfersNothingAndLeavesNoScript) {
   InstallObjectCmd(site.state, kAll);
   EXPECT_EQ(site.ui.ProgressTexts().back(), "Running FTP. Check output for errors");
   EXPECT_EQ(ListTree(site_), "");
-  EXPECT_EQ(ListTree(dir / "tmp"), "");
+  EXPECT_EQ(ListTree(dir.Path("tmp")), "");
 }
 
 }  // namespace

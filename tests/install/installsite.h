@@ -6,7 +6,8 @@
 #include <cstdlib>
 #include <string>
 
-#include "install/tempdir.h"
+#include "install/treefiles.h"
+#include "store/tempdir.h"
 #include "support/testsite.h"
 
 namespace tessarin::testing_support {
@@ -23,19 +24,19 @@ class InstallTest : public ::testing::Test {
     const char* tmp = std::getenv("TMPDIR");
     savedTmp_ = tmp ? tmp : "";
     hadTmp_ = tmp != nullptr;
-    std::filesystem::create_directories(dir / "tmp");
-    std::filesystem::create_directories(dir / "src");
-    std::filesystem::create_directories(dir / "dst");
-    setenv("TMPDIR", (dir / "tmp").c_str(), 1);
+    std::filesystem::create_directories(dir.Path("tmp"));
+    std::filesystem::create_directories(dir.Path("src"));
+    std::filesystem::create_directories(dir.Path("dst"));
+    setenv("TMPDIR", (dir.Path("tmp")).c_str(), 1);
 
     SiteSettings& options = site.state.SiteOptions;
-    options.SrcDir = dir / "src";
-    options.TargetDir = dir / "dst";
+    options.SrcDir = dir.Path("src");
+    options.TargetDir = dir.Path("dst");
     options.Machine = "ftp.example.org";
     options.Username = "web";
     options.Password = kPassword;
     site.state.ProgramOptions.fAutoGenerate = false;
-    site.state.AppPath = dir.path();
+    site.state.AppPath = dir.Path();
 
     TypeObj& folder = site.AddType("Folder", "");
     folder.fInstall = true;
@@ -69,16 +70,17 @@ class InstallTest : public ::testing::Test {
   void UseRecordingFtpProgram() {
     site.state.SiteOptions.fFtp = true;
     site.state.SiteOptions.TargetDir = "/www/site";
-    std::filesystem::create_directories(dir / "capture");
-    const std::string program = dir / "recording-ftp";
-    WriteFile(program, "#!/bin/sh\npwd > '" + (dir / "capture/cwd") + "'\nprintf '%s\\n' \"$@\" > '" +
-                           (dir / "capture/args") + "'\ncp ftp.tmp '" + (dir / "capture/script") + "'\n");
+    std::filesystem::create_directories(dir.Path("capture"));
+    const std::string program = dir.Path("recording-ftp");
+    WriteFile(program, "#!/bin/sh\npwd > '" + (dir.Path("capture/cwd")) + "'\nprintf '%s\\n' \"$@\" > '" +
+                           (dir.Path("capture/args")) + "'\ncp ftp.tmp '" + (dir.Path("capture/script")) +
+                           "'\n");
     chmod(program.c_str(), 0755);
     site.state.ProgramOptions.FtpProgram = program;
   }
 
-  std::string CapturedScript() { return ReadFile(dir / "capture/script"); }
-  bool FtpProgramRan() { return std::filesystem::exists(dir / "capture/args"); }
+  std::string CapturedScript() { return ReadFile(dir.Path("capture/script")); }
+  bool FtpProgramRan() { return std::filesystem::exists(dir.Path("capture/args")); }
 
   // Every text the user was shown: messages and progress lines.
   std::string Shown() {
