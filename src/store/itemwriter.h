@@ -21,6 +21,7 @@ class ItemWriter {
   void EndLine();
 
   const std::string& Contents() const { return out_; }
+  std::string TakeContents() { return std::move(out_); }
   void Reserve(std::size_t bytes) { out_.reserve(bytes); }
 
  private:

@@ -204,17 +204,20 @@ OpenOutcome OpenFile(AppState& state, const std::string& path, PasswordStore& pa
   return OpenOutcome::Loaded;
 }
 
-SaveOutcome CloseFile(AppState& state, const std::string& path, PasswordStore& passwords) {
-  UiServices& ui = state.ui;
-  ui.SetBusy(true);
+std::string SiteText(AppState& state) {
   ItemWriter out;
   out.Text(kProgramName).Integer(kMajorVersion).Integer(kMinorVersion).Integer(kRevision).EndLine();
   WriteSiteOptions(state.SiteOptions, out);
   for (int i = 1; i <= state.SiteObjects.NoOfObjects(); ++i) WriteObj(state.SiteObjects.Item(i), out);
   // Cleaning RefName may have changed names in place.
   state.SiteObjects.NamesChanged();
+  return out.TakeContents();
+}
 
-  const int error = WriteWholeFile(path, out.Contents());
+SaveOutcome CloseFile(AppState& state, const std::string& path, PasswordStore& passwords) {
+  UiServices& ui = state.ui;
+  ui.SetBusy(true);
+  const int error = WriteWholeFile(path, SiteText(state));
   if (error != 0) {
     Tell(ui, "Error occurred while trying to save file, please retry." + std::to_string(error),
          MsgStyle::Exclamation);
