@@ -24,9 +24,8 @@ ItemWriter& ItemWriter::Text(std::string_view text) {
   out_ += '"';
   const std::size_t start = out_.size();
   out_.append(text);
-  for (std::size_t i = start; i < out_.size(); ++i) {
-    if (out_[i] == '"') out_[i] = '\'';
-  }
+  for (std::size_t at = out_.find('"', start); at != std::string::npos; at = out_.find('"', at + 1))
+    out_[at] = '\'';
   out_ += '"';
   return *this;
 }
@@ -73,6 +72,13 @@ ItemWriter& ItemWriter::Date(DateTime stamp) {
 void ItemWriter::EndLine() {
   out_ += "\r\n";
   lineStarted_ = false;
+  if (sink_ && out_.size() >= kPiece) Finish();
+}
+
+void ItemWriter::Finish() {
+  if (!sink_) return;
+  sink_(out_);
+  out_.clear();
 }
 
 }  // namespace tessarin

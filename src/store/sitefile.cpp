@@ -61,6 +61,15 @@ void WriteSiteOptions(const SiteSettings& options, ItemWriter& out) {
       .EndLine();
 }
 
+void WriteSite(AppState& state, ItemWriter& out) {
+  out.Text(kProgramName).Integer(kMajorVersion).Integer(kMinorVersion).Integer(kRevision).EndLine();
+  WriteSiteOptions(state.SiteOptions, out);
+  for (int i = 1; i <= state.SiteObjects.NoOfObjects(); ++i) WriteObj(state.SiteObjects.Item(i), out);
+  // Cleaning RefName may have changed names in place.
+  state.SiteObjects.NamesChanged();
+  out.Finish();
+}
+
 // Keeps the password in the store; false when it had to be kept and could not be.
 bool KeepPassword(const SiteSettings& options, PasswordStore& passwords) {
   if (options.Password.empty()) {
@@ -206,18 +215,17 @@ OpenOutcome OpenFile(AppState& state, const std::string& path, PasswordStore& pa
 
 std::string SiteText(AppState& state) {
   ItemWriter out;
-  out.Text(kProgramName).Integer(kMajorVersion).Integer(kMinorVersion).Integer(kRevision).EndLine();
-  WriteSiteOptions(state.SiteOptions, out);
-  for (int i = 1; i <= state.SiteObjects.NoOfObjects(); ++i) WriteObj(state.SiteObjects.Item(i), out);
-  // Cleaning RefName may have changed names in place.
-  state.SiteObjects.NamesChanged();
+  WriteSite(state, out);
   return out.TakeContents();
 }
 
 SaveOutcome CloseFile(AppState& state, const std::string& path, PasswordStore& passwords) {
   UiServices& ui = state.ui;
   ui.SetBusy(true);
-  const int error = WriteWholeFile(path, SiteText(state));
+  AtomicFile file(path);
+  ItemWriter out([&file](std::string_view piece) { file.Write(piece); });
+  WriteSite(state, out);
+  const int error = file.Commit();
   if (error != 0) {
     Tell(ui, "Error occurred while trying to save file, please retry." + std::to_string(error),
          MsgStyle::Exclamation);
