@@ -9,9 +9,9 @@ namespace {
 constexpr const char* kFatalError = "FATAL:ERROR";
 
 // The normal pointer returns before every message box.
-MsgAnswer Tell(UiServices& ui, const std::string& text, MsgStyle style) {
+void Tell(UiServices& ui, const std::string& text, MsgStyle style) {
   ui.SetBusy(false);
-  return ui.MessageBox(text, style);
+  ui.MessageBox(text, style);
 }
 
 void CleanQuotes(std::string& text) {
