@@ -9,6 +9,11 @@ if(TESSARIN_SANITIZE)
   add_link_options(-fsanitize=address,undefined)
 endif()
 
+# The fuzz build instruments every library for coverage; the fuzzers link libFuzzer itself.
+if(TESSARIN_FUZZ)
+  add_compile_options(-fsanitize=fuzzer-no-link)
+endif()
+
 # tessarin_add_library(NAME SOURCES... [DEPENDS targets...])
 # A core library: plain C++20, alias tessarin::NAME, headers reached as "NAME/header.h"
 # from the src folder.
