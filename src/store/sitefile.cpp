@@ -37,8 +37,14 @@ void ReadObjectLines(WebObj& obj, ItemReader& in, SiteLayout layout) {
   obj.InstanceOf = in.ReadText();
   if (obj.RefName.empty()) obj.RefName = "ERROR";
 
-  for (long long i = 0; i < children; ++i) obj.AddChild(in.ReadText());
-  for (long long i = 0; i < parents; ++i) obj.AddParent(in.ReadText());
+  // Collected first, so a long link list is checked for repeats in one pass; no room is
+  // reserved from a count that a damaged file may overstate.
+  std::vector<std::string> links;
+  for (long long i = 0; i < children; ++i) links.push_back(in.ReadText());
+  obj.AddChildren(links);
+  links.clear();
+  for (long long i = 0; i < parents; ++i) links.push_back(in.ReadText());
+  obj.AddParents(links);
   for (long long i = 0; i < attribs; ++i) {
     std::string name = in.ReadText();
     obj.AddAttrib(name, in.ReadText());
