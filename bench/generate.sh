@@ -1,14 +1,17 @@
 #!/usr/bin/env bash
-# Generation benchmark: builds the release benchmark (-O2) and measures Generate All
-# Objects on synthetic sites of 5,000 and 20,000 pages (each size in its own process, so
-# its peak memory is its own), then prints the figures the targets are stated in.
+# Generate All Objects on synthetic sites of 5,000 and 20,000 pages: the fast token engine,
+# the reference replacer on a sample of pages (extrapolated), and a second run when nothing
+# is due. Each size runs in its own process, so its peak memory is its own; the figures are
+# then set against the targets.
+# Usage: bench/generate.sh   (BENCH_DIR: where the sites are written, default /dev/shm)
 set -euo pipefail
 cd "$(dirname "$0")/.."
 scripts/install-deps.sh
 
-cmake -S . -B build-bench -DCMAKE_BUILD_TYPE=Release "-DCMAKE_CXX_FLAGS_RELEASE=-O2 -DNDEBUG" \
-  -DBUILD_TESTING=OFF -DTESSARIN_GUI=OFF -DTESSARIN_BENCH=ON >/dev/null
-cmake --build build-bench -j "$(nproc)" --target bench_generate >/dev/null
+# A release build (-O2) of its own, so the other benchmarks keep their settings.
+cmake -S . -B build-bench-generate -DCMAKE_BUILD_TYPE=Release "-DCMAKE_CXX_FLAGS_RELEASE=-O2 -DNDEBUG" \
+  -DBUILD_TESTING=OFF -DTESSARIN_GUI=OFF >/dev/null
+cmake --build build-bench-generate -j "$(nproc)" --target generate_bench >/dev/null
 
 # The sites are written below BENCH_DIR: by default a memory file system, so that the
 # figures measure the program and not the disk's write-back of earlier runs.
@@ -19,7 +22,7 @@ out=$(mktemp -d)
 trap 'rm -rf "$out"' EXIT
 for pages in 5000 20000; do
   echo "== $pages pages =="
-  TMPDIR=$bench_dir build-bench/bin/bench_generate --pages "$pages" --reps 5 --reference-pages 20 | tee "$out/$pages"
+  TMPDIR=$bench_dir build-bench-generate/bin/generate_bench --pages "$pages" --reps 5 --reference-pages 20 | tee "$out/$pages"
 done
 
 value() { awk -F': ' -v k="$2" '$1 == k {print $2}' "$out/$1"; }

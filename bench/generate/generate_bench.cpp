@@ -238,7 +238,7 @@ int main(int argc, char** argv) {
     } else if (name == "--reference-pages") {
       options.referencePages = value;
     } else {
-      std::fprintf(stderr, "usage: bench_generate [--pages N] [--reps R] [--reference-pages P]\n");
+      std::fprintf(stderr, "usage: generate_bench [--pages N] [--reps R] [--reference-pages P]\n");
       return 2;
     }
   }

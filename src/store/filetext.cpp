@@ -1,0 +1,104 @@
+#include "store/filetext.h"
+
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <climits>
+#include <cstdio>
+#include <cstdlib>
+
+namespace tessarin {
+namespace {
+
+// The file a path finally names: a symbolic link's target, or the path itself.
+std::string ResolveLinks(const std::string& path) {
+  struct stat info {};
+  if (lstat(path.c_str(), &info) != 0 || !S_ISLNK(info.st_mode)) return path;
+  char resolved[PATH_MAX];
+  return realpath(path.c_str(), resolved) != nullptr ? std::string(resolved) : path;
+}
+
+mode_t NewFileMode(const std::string& path) {
+  struct stat info {};
+  if (stat(path.c_str(), &info) == 0) return info.st_mode & 07777;
+  const mode_t mask = umask(0);
+  umask(mask);
+  return 0666 & ~mask;
+}
+
+int WriteAll(int fd, std::string_view contents) {
+  while (!contents.empty()) {
+    const ssize_t written = write(fd, contents.data(), contents.size());
+    if (written < 0) {
+      if (errno == EINTR) continue;
+      return errno;
+    }
+    contents.remove_prefix(static_cast<std::size_t>(written));
+  }
+  return 0;
+}
+
+}  // namespace
+
+bool ReadWholeFile(const std::string& path, std::string& contents) {
+  const int fd = open(path.c_str(), O_RDONLY | O_CLOEXEC);
+  if (fd < 0) return false;
+  struct stat info {};
+  if (fstat(fd, &info) != 0 || S_ISDIR(info.st_mode)) {
+    close(fd);
+    return false;
+  }
+  contents.clear();
+  if (info.st_size > 0) contents.reserve(static_cast<std::size_t>(info.st_size));
+  char buffer[1 << 16];
+  for (;;) {
+    const ssize_t got = read(fd, buffer, sizeof buffer);
+    if (got < 0 && errno == EINTR) continue;
+    if (got < 0) {
+      close(fd);
+      return false;
+    }
+    if (got == 0) break;
+    contents.append(buffer, static_cast<std::size_t>(got));
+  }
+  close(fd);
+  return true;
+}
+
+AtomicFile::AtomicFile(const std::string& path) : target_(ResolveLinks(path)) {
+  const std::string pattern = target_ + ".tmp-XXXXXX";
+  temporary_.assign(pattern.begin(), pattern.end());
+  temporary_.push_back('\0');
+  fd_ = mkostemp(temporary_.data(), O_CLOEXEC);
+  created_ = fd_ >= 0;
+  if (!created_) error_ = errno;
+}
+
+AtomicFile::~AtomicFile() {
+  if (fd_ >= 0) close(fd_);
+  if (created_ && !committed_) unlink(temporary_.data());
+}
+
+void AtomicFile::Write(std::string_view bytes) {
+  if (error_ == 0) error_ = WriteAll(fd_, bytes);
+}
+
+int AtomicFile::Commit() {
+  if (error_ == 0 && fchmod(fd_, NewFileMode(target_)) != 0) error_ = errno;
+  if (error_ == 0 && fsync(fd_) != 0) error_ = errno;
+  if (fd_ >= 0 && close(fd_) != 0 && error_ == 0) error_ = errno;
+  fd_ = -1;
+  if (error_ == 0 && rename(temporary_.data(), target_.c_str()) != 0) error_ = errno;
+  committed_ = error_ == 0;
+  return error_;
+}
+
+int WriteWholeFile(const std::string& path, std::string_view contents) {
+  AtomicFile file(path);
+  file.Write(contents);
+  return file.Commit();
+}
+
+}  // namespace tessarin

@@ -1,0 +1,82 @@
+#include "store/itemwriter.h"
+
+#include <charconv>
+
+namespace tessarin {
+namespace {
+
+void AppendDigits(std::string& out, int value, int width) {
+  char buf[16];
+  const auto [end, error] = std::to_chars(buf, buf + sizeof buf, value);
+  for (auto written = static_cast<int>(end - buf); written < width; ++written) out += '0';
+  out.append(buf, end);
+}
+
+// "yyyy-mm-dd" or "hh:mm:ss": three numbers, the first of `firstWidth` digits, the others of two.
+void AppendTriple(std::string& out, int first, int second, int third, int firstWidth, char separator) {
+  AppendDigits(out, first, firstWidth);
+  out += separator;
+  AppendDigits(out, second, 2);
+  out += separator;
+  AppendDigits(out, third, 2);
+}
+
+}  // namespace
+
+void ItemWriter::Separate() {
+  if (lineStarted_) out_ += ',';
+  lineStarted_ = true;
+}
+
+ItemWriter& ItemWriter::Text(std::string_view text) {
+  Separate();
+  out_ += '"';
+  const std::size_t start = out_.size();
+  out_.append(text);
+  for (std::size_t at = out_.find('"', start); at != std::string::npos; at = out_.find('"', at + 1)) {
+    out_[at] = '\'';
+  }
+  out_ += '"';
+  return *this;
+}
+
+ItemWriter& ItemWriter::Integer(long long value) {
+  Separate();
+  char buf[24];
+  const auto [end, error] = std::to_chars(buf, buf + sizeof buf, value);
+  out_.append(buf, end);
+  return *this;
+}
+
+ItemWriter& ItemWriter::Bool(bool value) {
+  Separate();
+  out_ += value ? "#TRUE#" : "#FALSE#";
+  return *this;
+}
+
+ItemWriter& ItemWriter::Date(DateTime stamp) {
+  Separate();
+  const DateParts p = SplitDateTime(stamp);
+  const bool hasDate = DayNumber(stamp) != 0;
+  const bool hasTime = p.hour != 0 || p.minute != 0 || p.second != 0 || !hasDate;
+  out_ += '#';
+  if (hasDate) AppendTriple(out_, p.year, p.month, p.day, 4, '-');
+  if (hasDate && hasTime) out_ += ' ';
+  if (hasTime) AppendTriple(out_, p.hour, p.minute, p.second, 2, ':');
+  out_ += '#';
+  return *this;
+}
+
+void ItemWriter::EndLine() {
+  out_ += "\r\n";
+  lineStarted_ = false;
+  if (sink_ && out_.size() >= kPiece) Finish();
+}
+
+void ItemWriter::Finish() {
+  if (!sink_) return;
+  sink_(out_);
+  out_.clear();
+}
+
+}  // namespace tessarin
