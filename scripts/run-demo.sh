@@ -21,3 +21,11 @@ sed -e "s|@SRCDIR@|$(escape "$src")|" -e "s|@TARGETDIR@|$(escape "$target")|" \
 
 echo "The demo site $demo/demo.site (sources in $src):"
 build/bin/tessarin-cli list "$demo/demo.site"
+
+# Generate every page that is due; the progress texts show each page as it is made.
+echo
+echo "Generating the demo site:"
+build/bin/tessarin-cli generate "$demo/demo.site"
+echo
+echo "The generated pages are beside their sources in $src:"
+(cd "$src" && find . -name '*.htm' | sort | sed 's|^\./|  |')
