@@ -2,6 +2,7 @@
 #include <gtest/gtest.h>
 
 #include "cli/cli.h"
+#include "clirun.h"
 #include "generate/page.h"
 #include "store/bmp.h"
 #include "store/passwordstore.h"
@@ -13,22 +14,10 @@ namespace tessarin::cli {
 namespace {
 
 using testing_support::BmpBytes;
+using testing_support::CliResult;
+using testing_support::RunCliCaptured;
 using testing_support::TempDir;
 using testing_support::TestSite;
-
-struct Result {
-  int status;
-  std::string out;
-  std::string err;
-};
-
-std::string Drain(std::FILE* file) {
-  std::rewind(file);
-  std::string text;
-  for (int c; (c = std::fgetc(file)) != EOF;) text += static_cast<char>(c);
-  std::fclose(file);
-  return text;
-}
 
 constexpr char kNow[] = "2026-12-20 10:30:00";
 
@@ -57,12 +46,7 @@ class GenerateCliTest : public ::testing::Test {
     EXPECT_EQ(CloseFile(site.state, sitePath, none), SaveOutcome::Saved);
   }
 
-  Result Cli(std::vector<std::string> args) {
-    std::FILE* out = std::tmpfile();
-    std::FILE* err = std::tmpfile();
-    const int status = RunCli(args, Environment{app.Path(), passwords, out, err, nullptr});
-    return {status, Drain(out), Drain(err)};
-  }
+  CliResult Cli(const std::vector<std::string>& args) { return RunCliCaptured(args, app.Path(), passwords); }
 
   // The site file as it stands, read into a fresh state.
   DateTime Stamp(const std::string& ref, DateTime WebObj::*field) {
@@ -79,7 +63,7 @@ class GenerateCliTest : public ::testing::Test {
 };
 
 TEST_F(GenerateCliTest, GenerateAllShowsProgressWritesPagesAndSavesTheSite) {
-  const Result r = Cli({"--now", kNow, "generate", sitePath});
+  const CliResult r = Cli({"--now", kNow, "generate", sitePath});
   EXPECT_EQ(r.status, kExitClean) << r.err;
   EXPECT_EQ(r.out, "Getting Tokens\nChecking Timestamps\nGenerating ABOUT.tpl\nGenerating HOME.tpl\n");
   DateTime now = 0;
@@ -91,7 +75,7 @@ TEST_F(GenerateCliTest, GenerateAllShowsProgressWritesPagesAndSavesTheSite) {
 }
 
 TEST_F(GenerateCliTest, GenerateNamedObjectsQuietlyInTheOrderGiven) {
-  const Result r = Cli({"-q", "--now", kNow, "generate", sitePath, "FRESH", "ABOUT"});
+  const CliResult r = Cli({"-q", "--now", kNow, "generate", sitePath, "FRESH", "ABOUT"});
   EXPECT_EQ(r.status, kExitClean) << r.err;
   EXPECT_EQ(r.out, "");
   EXPECT_TRUE(std::filesystem::exists(work.Path("ABOUT.htm")));
@@ -105,7 +89,7 @@ TEST_F(GenerateCliTest, DryRunNamesWhatWouldBeGeneratedAndChangesNothing) {
       {{"--now", kNow, "generate", sitePath, "--dry-run", "FRESH", "ABOUT"}, "ABOUT\n"},
   };
   for (const auto& [args, expected] : cases) {
-    const Result r = Cli(args);
+    const CliResult r = Cli(args);
     EXPECT_EQ(r.status, kExitClean) << r.err;
     EXPECT_EQ(r.out, expected);
   }
@@ -121,7 +105,7 @@ TEST_F(GenerateCliTest, UnknownNamesAreReportedAndNothingIsDone) {
       {{"mark-generated", sitePath, "NOPE"}, "Nothing was marked."},
   };
   for (const auto& [args, what] : cases) {
-    const Result r = Cli(args);
+    const CliResult r = Cli(args);
     EXPECT_EQ(r.status, kExitMessages);
     EXPECT_EQ(r.err, "tessarin: No object has the reference name NOPE. " + what + "\n");
   }
