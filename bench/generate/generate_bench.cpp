@@ -89,7 +89,8 @@ void BuildSite(AppState& state, const std::string& dir, int pages) {
     obj.Filename = "inc\\n" + std::to_string(i) + ".inc";
     obj.CrDate = obj.Updated = old;
     std::string text;
-    for (int l = 0; l < 6; ++l) text += "<div class=\"nav\"><a href=\"/section/" + std::to_string(l) + "\">Section</a></div>\r\n";
+    for (int l = 0; l < 6; ++l)
+      text += "<div class=\"nav\"><a href=\"/section/" + std::to_string(l) + "\">Section</a></div>\r\n";
     text += "<p>" + Name("img", static_cast<int>(random() % static_cast<unsigned>(pages))) + "</p>\r\n";
     WriteFile(dir, obj.Filename, text);
   }
@@ -138,7 +139,9 @@ void BuildSite(AppState& state, const std::string& dir, int pages) {
 double CpuSeconds() {
   rusage usage{};
   getrusage(RUSAGE_SELF, &usage);
-  const auto seconds = [](const timeval& t) { return static_cast<double>(t.tv_sec) + static_cast<double>(t.tv_usec) * 1e-6; };
+  const auto seconds = [](const timeval& t) {
+    return static_cast<double>(t.tv_sec) + static_cast<double>(t.tv_usec) * 1e-6;
+  };
   return seconds(usage.ru_utime) + seconds(usage.ru_stime);
 }
 
@@ -151,7 +154,8 @@ Timing Measure(const std::function<void()>& run) {
   const auto start = std::chrono::steady_clock::now();
   const double cpuStart = CpuSeconds();
   run();
-  return {std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count(), CpuSeconds() - cpuStart};
+  return {std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count(),
+          CpuSeconds() - cpuStart};
 }
 
 double Median(const std::vector<Timing>& timings, double Timing::*field) {
@@ -193,14 +197,18 @@ int Run(const Options& options) {
   // The reference on a sample of pages of the same site; its output must equal the engine's.
   const int sample = std::min(options.referencePages, options.pages);
   std::vector<std::string> fastPages;
-  for (int i = 0; i < sample; ++i) fastPages.push_back(ReadFile(JoinNativePath(dir, std::string(PageFile(i)).replace(PageFile(i).size() - 3, 3, "htm"))));
+  for (int i = 0; i < sample; ++i)
+    fastPages.push_back(
+        ReadFile(JoinNativePath(dir, std::string(PageFile(i)).replace(PageFile(i).size() - 3, 3, "htm"))));
   MarkDue(state, firstPage, sample, NeverDate(), now);
   ReferenceReplacer reference(state);
   const double referenceSeconds = Measure([&] { GenerateAllCmd(state, reference); }).wall;
   bool identical = true;
   for (int i = 0; i < sample; ++i) {
-    identical = identical && fastPages[static_cast<std::size_t>(i)] ==
-                                 ReadFile(JoinNativePath(dir, std::string(PageFile(i)).replace(PageFile(i).size() - 3, 3, "htm")));
+    identical =
+        identical &&
+        fastPages[static_cast<std::size_t>(i)] ==
+            ReadFile(JoinNativePath(dir, std::string(PageFile(i)).replace(PageFile(i).size() - 3, 3, "htm")));
   }
   const double referenceAll = referenceSeconds * options.pages / sample;
 

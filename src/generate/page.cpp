@@ -28,7 +28,8 @@ bool WriteAll(std::FILE* file, std::string& pending) {
 }
 
 // Fills the page's own fields into a line whose tokens are done.
-void FillPageFields(const AppState& state, const WebObj& page, const std::string& sourcePath, std::string& line) {
+void FillPageFields(const AppState& state, const WebObj& page, const std::string& sourcePath,
+                    std::string& line) {
   // Every field starts with "%": a line without one has nothing to fill.
   if (line.find('%') == std::string::npos) return;
   for (int i = 1; i <= page.NoOfAttribs(); ++i) {
@@ -53,9 +54,9 @@ std::string DateText(DateTime stamp) {
 void GeneratePage(AppState& state, const std::string& sourcePath, const std::string& generatedPath,
                   WebObj& page, TokenReplacer& replacer) {
   const auto fail = [&] {
-    state.ui.MessageBox("An error occured trying to make " + generatedPath + ". Check that " + sourcePath +
-                            " exists.",
-                        MsgStyle::Critical);
+    state.ui.MessageBox(
+        "An error occured trying to make " + generatedPath + ". Check that " + sourcePath + " exists.",
+        MsgStyle::Critical);
   };
   // The generated file is made first, so a missing source leaves it empty. It is made
   // anew rather than emptied: the file system then need not flush the old contents when

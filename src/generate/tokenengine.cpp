@@ -100,7 +100,8 @@ void TokenEngine::Impl::Build() {
   for (int i = 1; i <= objects.NoOfObjects(); ++i) builtWith.push_back(&objects.Item(i));
   automaton = TokenAutomaton(names);
   scheduled.assign(names.size(), kNone);
-  for (std::size_t k = 0; k < state.IncludeRefs.size(); ++k) includeIndex.try_emplace(state.IncludeRefs[k], k);
+  for (std::size_t k = 0; k < state.IncludeRefs.size(); ++k)
+    includeIndex.try_emplace(state.IncludeRefs[k], k);
   built = true;
 }
 
@@ -129,14 +130,17 @@ void TokenEngine::Impl::AppendTree(const WebObj& obj, std::vector<const WebObj*>
 Position TokenEngine::Impl::NextPosition(std::int32_t pattern, Position after) const {
   const auto treeSize = static_cast<Position>(tree.size());
   if (after + 1 < treeSize) {
-    const auto it = std::lower_bound(treeByPattern.begin(), treeByPattern.end(), std::make_pair(pattern, after + 1));
+    const auto it =
+        std::lower_bound(treeByPattern.begin(), treeByPattern.end(), std::make_pair(pattern, after + 1));
     if (it != treeByPattern.end() && it->first == pattern) return it->second;
   }
   if (pattern == pagePattern && after < treeSize) return treeSize;
   if (!siteTokens) return kNone;
   const Position firstIndex = std::max<Position>(1, after - treeSize + 1);
-  const auto begin = siteIndex.begin() + static_cast<std::ptrdiff_t>(siteStart[static_cast<std::size_t>(pattern)]);
-  const auto end = siteIndex.begin() + static_cast<std::ptrdiff_t>(siteStart[static_cast<std::size_t>(pattern) + 1]);
+  const auto begin =
+      siteIndex.begin() + static_cast<std::ptrdiff_t>(siteStart[static_cast<std::size_t>(pattern)]);
+  const auto end =
+      siteIndex.begin() + static_cast<std::ptrdiff_t>(siteStart[static_cast<std::size_t>(pattern) + 1]);
   const auto it = std::lower_bound(begin, end, firstIndex);
   return it == end ? kNone : treeSize + *it;
 }
@@ -185,7 +189,8 @@ bool TokenEngine::Impl::Apply(std::string& line, std::size_t at, WebObj& obj, Po
   while (k < spans.size()) {
     const std::size_t from = spans[k].begin > reach ? spans[k].begin - reach : 0;
     std::size_t to = std::min(line.size(), spans[k].end + reach);
-    while (++k < spans.size() && spans[k].begin <= to + reach) to = std::min(line.size(), spans[k].end + reach);
+    while (++k < spans.size() && spans[k].begin <= to + reach)
+      to = std::min(line.size(), spans[k].end + reach);
     automaton.Scan(line.data() + from, line.data() + to,
                    [this, position](std::int32_t pattern) { Schedule(pattern, position); });
   }
@@ -200,7 +205,8 @@ void TokenEngine::Impl::ClearLine() {
 
 bool TokenEngine::Impl::ReplaceTokens(std::string& line) {
   ClearLine();
-  automaton.Scan(line.data(), line.data() + line.size(), [this](std::int32_t pattern) { Schedule(pattern, -1); });
+  automaton.Scan(line.data(), line.data() + line.size(),
+                 [this](std::int32_t pattern) { Schedule(pattern, -1); });
   const auto pagePosition = static_cast<Position>(tree.size());
   if (pagePattern == kDirect && !page->RefName.empty()) Push(pagePosition, kDirect);
   for (const Position position : directTree) Push(position, kDirect);

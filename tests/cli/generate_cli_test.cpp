@@ -25,9 +25,10 @@ class GenerateCliTest : public ::testing::Test {
  protected:
   GenerateCliTest() {
     app.Write("default.bmp", BmpBytes(16, 16));
-    app.Write("types.typ",
-              "\"Page\",\"tpl\",\"none\",\"none\",\"htm\",\"\",#FALSE#,#FALSE#,#TRUE#,\"default.bmp\",0,\"\"\r\n"
-              "\"Include\",\"inc\",\"none\",\"none\",\"\",\"\",#FALSE#,#TRUE#,#TRUE#,\"default.bmp\",0,\"\"\r\n");
+    app.Write(
+        "types.typ",
+        "\"Page\",\"tpl\",\"none\",\"none\",\"htm\",\"\",#FALSE#,#FALSE#,#TRUE#,\"default.bmp\",0,\"\"\r\n"
+        "\"Include\",\"inc\",\"none\",\"none\",\"\",\"\",#FALSE#,#TRUE#,#TRUE#,\"default.bmp\",0,\"\"\r\n");
     app.Write("tessarin.ini", "\"" + app.Path("types.typ") + "\",\"ftp\",#TRUE#,#TRUE#,#FALSE#\r\n");
     TestSite site;
     site.state.SiteOptions.SrcDir = work.Path();
@@ -68,7 +69,8 @@ TEST_F(GenerateCliTest, GenerateAllShowsProgressWritesPagesAndSavesTheSite) {
   EXPECT_EQ(r.out, "Getting Tokens\nChecking Timestamps\nGenerating ABOUT.tpl\nGenerating HOME.tpl\n");
   DateTime now = 0;
   ASSERT_TRUE(ParseIso(kNow, now));
-  EXPECT_EQ(TempDir::Read(work.Path("HOME.htm")), "[home] links [about]\r\n<h1>\r\n " + DateText(now) + "\r\n");
+  EXPECT_EQ(TempDir::Read(work.Path("HOME.htm")),
+            "[home] links [about]\r\n<h1>\r\n " + DateText(now) + "\r\n");
   EXPECT_FALSE(std::filesystem::exists(work.Path("FRESH.htm")));
   EXPECT_EQ(Stamp("HOME", &WebObj::Generated), now);
   EXPECT_EQ(Stamp("FRESH", &WebObj::Generated), MakeDateTime(2026, 12, 2));

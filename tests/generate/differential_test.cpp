@@ -6,9 +6,9 @@
 
 #include "generate/commands.h"
 #include "generate/tokenengine.h"
+#include "platform/paths.h"
 #include "referencereplacer.h"
 #include "scratchdir.h"
-#include "platform/paths.h"
 #include "support/testsite.h"
 
 namespace tessarin {
@@ -76,7 +76,8 @@ class RandomSite {
 
   // A text of a few pieces: plain bytes, tokens, fields.
   std::string Text(int pieces, bool fields) {
-    static const char* const kFields[] = {"%url%", "%new%", "%updated%", "%desc%", "%file%", "%t%", "%Url%", "%date%"};
+    static const char* const kFields[] = {"%url%",  "%new%", "%updated%", "%desc%",
+                                          "%file%", "%t%",   "%Url%",     "%date%"};
     std::string text;
     const int n = 1 + Pick(pieces * 2);
     for (int k = 0; k < n; ++k) {
@@ -111,7 +112,9 @@ class RandomSite {
     return name;
   }
 
-  std::string AnyName() { return names_.empty() ? "a" : names_[static_cast<std::size_t>(Pick(static_cast<int>(names_.size())))]; }
+  std::string AnyName() {
+    return names_.empty() ? "a" : names_[static_cast<std::size_t>(Pick(static_cast<int>(names_.size())))];
+  }
 
   DateTime Day() { return AddDays(site_.clock.Now(), -Pick(8)); }
 
@@ -167,7 +170,8 @@ struct Outcome {
 // Generates the whole random site of `seed` in `dir`, emptied first, and collects what
 // the command left: every file, the messages, the progress texts and the stamps.
 Outcome GenerateRandomSite(const ScratchDir& dir, unsigned seed, bool fast) {
-  for (const auto& entry : std::filesystem::directory_iterator(dir.Path())) std::filesystem::remove_all(entry);
+  for (const auto& entry : std::filesystem::directory_iterator(dir.Path()))
+    std::filesystem::remove_all(entry);
   TestSite site;
   RandomSite random(site, seed);
   random.Build(false);
@@ -179,7 +183,8 @@ Outcome GenerateRandomSite(const ScratchDir& dir, unsigned seed, bool fast) {
     // Some files are missing, so gathering and page generation report failures too.
     if (obj.Filename.empty() || random.Pick(8) == 0) continue;
     std::string content;
-    for (int l = 0, n = random.Pick(5); l < n; ++l) content += random.Text(5, true) + kLineEnds[random.Pick(3)];
+    for (int l = 0, n = random.Pick(5); l < n; ++l)
+      content += random.Text(5, true) + kLineEnds[random.Pick(3)];
     if (random.Pick(3) == 0) content += random.Text(2, true);
     dir.Write(ToNativePath(obj.Filename), content);
   }
@@ -198,7 +203,8 @@ Outcome GenerateRandomSite(const ScratchDir& dir, unsigned seed, bool fast) {
   }
   outcome.messages = site.ui.MessageTexts();
   outcome.progress = site.ui.ProgressTexts();
-  for (int i = 1; i <= state.SiteObjects.NoOfObjects(); ++i) outcome.generated.push_back(state.SiteObjects.Item(i).Generated);
+  for (int i = 1; i <= state.SiteObjects.NoOfObjects(); ++i)
+    outcome.generated.push_back(state.SiteObjects.Item(i).Generated);
   return outcome;
 }
 

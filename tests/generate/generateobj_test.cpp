@@ -153,7 +153,8 @@ TEST_F(GenerateObjTest, GeneratorsThatCannotRunAreReportedAndStillStamped) {
 }
 
 TEST_F(GenerateObjTest, AGeneratorGetsTheSourcePathAsOneArgument) {
-  const std::string generator = dir.Write("tools/gen", "#!/bin/sh\nprintf '%s|%s' \"$#\" \"$1\" > \"${1%.tpl}.htm\"\n");
+  const std::string generator =
+      dir.Write("tools/gen", "#!/bin/sh\nprintf '%s|%s' \"$#\" \"$1\" > \"${1%.tpl}.htm\"\n");
   chmod(generator.c_str(), 0755);
   site.state.TypeTable.Item(1).Generator = generator;
   const std::string filename = "a b; touch pwned $(touch pwned2).tpl";

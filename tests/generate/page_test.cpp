@@ -41,7 +41,8 @@ struct PageTest : ::testing::Test {
     if (source != nullptr) dir.Write(ToNativePath(page.Filename), source);
     GatherTokens(site.state);
     TokenEngine engine(site.state);
-    const std::string generated = GeneratedPath(SourcePath(page), *GetType(site.state.TypeTable, page.ObjType));
+    const std::string generated =
+        GeneratedPath(SourcePath(page), *GetType(site.state.TypeTable, page.ObjType));
     GeneratePage(site.state, SourcePath(page), generated, page, engine);
     return dir.Read(generated.substr(dir.Path().size() + 1));
   }
@@ -70,9 +71,11 @@ TEST_F(PageTest, FillsThePageFieldsAfterTheTokens) {
   page.AddAttrib("title", "Welcome");
   page.AddAttrib("me", "[%me%]");
   Obj("x_ref", "(%desc% %file% %title%)");
-  const std::string out = Generate(page, "%title%|%file%|%desc%|%date%|%url%|%new%|%Title%|%me% %me%\n x_ref");
+  const std::string out =
+      Generate(page, "%title%|%file%|%desc%|%date%|%url%|%new%|%Title%|%me% %me%\n x_ref");
   EXPECT_EQ(out, "Welcome|" + SourcePath(page) + "|Home page|" + DateText(site.clock.Now()) +
-                     "|%url%|%new%|%Title%|[%me%] [%me%]\r\n (Home page " + SourcePath(page) + " Welcome)\r\n");
+                     "|%url%|%new%|%Title%|[%me%] [%me%]\r\n (Home page " + SourcePath(page) +
+                     " Welcome)\r\n");
 }
 
 TEST_F(PageTest, WhichTokensCount) {
@@ -91,7 +94,8 @@ TEST_F(PageTest, WhichTokensCount) {
     site.Link("page_ref", "child_ref");
     site.Link("page_ref", "ghost_ref");
     site.Link("child_ref", "grand_ref");
-    const std::string out = Generate(page, "child_ref grand_ref page_ref Other_ref other_ref empty_ref inc_ref");
+    const std::string out =
+        Generate(page, "child_ref grand_ref page_ref Other_ref other_ref empty_ref inc_ref");
     EXPECT_EQ(out, childrenOnly ? "C G P Other_ref other_ref empty_ref inc_ref\r\n"
                                 : "C G P Other_ref O empty_ref I\r\n\r\n");
   }

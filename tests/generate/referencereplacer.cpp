@@ -10,7 +10,9 @@
 namespace tessarin {
 namespace {
 
-bool IsInclude(const AppState& state, const WebObj& obj) { return GetType(state.TypeTable, obj.ObjType)->fInclude; }
+bool IsInclude(const AppState& state, const WebObj& obj) {
+  return GetType(state.TypeTable, obj.ObjType)->fInclude;
+}
 
 }  // namespace
 
@@ -32,7 +34,8 @@ bool ReferenceReplacer::ReplaceTokens(std::string& line) {
   return true;
 }
 
-bool ReferenceReplacer::ReplaceChildren(std::string& line, const WebObj& obj, std::vector<const WebObj*>& path) {
+bool ReferenceReplacer::ReplaceChildren(std::string& line, const WebObj& obj,
+                                        std::vector<const WebObj*>& path) {
   for (int i = 1; i <= obj.NoOfChildren(); ++i) {
     const auto child = GetObj(state_, obj.GetChild(i));
     if (std::find(path.begin(), path.end(), &*child) != path.end()) continue;

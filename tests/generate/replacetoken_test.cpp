@@ -14,7 +14,8 @@ using testing_support::TestSite;
 
 // The replacement loop as the page algorithm states it, searching from the start after
 // each replacement, or after the inserted text when it holds the token.
-bool NaiveReplace(std::string& line, const std::string& token, const std::string& replacement, std::size_t limit) {
+bool NaiveReplace(std::string& line, const std::string& token, const std::string& replacement,
+                  std::size_t limit) {
   const bool holdsToken = replacement.find(token) != std::string::npos;
   std::size_t at = line.find(token);
   while (at != std::string::npos) {

@@ -17,7 +17,8 @@ std::map<int, int> Matches(const TokenAutomaton& automaton, const std::string& t
 std::map<int, int> NaiveMatches(const std::vector<std::string>& patterns, const std::string& text) {
   std::map<int, int> counts;
   for (std::size_t p = 0; p < patterns.size(); ++p) {
-    for (std::size_t at = text.find(patterns[p]); at != std::string::npos; at = text.find(patterns[p], at + 1)) {
+    for (std::size_t at = text.find(patterns[p]); at != std::string::npos;
+         at = text.find(patterns[p], at + 1)) {
       ++counts[static_cast<int>(p)];
     }
   }

@@ -32,7 +32,8 @@ TEST_F(TokensTest, IncludeTextsEndEveryLineWithCrLf) {
   site.Add("crlf_ref", "sub\\crlf.inc", "Inc");
   GatherTokens(site.state);
   EXPECT_EQ(site.state.IncludeRefs, (std::vector<std::string>{"three_ref", "empty_ref", "crlf_ref"}));
-  EXPECT_EQ(site.state.IncludeTexts, (std::vector<std::string>{"one\r\ntwo\r\nthree\r\n", "", "a\r\n\r\nb\r\n"}));
+  EXPECT_EQ(site.state.IncludeTexts,
+            (std::vector<std::string>{"one\r\ntwo\r\nthree\r\n", "", "a\r\n\r\nb\r\n"}));
   EXPECT_TRUE(site.ui.Messages().empty());
 }
 
@@ -63,8 +64,9 @@ TEST_F(TokensTest, AnUnreadableIncludeIsReportedAndEndsGathering) {
 TEST_F(TokensTest, AnIncludeWithoutFileNameReadsTheSourceDirectoryAndFails) {
   site.Add("none_ref", "", "Inc");
   GatherTokens(site.state);
-  EXPECT_EQ(site.ui.MessageTexts(), (std::vector<std::string>{"Error reading include file: " + dir.Path() +
-                                                              "/. This file will not be included if it is referenced."}));
+  EXPECT_EQ(site.ui.MessageTexts(),
+            (std::vector<std::string>{"Error reading include file: " + dir.Path() +
+                                      "/. This file will not be included if it is referenced."}));
 }
 
 TEST_F(TokensTest, MarkerTexts) {
