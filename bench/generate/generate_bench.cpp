@@ -40,6 +40,11 @@ std::string Name(const char* prefix, int i) {
 
 std::string PageFile(int i) { return "d" + std::to_string(i / 100) + "\\p" + std::to_string(i) + ".tpl"; }
 
+std::string GeneratedFile(const std::string& dir, int i) {
+  std::string file = PageFile(i);
+  return JoinNativePath(dir, file.replace(file.size() - 3, 3, "htm"));
+}
+
 void WriteFile(const std::string& dir, const std::string& stored, const std::string& text) {
   const std::filesystem::path path = JoinNativePath(dir, stored);
   std::filesystem::create_directories(path.parent_path());
@@ -197,18 +202,13 @@ int Run(const Options& options) {
   // The reference on a sample of pages of the same site; its output must equal the engine's.
   const int sample = std::min(options.referencePages, options.pages);
   std::vector<std::string> fastPages;
-  for (int i = 0; i < sample; ++i)
-    fastPages.push_back(
-        ReadFile(JoinNativePath(dir, std::string(PageFile(i)).replace(PageFile(i).size() - 3, 3, "htm"))));
+  for (int i = 0; i < sample; ++i) fastPages.push_back(ReadFile(GeneratedFile(dir, i)));
   MarkDue(state, firstPage, sample, NeverDate(), now);
   ReferenceReplacer reference(state);
   const double referenceSeconds = Measure([&] { GenerateAllCmd(state, reference); }).wall;
   bool identical = true;
   for (int i = 0; i < sample; ++i) {
-    identical =
-        identical &&
-        fastPages[static_cast<std::size_t>(i)] ==
-            ReadFile(JoinNativePath(dir, std::string(PageFile(i)).replace(PageFile(i).size() - 3, 3, "htm")));
+    identical = identical && fastPages[static_cast<std::size_t>(i)] == ReadFile(GeneratedFile(dir, i));
   }
   const double referenceAll = referenceSeconds * options.pages / sample;
 
