@@ -101,6 +101,16 @@ TEST_F(PageTest, WhichTokensCount) {
   }
 }
 
+TEST_F(PageTest, IncludesAfterAnUnreadableOneKeepTheirReferenceText) {
+  site.Add("gone_ref", "gone.inc", "Inc").RefVal = "[gone]";
+  site.Add("later_ref", "later.inc", "Inc").RefVal = "[later]";
+  dir.Write("later.inc", "later file");
+  EXPECT_EQ(Generate(Page("p_ref"), "<gone_ref|later_ref>"), "<|[later]>\r\n");
+  EXPECT_EQ(site.ui.MessageTexts(),
+            std::vector<std::string>{"Error reading include file: " + dir.PathOf("gone.inc") +
+                                     ". This file will not be included if it is referenced."});
+}
+
 TEST_F(PageTest, TheObjectAppliedFirstWinsWhenOneTokenHoldsAnother) {
   for (const bool longerIsChild : {false, true}) {
     site.state.SiteObjects.Init();
