@@ -1,5 +1,6 @@
 #include "store/itemreader.h"
 
+#include <algorithm>
 #include <charconv>
 #include <limits>
 
@@ -55,7 +56,13 @@ std::string_view ItemReader::ReadBare() {
 
 std::string ItemReader::ReadText() {
   StartItem();
-  if (data_[pos_] != '"') return std::string(ReadBare());
+  if (data_[pos_] != '"') {
+    // A stored text never holds a double quote (no writer could write it back), so one
+    // inside a bare item is read as the apostrophe every writer turns it into.
+    std::string text(ReadBare());
+    std::replace(text.begin(), text.end(), '"', '\'');
+    return text;
+  }
   const std::size_t start = pos_ + 1;
   const std::size_t close = data_.find('"', start);
   if (close == std::string::npos) throw ReadError("text without its closing quote");

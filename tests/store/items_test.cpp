@@ -11,6 +11,7 @@ TEST(ItemReader, ReadsEveryKindAcrossCommasAndLineEnds) {
       "\"a, b\",7,-1,#TRUE#,#FALSE#\r\n"
       "#2026-12-13 08:09:10#,#2026-12-13#,#00:00:00#\n"
       "  \"x\"junk after,bare text  \r"
+      "bare \"quoted\"\r\n"
       "\"two\r\nlines\xE9\xFF\",,\r\n"
       "\"last\"");
   EXPECT_EQ(in.ReadText(), "a, b");
@@ -23,6 +24,7 @@ TEST(ItemReader, ReadsEveryKindAcrossCommasAndLineEnds) {
   EXPECT_EQ(in.ReadDate(), 0.0);
   EXPECT_EQ(in.ReadText(), "x");
   EXPECT_EQ(in.ReadText(), "bare text");
+  EXPECT_EQ(in.ReadText(), "bare 'quoted'");  // no stored text holds a double quote
   EXPECT_EQ(in.ReadText(), "two\r\nlines\xE9\xFF");
   EXPECT_EQ(in.ReadText(), "");
   EXPECT_EQ(in.ReadText(), "");
