@@ -234,8 +234,9 @@ void frmWebTool::ShowSiteState(bool initialised) {
     item->setVisible(initialised);
   }
   mnuFileNewInstance->setEnabled(false);
+  // A hidden action counts as disabled in Qt; the menu itself keeps the enabled state.
   mnuView->menuAction()->setVisible(false);
-  mnuView->menuAction()->setEnabled(initialised);
+  mnuView->setEnabled(initialised);
   mnuViewShow1->setEnabled(false);
   mnuEdit->menuAction()->setEnabled(initialised);
   mnuTools->menuAction()->setEnabled(initialised);
