@@ -1,7 +1,10 @@
 #include <QApplication>
+#include <string>
 
 #include "model/appstate.h"
 #include "platform/clock.h"
+#include "store/secret/libsecretstore.h"
+#include "store/startup.h"
 #include "ui/main/frmwebtool.h"
 #include "ui/services/qt/qtservices.h"
 
@@ -10,8 +13,13 @@ int main(int argc, char* argv[]) {
   tessarin::QtServices ui;
   const tessarin::SystemClock clock;
   tessarin::AppState state(ui, clock);
-  tessarin::frmWebTool window(state);
+  tessarin::LibsecretPasswordStore passwords;
+  tessarin::frmWebTool window(state, passwords);
   ui.SetParentWindow(&window);
   window.show();
+  // The whole argument text names the site file, as it stands.
+  std::string argument;
+  for (int i = 1; i < argc; ++i) argument += (i > 1 ? " " : "") + std::string(argv[i]);
+  window.Load(tessarin::ExecutableDir(), argument);
   return QApplication::exec();
 }

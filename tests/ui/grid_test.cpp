@@ -167,7 +167,8 @@ class GridWindow : public ::testing::Test {
   std::string Ref(int row) { return grid().Grid()->CellText(row, kColRef); }
 
   TestSite site;
-  frmWebTool window{site.state};
+  MemoryPasswordStore passwords;
+  frmWebTool window{site.state, passwords};
 };
 
 TEST_F(GridWindow, RefreshDrawsTheTreeAndCountsObjects) {
@@ -271,7 +272,8 @@ TEST_F(GridWindow, MovingWithTheButtonDownStartsDraggingTheCurrentRowsObject) {
 
 TEST(GridWindowEmpty, AnEmptySiteShowsOneBlankRowAndTheCountZero) {
   TestSite site;
-  frmWebTool window(site.state);
+  MemoryPasswordStore passwords;
+  frmWebTool window(site.state, passwords);
   site.Add("OLD", "old.htm");
   window.SiteInit();
   EXPECT_EQ(window.grdSite->Rows(), 2);

@@ -161,7 +161,8 @@ TEST_F(SiteOptionsChecks, FtpBoxesFollowTheInstallChoiceAndThePasswordIsHidden) 
 }
 
 TEST_F(SiteOptionsChecks, OpeningFromTheMenuEditsTheSiteAndKeepsOneDialog) {
-  frmWebTool window(site.state);
+  MemoryPasswordStore passwords;
+  frmWebTool window(site.state, passwords);
   window.SiteInit();
   window.mnuOptionsSite->trigger();
   frmEditProject* dialog = window.SiteOptionsDialog();

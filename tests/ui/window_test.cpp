@@ -26,7 +26,8 @@ QAction* Find(frmWebTool& window, const char* name) {
 
 TEST(MainWindow, MenuItemsHaveTheirCaptionsAndShortcuts) {
   TestSite site;
-  frmWebTool window(site.state);
+  MemoryPasswordStore passwords;
+  frmWebTool window(site.state, passwords);
   const struct {
     const char* name;
     const char* caption;
@@ -90,7 +91,8 @@ TEST(MainWindow, MenuItemsHaveTheirCaptionsAndShortcuts) {
 
 TEST(MainWindow, StartsWithoutASiteThenSiteInitShowsTheSite) {
   TestSite site;
-  frmWebTool window(site.state);
+  MemoryPasswordStore passwords;
+  frmWebTool window(site.state, passwords);
   window.show();
   EXPECT_EQ(window.windowTitle(), "Tessarin");
 
@@ -128,7 +130,8 @@ TEST(MainWindow, StartsWithoutASiteThenSiteInitShowsTheSite) {
 
 TEST(MainWindow, CommandsNotOfferedYetStayDisabledAndThePopupFollowsTheMenu) {
   TestSite site;
-  frmWebTool window(site.state);
+  MemoryPasswordStore passwords;
+  frmWebTool window(site.state, passwords);
   window.SiteInit();
   for (QAction* a : {window.mnuFileNewPage, window.mnuFileRemovePage, window.mnuEditCopy, window.mnuEditPaste,
                      window.mnuObjectChangeRef, window.mnuObjectDetails, window.mnuEditPage, window.mnuEditPreview,
@@ -151,7 +154,8 @@ TEST(MainWindow, CommandsNotOfferedYetStayDisabledAndThePopupFollowsTheMenu) {
 
 TEST(MainWindow, ToolbarButtonsShowTheirDownPictureAndRunTheirCommandOnRelease) {
   TestSite site;
-  frmWebTool window(site.state);
+  MemoryPasswordStore passwords;
+  frmWebTool window(site.state, passwords);
   window.SiteInit();
   window.show();
   QSignalSpy generate(window.mnuToolsGeneratePage, &QAction::triggered);
@@ -171,7 +175,8 @@ TEST(MainWindow, ToolbarButtonsShowTheirDownPictureAndRunTheirCommandOnRelease) 
 
 TEST(MainWindow, ResizingFollowsTheWindowAndTheCountKeepsItsPlace) {
   TestSite site;
-  frmWebTool window(site.state);
+  MemoryPasswordStore passwords;
+  frmWebTool window(site.state, passwords);
   window.SiteInit();
   window.show();
   const QPoint count = window.lblNoOfObjects->pos();
@@ -183,7 +188,8 @@ TEST(MainWindow, ResizingFollowsTheWindowAndTheCountKeepsItsPlace) {
 
 TEST(MainWindow, AboutBoxShowsTheLogoAndIsOpenedOnce) {
   TestSite site;
-  frmWebTool window(site.state);
+  MemoryPasswordStore passwords;
+  frmWebTool window(site.state, passwords);
   window.mnuHelpAbout->trigger();
   frmHelpAbout* about = window.AboutBox();
   ASSERT_NE(about, nullptr);

@@ -6,10 +6,14 @@
 #include <QLabel>
 #include <QMenu>
 #include <QMenuBar>
+#include <QCloseEvent>
 #include <QResizeEvent>
 #include <QScreen>
 
+#include "generate/commands.h"
 #include "model/siteops.h"
+#include "store/optionsfile.h"
+#include "store/startup.h"
 #include "ui/dialogs/frmeditproject.h"
 #include "ui/dialogs/frmhelpabout.h"
 #include "ui/main/picturebutton.h"
@@ -50,7 +54,8 @@ QAction* Mirror(QMenu* popup, const char* name, const QString& caption, QAction*
 
 }  // namespace
 
-frmWebTool::frmWebTool(AppState& state, QWidget* parent) : QMainWindow(parent), state_(state) {
+frmWebTool::frmWebTool(AppState& state, PasswordStore& passwords, QWidget* parent)
+    : QMainWindow(parent), state_(state), lifeCycle_(state, passwords, *this) {
   setObjectName("frmWebTool");
   setWindowTitle("Tessarin");
   BuildMenus();
@@ -71,6 +76,14 @@ frmWebTool::frmWebTool(AppState& state, QWidget* parent) : QMainWindow(parent), 
 }
 
 frmWebTool::~frmWebTool() = default;
+
+void frmWebTool::Load(const std::string& appPath, const std::string& argument) {
+  InitProgramState(state_, appPath);
+  grdSite->fMouseDown = false;
+  LoadProgramFiles(state_);
+  mnuViewShow1->setText("All Children");
+  lifeCycle_.OpenStartupFile(argument);
+}
 
 void frmWebTool::BuildMenus() {
   QMenuBar* bar = menuBar();
@@ -133,9 +146,20 @@ void frmWebTool::BuildMenus() {
     unbuilt->setEnabled(false);
   }
 
+  connect(mnuFileNew, &QAction::triggered, this, [this] { lifeCycle_.NewSite(); });
+  connect(mnuFileOpen, &QAction::triggered, this, [this] { lifeCycle_.OpenSite(); });
+  connect(mnuFileSave, &QAction::triggered, this, [this] { lifeCycle_.SaveSite(); });
+  connect(mnuFileSaveAs, &QAction::triggered, this, [this] { lifeCycle_.SaveSiteAs(); });
+  connect(mnuFileImport, &QAction::triggered, this, [this] { lifeCycle_.ImportSite(); });
+  connect(mnuFileExit, &QAction::triggered, this, &QWidget::close);
   connect(mnuViewShow1, &QAction::triggered, this, &frmWebTool::mnuViewShow_Click);
   connect(mnuOptionsSite, &QAction::triggered, this, &frmWebTool::mnuOptionsSite_Click);
+  connect(mnuOptionsTessarin, &QAction::triggered, this, &frmWebTool::mnuOptionsTessarin_Click);
   connect(mnuHelpAbout, &QAction::triggered, this, &frmWebTool::mnuHelpAbout_Click);
+  connect(mnuToolsGeneratePage, &QAction::triggered, this, &frmWebTool::mnuToolsGeneratePage_Click);
+  connect(mnuToolsGenerateAll, &QAction::triggered, this, &frmWebTool::mnuToolsGenerateAll_Click);
+  connect(mnuToolsUpdated, &QAction::triggered, this, &frmWebTool::mnuToolsUpdated_Click);
+  connect(mnuToolsGenerated, &QAction::triggered, this, &frmWebTool::mnuToolsGenerated_Click);
 }
 
 void frmWebTool::BuildPopup() {
@@ -246,9 +270,39 @@ void frmWebTool::ShowSiteState(bool initialised) {
   grdSite->setEnabled(initialised);
 }
 
+void frmWebTool::closeEvent(QCloseEvent* event) {
+  SaveOptions(state_);
+  lifeCycle_.Closing();
+  event->accept();
+}
+
 void frmWebTool::SiteInit() {
   ShowSiteState(true);
-  state_.SiteObjects.Init();
+  tessarin::SiteInit(state_);
+  RefreshGrid();
+}
+
+void frmWebTool::SetCaption(const std::string& caption) { setWindowTitle(ToQ(caption)); }
+
+void frmWebTool::ShowNewSiteOptions() { OpenSiteOptions(false); }
+
+void frmWebTool::mnuToolsGeneratePage_Click() {
+  GenerateObjectCmd(state_, SelectedRefs());
+  RefreshGrid();
+}
+
+void frmWebTool::mnuToolsGenerateAll_Click() {
+  GenerateAllCmd(state_);
+  RefreshGrid();
+}
+
+void frmWebTool::mnuToolsUpdated_Click() {
+  MarkUpdatedCmd(state_, SelectedRefs());
+  RefreshGrid();
+}
+
+void frmWebTool::mnuToolsGenerated_Click() {
+  MarkGeneratedCmd(state_, SelectedRefs());
   RefreshGrid();
 }
 
@@ -294,6 +348,15 @@ void frmWebTool::OpenSiteOptions(bool fEdit) {
 }
 
 void frmWebTool::mnuOptionsSite_Click() { OpenSiteOptions(true); }
+
+void frmWebTool::mnuOptionsTessarin_Click() {
+  if (!programOptions_) {
+    programOptions_ = new frmOptionsTessarin(state_, this);
+    programOptions_->setAttribute(Qt::WA_DeleteOnClose);
+  }
+  programOptions_->show();
+  programOptions_->raise();
+}
 
 void frmWebTool::mnuHelpAbout_Click() {
   if (!about_) {

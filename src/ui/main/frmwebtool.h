@@ -8,6 +8,8 @@
 #include "model/appstate.h"
 #include "ui/dialogs/frmeditproject.h"
 #include "ui/dialogs/frmhelpabout.h"
+#include "ui/dialogs/frmoptionstessarin.h"
+#include "ui/main/sitelifecycle.h"
 #include "ui/main/sitegridview.h"
 
 class QAction;
@@ -21,17 +23,24 @@ class PictureButton;
 
 // The main window: menus, toolbar, the site grid and the object count. Commands take
 // their objects from the grid's selected rows and redraw the whole grid afterwards.
-class frmWebTool : public QMainWindow {
+class frmWebTool : public QMainWindow, public SiteWindow {
   Q_OBJECT
 
  public:
-  explicit frmWebTool(AppState& state, QWidget* parent = nullptr);
+  frmWebTool(AppState& state, PasswordStore& passwords, QWidget* parent = nullptr);
   ~frmWebTool() override;
 
+  // The rest of the start-up: the program's state for its directory appPath, the options
+  // and types files, and the site file named on the command line, if any.
+  void Load(const std::string& appPath, const std::string& argument);
+
   // Redraws the tree from SiteObjects, updates the count and keeps the current cell.
-  void RefreshGrid();
+  void RefreshGrid() override;
   // Puts menus and controls in the state of an open site and draws the empty grid.
-  void SiteInit();
+  void SiteInit() override;
+  void SetCaption(const std::string& caption) override;
+  void ShowNewSiteOptions() override;
+  SiteLifeCycle& LifeCycle() { return lifeCycle_; }
   bool SiteInitialised() const { return siteInitialised_; }
 
   // The RefNames of the selected rows, in row order, rows with no REF left out.
@@ -40,12 +49,18 @@ class frmWebTool : public QMainWindow {
   // Menu commands.
   void mnuViewShow_Click();
   void mnuOptionsSite_Click();
+  void mnuOptionsTessarin_Click();
   void mnuHelpAbout_Click();
+  void mnuToolsGeneratePage_Click();
+  void mnuToolsGenerateAll_Click();
+  void mnuToolsUpdated_Click();
+  void mnuToolsGenerated_Click();
   void grdSite_DblClick();
 
   // The open dialogs, or null.
   frmEditProject* SiteOptionsDialog() const { return siteOptions_; }
   frmHelpAbout* AboutBox() const { return about_; }
+  frmOptionsTessarin* ProgramOptionsDialog() const { return programOptions_; }
 
   SiteGridView* grdSite;
   QFrame* ToolBar;
@@ -69,6 +84,9 @@ class frmWebTool : public QMainWindow {
 
  protected:
   void resizeEvent(QResizeEvent* event) override;
+  // Closing always writes the options file, then asks about unsaved changes; it cannot
+  // be cancelled.
+  void closeEvent(QCloseEvent* event) override;
 
  private:
   void BuildMenus();
@@ -80,9 +98,11 @@ class frmWebTool : public QMainWindow {
   void PlaceControls();
 
   AppState& state_;
+  SiteLifeCycle lifeCycle_;
   bool siteInitialised_ = false;
   QPointer<frmEditProject> siteOptions_;
   QPointer<frmHelpAbout> about_;
+  QPointer<frmOptionsTessarin> programOptions_;
 };
 
 }  // namespace tessarin
