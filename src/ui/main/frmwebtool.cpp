@@ -13,6 +13,7 @@
 #include "generate/commands.h"
 #include "model/siteops.h"
 #include "store/optionsfile.h"
+#include "store/sitefile.h"
 #include "store/startup.h"
 #include "ui/dialogs/frmeditproject.h"
 #include "ui/dialogs/frmhelpabout.h"
