@@ -35,6 +35,7 @@ SiteGridView::SiteGridView(AppState& state, QWidget* parent)
   setShowGrid(true);
   verticalHeader()->hide();
   verticalHeader()->setSectionResizeMode(QHeaderView::Fixed);
+  verticalHeader()->setDefaultSectionSize(fontMetrics().height() + 6);
   horizontalHeader()->setHighlightSections(false);
   horizontalHeader()->setSectionsClickable(false);
   setIconSize(QSize(16, 16));
