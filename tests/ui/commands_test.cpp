@@ -57,7 +57,7 @@ TEST_F(CommandsTest, GenerateAllAndTheToolbarButtonReachEveryDuePage) {
   EXPECT_TRUE(site.state.fSiteChanged);
 
   std::filesystem::remove(srcDir + "/index.htm");
-  GetObj(site.state, "$HOME")->Updated = site.clock.Now();
+  GetObj(site.state, "$HOME")->Generated = NeverDate();
   Select(1, 1);
   window.imgTbGen->clicked();
   EXPECT_TRUE(std::filesystem::exists(srcDir + "/index.htm"));
