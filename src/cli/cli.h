@@ -1,0 +1,27 @@
+#pragma once
+
+#include <cstdio>
+#include <string>
+#include <vector>
+
+#include "store/passwordstore.h"
+
+namespace tessarin::cli {
+
+// What the batch command gets from the outside world.
+struct Environment {
+  std::string appPath;  // the program's directory
+  PasswordStore& passwords;
+  std::FILE* out = stdout;
+  std::FILE* err = stderr;
+  const char* sourceDateEpoch = nullptr;  // SOURCE_DATE_EPOCH, when set
+};
+
+inline constexpr int kExitClean = 0;     // no message was shown
+inline constexpr int kExitMessages = 1;  // at least one message (or problem) was shown
+inline constexpr int kExitUsage = 2;     // a usage error, or a site file that could not be read at all
+
+// Runs `tessarin-cli` with its arguments (without the program name); returns the exit status.
+int RunCli(const std::vector<std::string>& args, const Environment& env);
+
+}  // namespace tessarin::cli

@@ -1,0 +1,83 @@
+// list: the site as the grid draws it with every object expanded.
+
+#include <algorithm>
+#include <vector>
+
+#include "cli/command.h"
+#include "model/siteops.h"
+
+namespace tessarin::cli {
+namespace {
+
+// A cell stays on its line and in its column.
+std::string Cell(std::string text) {
+  std::replace_if(
+      text.begin(), text.end(), [](char c) { return c == '\t' || c == '\r' || c == '\n'; }, ' ');
+  return text;
+}
+
+void PrintRow(std::FILE* out, int level, const WebObj* obj) {
+  // Every object is expanded, so the marker is always the expanded one.
+  std::string row = (level == 1 ? "" : std::string(static_cast<std::size_t>(2 * (level - 1)), ' ')) + "|__";
+  if (obj != nullptr) {
+    for (const std::string& cell : {obj->Name, obj->Filename, obj->RefName, FormatIso(obj->Updated),
+                                    FormatIso(obj->Generated), FormatIso(obj->Uploaded)}) {
+      row += '\t' + Cell(cell);
+    }
+  } else {
+    row += std::string(6, '\t');  // a child name that names no object: empty texts
+  }
+  row += '\n';
+  std::fputs(row.c_str(), out);
+}
+
+// Draws a root and everything beneath it, depth first. A name that is already on the
+// path (a loop in a hand-edited file) is drawn once more but not followed again.
+void PrintTree(Run& run, const WebObj& root) {
+  struct Step {
+    const WebObj* obj;
+    std::size_t nextChild;
+  };
+  std::vector<Step> path{{&root, 0}};
+  PrintRow(run.out, 1, &root);
+  while (!path.empty()) {
+    Step& top = path.back();
+    if (top.nextChild >= top.obj->Children().size()) {
+      path.pop_back();
+      continue;
+    }
+    const std::string& childRef = top.obj->Children()[top.nextChild++];
+    const int at = FindObjIndex(run.state, childRef);
+    const int level = static_cast<int>(path.size()) + 1;
+    if (at == 0) {
+      PrintRow(run.out, level, nullptr);
+      continue;
+    }
+    const WebObj& child = run.state.SiteObjects.Item(at);
+    PrintRow(run.out, level, &child);
+    const bool onPath = std::any_of(path.begin(), path.end(), [&](const Step& s) { return s.obj == &child; });
+    if (!onPath) path.push_back({&child, 0});
+  }
+}
+
+int RunList(Run& run) {
+  const ObjectList& objects = run.state.SiteObjects;
+  for (int i = 1; i <= objects.NoOfObjects(); ++i) {
+    if (objects.Item(i).NoOfParents() == 0) PrintTree(run, objects.Item(i));
+  }
+  return 0;
+}
+
+const CommandRegistration kList({
+    "list",
+    "",
+    "the site as the grid draws it with every object expanded, one row per line,\n"
+    "tab-separated: tree prefix, Name, Filename, RefName, Updated, Generated, Uploaded",
+    0,
+    0,
+    {},
+    RunList,
+});
+
+}  // namespace
+}  // namespace tessarin::cli

@@ -1,0 +1,62 @@
+#pragma once
+
+#include <cstdio>
+#include <set>
+#include <string>
+#include <utility>
+#include <vector>
+
+#include "model/appstate.h"
+#include "store/passwordstore.h"
+#include "store/sitefile.h"
+
+namespace tessarin::cli {
+
+// The options of one run of the batch command.
+struct Options {
+  std::string typesFile;    // overrides the options file's TypesFile when not empty
+  std::string optionsFile;  // the options file to read instead of the one beside the program
+  std::string now;          // "YYYY-MM-DD hh:mm:ss" fixing the clock, when not empty
+  bool noSave = false;
+  bool quiet = false;
+  std::set<std::string> flags;  // the command's own flags that were given
+
+  bool Flag(const std::string& name) const { return flags.count(name) > 0; }
+};
+
+// What a command works on: the loaded program state and the opened site.
+struct Run {
+  AppState& state;
+  const Options& options;
+  std::string siteFile;
+  std::vector<std::string> args;  // the words after the site file
+  PasswordStore& passwords;
+  std::FILE* out;  // the command's results; messages go through state.ui
+  OpenOutcome opened;
+
+  // Writes the site back to its file unless --no-save was given. A site that was only
+  // partly read is never written back: the objects that could not be read would be lost.
+  void WriteBack();
+};
+
+struct Command {
+  std::string name;
+  std::string arguments;  // what follows SITEFILE, for the usage line
+  std::string help;       // what the command does, one or more lines
+  int minArgs = 0;
+  int maxArgs = 0;  // -1: any number
+  // Flags of this command alone, with their help: {"--dry-run", "change nothing"}.
+  std::vector<std::pair<std::string, std::string>> flags;
+  // Returns 0, or 1 when the command found problems; messages it shows count as well.
+  int (*run)(Run& run) = nullptr;
+};
+
+// Each command file registers its command with one static object of this type.
+struct CommandRegistration {
+  explicit CommandRegistration(Command command);
+};
+
+// Every registered command, by name.
+const std::vector<Command>& Commands();
+
+}  // namespace tessarin::cli

@@ -1,0 +1,12 @@
+#include <cstdlib>
+
+#include "cli/cli.h"
+#include "store/secret/libsecretstore.h"
+#include "store/startup.h"
+
+int main(int argc, char** argv) {
+  tessarin::LibsecretPasswordStore passwords;
+  const tessarin::cli::Environment env{tessarin::ExecutableDir(), passwords, stdout, stderr,
+                                       std::getenv("SOURCE_DATE_EPOCH")};
+  return tessarin::cli::RunCli(std::vector<std::string>(argv + 1, argv + argc), env);
+}

@@ -1,0 +1,96 @@
+#include "store/itemreader.h"
+
+#include <charconv>
+#include <limits>
+
+namespace tessarin {
+namespace {
+
+bool IsBlank(char c) { return c == ' ' || c == '\t'; }
+bool IsLineEnd(char c) { return c == '\r' || c == '\n'; }
+
+int NarrowToInt(long long value) {
+  if (value < std::numeric_limits<int>::min() || value > std::numeric_limits<int>::max()) {
+    throw ReadError("integer out of range");
+  }
+  return static_cast<int>(value);
+}
+
+}  // namespace
+
+bool ParseInteger(std::string_view text, long long& value) {
+  if (text.empty()) return false;
+  const char* first = text.data();
+  const char* last = text.data() + text.size();
+  const auto [end, error] = std::from_chars(first, last, value);
+  return error == std::errc() && end == last;
+}
+
+void ItemReader::SkipBlanks() {
+  while (pos_ < data_.size() && IsBlank(data_[pos_])) ++pos_;
+}
+
+void ItemReader::StartItem() {
+  SkipBlanks();
+  // A file that ends after a separator has no further item.
+  if (AtEnd()) throw ReadError("read past the end of the file");
+}
+
+// Consumes the rest of the current item and the separator after it: a comma or one line end.
+void ItemReader::SkipToSeparator() {
+  while (pos_ < data_.size() && data_[pos_] != ',' && !IsLineEnd(data_[pos_])) ++pos_;
+  if (pos_ >= data_.size()) return;
+  const char c = data_[pos_++];
+  if (c == '\r' && pos_ < data_.size() && data_[pos_] == '\n') ++pos_;
+}
+
+std::string_view ItemReader::ReadBare() {
+  const std::size_t start = pos_;
+  while (pos_ < data_.size() && data_[pos_] != ',' && !IsLineEnd(data_[pos_])) ++pos_;
+  std::size_t end = pos_;
+  while (end > start && IsBlank(data_[end - 1])) --end;
+  SkipToSeparator();
+  return std::string_view(data_).substr(start, end - start);
+}
+
+std::string ItemReader::ReadText() {
+  StartItem();
+  if (data_[pos_] != '"') return std::string(ReadBare());
+  const std::size_t start = pos_ + 1;
+  const std::size_t close = data_.find('"', start);
+  if (close == std::string::npos) throw ReadError("text without its closing quote");
+  std::string text = data_.substr(start, close - start);
+  pos_ = close + 1;
+  SkipToSeparator();
+  return text;
+}
+
+long long ItemReader::ReadInteger() {
+  StartItem();
+  long long value = 0;
+  if (!ParseInteger(ReadBare(), value)) throw ReadError("not an integer");
+  return value;
+}
+
+int ItemReader::ReadInt() { return NarrowToInt(ReadInteger()); }
+
+bool ItemReader::ReadBool() {
+  StartItem();
+  const std::string_view item = ReadBare();
+  if (item == "#TRUE#") return true;
+  if (item == "#FALSE#") return false;
+  throw ReadError("not a Boolean");
+}
+
+DateTime ItemReader::ReadDate() {
+  StartItem();
+  const std::string_view item = ReadBare();
+  DateTime stamp = 0;
+  if (item.size() < 2 || item.front() != '#' || item.back() != '#' ||
+      !ParseIso(std::string(item.substr(1, item.size() - 2)), stamp)) {
+    throw ReadError("not a date-time");
+  }
+  return stamp;
+}
+
+}  // namespace tessarin

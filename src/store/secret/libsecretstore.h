@@ -1,0 +1,17 @@
+#pragma once
+
+#include "store/passwordstore.h"
+
+namespace tessarin {
+
+// The desktop's Secret Service, reached through libsecret. Each password is kept under
+// the attributes program ("Tessarin"), machine and username. Without a reachable service
+// (a headless machine) lookups find nothing and storing fails; nothing is kept elsewhere.
+class LibsecretPasswordStore final : public PasswordStore {
+ public:
+  std::optional<std::string> Lookup(const std::string& machine, const std::string& username) override;
+  bool Store(const std::string& machine, const std::string& username, const std::string& password) override;
+  void Remove(const std::string& machine, const std::string& username) override;
+};
+
+}  // namespace tessarin

@@ -1,0 +1,281 @@
+#include "cli/cli.h"
+
+#include <gtest/gtest.h>
+
+#include "cli/command.h"
+#include "store/bmp.h"
+#include "store/sitefile.h"
+#include "store/tempdir.h"
+#include "support/testsite.h"
+
+namespace tessarin::cli {
+namespace {
+
+using testing_support::BmpBytes;
+using testing_support::TempDir;
+using testing_support::TestSite;
+
+// A command of the tests alone: shows the run's clock and one progress text.
+int RunClock(Run& run) {
+  std::fprintf(run.out, "%s\n", FormatIso(run.state.Now()).c_str());
+  run.state.ui.ProgressText("progress");
+  return 0;
+}
+const CommandRegistration kClock({"clock", "", "test", 0, 0, {{"--loud", "test flag"}}, RunClock});
+
+struct Result {
+  int status;
+  std::string out;
+  std::string err;
+};
+
+std::string Drain(std::FILE* file) {
+  std::rewind(file);
+  std::string text;
+  for (int c; (c = std::fgetc(file)) != EOF;) text += static_cast<char>(c);
+  std::fclose(file);
+  return text;
+}
+
+class CliTest : public ::testing::Test {
+ protected:
+  CliTest() {
+    app.Write("default.bmp", BmpBytes(16, 16));
+    app.Write(
+        "types.typ",
+        "\"Page\",\"tpl\",\"none\",\"none\",\"htm\",\"\",#FALSE#,#FALSE#,#TRUE#,\"default.bmp\",0,\"\"\r\n"
+        "\"Folder\",\"\",\"none\",\"none\",\"\",\"\",#FALSE#,#FALSE#,#TRUE#,\"default.bmp\",0,\"\"\r\n");
+    app.Write("tessarin.ini", "\"" + app.Path("types.typ") + "\",\"ftp\",#TRUE#,#TRUE#,#FALSE#\r\n");
+    site.state.SiteOptions.SrcDir = work.Path();
+  }
+
+  Result Cli(std::vector<std::string> args, const char* epoch = nullptr) {
+    std::FILE* out = std::tmpfile();
+    std::FILE* err = std::tmpfile();
+    const int status = RunCli(args, Environment{app.Path(), passwords, out, err, epoch});
+    return {status, Drain(out), Drain(err)};
+  }
+
+  // Writes the test site to a site file and returns its path.
+  std::string Save(const std::string& name = "site.site") {
+    const std::string path = work.Path(name);
+    MemoryPasswordStore none;
+    EXPECT_EQ(CloseFile(site.state, path, none), SaveOutcome::Saved);
+    return path;
+  }
+
+  WebObj& Page(const std::string& ref, const std::string& file = "") {
+    WebObj& obj = site.Add(ref, file, "Page");
+    obj.Name = "Name " + ref;
+    return obj;
+  }
+
+  TempDir app;
+  TempDir work;
+  TestSite site;
+  MemoryPasswordStore passwords;
+};
+
+TEST_F(CliTest, UsageErrorsExitWithTwo) {
+  const std::string path = Save();
+  const std::pair<std::vector<std::string>, std::string> cases[] = {
+      {{}, "no command given"},
+      {{"frobnicate", path}, "unknown command frobnicate"},
+      {{"list"}, "list needs a site file"},
+      {{"list", path, "extra"}, "usage: tessarin-cli list SITEFILE"},
+      {{"list", path, "--dry-run"}, "unknown option --dry-run for list"},
+      {{"list", path, "--types"}, "--types needs a value"},
+      {{"--now", "2026-01-02", "clock", path}, "--now wants \"YYYY-MM-DD hh:mm:ss\""},
+      {{"--now", "2026-13-02 00:00:00", "clock", path}, "--now wants"},
+  };
+  for (const auto& [args, error] : cases) {
+    SCOPED_TRACE(error);
+    const Result r = Cli(args);
+    EXPECT_EQ(r.status, kExitUsage);
+    EXPECT_NE(r.err.find("tessarin-cli: " + error), std::string::npos) << r.err;
+    EXPECT_EQ(r.out, "");
+  }
+  EXPECT_EQ(Cli({"clock", path}, "yesterday").status, kExitUsage);
+}
+
+TEST_F(CliTest, HelpExplainsEveryCommandAndOption) {
+  const Result r = Cli({"--help"});
+  EXPECT_EQ(r.status, kExitClean);
+  for (const char* part : {"list SITEFILE", "check SITEFILE", "resave SITEFILE", "--loud  test flag",
+                           "--types FILE", "--options FILE", "--now", "SOURCE_DATE_EPOCH", "--no-save", "-q",
+                           "tessarin: TEXT", "Exit status: 0"}) {
+    EXPECT_NE(r.out.find(part), std::string::npos) << part;
+  }
+}
+
+TEST_F(CliTest, ListDrawsTheTreeWithEveryObjectExpanded) {
+  Page("A", "a.tpl").Updated = MakeDateTime(2026, 1, 2, 3, 4, 5);
+  Page("B", "sub\\b.tpl").Name = "tab\there\r\nnext";
+  Page("C");
+  Page("D");
+  Page("E");
+  Page("ORPHAN").AddParent("E");  // E does not list it: no row at all
+  site.Link("A", "B");
+  site.Link("A", "C");
+  site.Link("B", "D");
+  site.Link("C", "D");
+  site.Obj("C").AddChild("GHOST");
+  const std::string never = "1899-12-30 00:00:00";
+  const std::string dates = "\t" + never + "\t" + never + "\t" + never + "\n";
+  const Result r = Cli({"list", Save()});
+  EXPECT_EQ(r.status, kExitClean);
+  EXPECT_EQ(r.err, "");
+  EXPECT_EQ(r.out, "|__\tName A\ta.tpl\tA\t2026-01-02 03:04:05\t" + never + "\t" + never + "\n" +
+                       "  |__\ttab here  next\tsub\\b.tpl\tB" + dates +  //
+                       "    |__\tName D\t\tD" + dates +                  //
+                       "  |__\tName C\t\tC" + dates +                    //
+                       "    |__\tName D\t\tD" + dates +                  //
+                       "    |__\t\t\t\t\t\t\n" +                         //
+                       "|__\tName E\t\tE" + dates);
+}
+
+TEST_F(CliTest, ListDrawsALoopOnceAndGoesOn) {
+  Page("R");
+  Page("A");
+  Page("B");
+  site.Link("R", "A");
+  site.Link("A", "B");
+  site.Link("B", "A");
+  const Result r = Cli({"list", Save()});
+  EXPECT_EQ(r.status, kExitClean);
+  std::vector<std::string> refs;
+  for (std::size_t at = 0; (at = r.out.find("\tName ", at)) != std::string::npos; ++at)
+    refs.push_back(r.out.substr(at + 6, 1));
+  EXPECT_EQ(refs, (std::vector<std::string>{"R", "A", "B", "A"}));
+}
+
+TEST_F(CliTest, CheckReportsEveryKindOfProblemOneLineEach) {
+  work.Write("a.tpl", "page");
+  Page("A", "a.tpl");
+  Page("B", "missing.tpl");
+  site.Add("F", "folder", "Folder");
+  site.Add("X", "", "Gadget");
+  Page("A");
+  site.Link("A", "B");
+  site.Obj("A").AddChild("NOBODY");
+  site.Obj("B").AddParent("X");
+  site.Link("B", "F");
+  site.Link("F", "B");
+  const Result r = Cli({"check", Save()});
+  EXPECT_EQ(r.status, kExitMessages);
+  EXPECT_EQ(r.err, "");
+  EXPECT_EQ(r.out,
+            "\"A\": child \"NOBODY\" names no object\n"
+            "\"B\": lists \"X\" as a parent, but \"X\" does not list it as a child\n"
+            "\"B\": missing source file " +
+                work.Path("missing.tpl") + "\n" + "\"F\": missing source file " + work.Path("folder") + "\n" +
+                "\"X\": unknown type \"Gadget\"\n"
+                "duplicate reference name \"A\": objects 1 and 5\n"
+                "loop: \"B\" > \"F\" > \"B\"\n");
+}
+
+TEST_F(CliTest, CheckOfASoundSiteSaysNothing) {
+  work.Write("a.tpl", "page");
+  work.Write("news/b.tpl", "page");
+  Page("A", "a.tpl");
+  Page("B", "news\\b.tpl");
+  site.Add("F", "news", "Folder");
+  site.Link("A", "F");
+  site.Link("F", "B");
+  site.Link("A", "B");
+  const Result r = Cli({"check", Save()});
+  EXPECT_EQ(r.status, kExitClean);
+  EXPECT_EQ(r.out + r.err, "");
+}
+
+TEST_F(CliTest, ResaveUpgradesAVersion10FileAndSaysSoOnce) {
+  const std::string old =
+      "\"Tessarin\",1,0,0\r\n\"t\",\"s\",\"b\",#FALSE#,\"\",\"\",\"\"\r\n"
+      "\"Page\",\"N\",\"a.tpl\",\"A\",\"\",0,0,0,\"\",#2026-01-03#,#00:00:00#,#00:00:00#,#00:00:00#,0,"
+      "\"\"\r\n";
+  const std::string path = work.Write("old.site", old);
+  const Result kept = Cli({"--no-save", "resave", path});
+  EXPECT_EQ(kept.status, kExitMessages);
+  EXPECT_EQ(TempDir::Read(path), old);
+
+  const Result r = Cli({"resave", path});
+  EXPECT_EQ(r.status, kExitMessages);
+  EXPECT_EQ(
+      r.err,
+      "tessarin: This is a Tessarin version 1.0 file. When you save this file, you will no longer be able "
+      "to open it in Tessarin1.0\n");
+  EXPECT_EQ(TempDir::Read(path),
+            "\"Tessarin\",1,1,1\r\n\"t\",\"s\",\"b\",\"\",\"\",0,0,#FALSE#,\"\",\"\",\"\"\r\n"
+            "\"Page\",\"N\",\"a.tpl\",\"A\",\"\",0,0,0,\"\",#00:00:00#,#2026-01-03#,#00:00:00#,"
+            "#00:00:00#,#00:00:00#,0,\"\"\r\n");
+  EXPECT_EQ(Cli({"resave", path}).status, kExitClean);
+}
+
+TEST_F(CliTest, ResaveTakesTheClearPasswordOutOfTheFile) {
+  const std::string path = work.Write(
+      "pw.site",
+      "\"Tessarin\",1,1,1\r\n\"\",\"\",\"\",\"\",\"\",0,0,#TRUE#,\"me\",\"s3cret\",\"ftp.host\"\r\n");
+  const Result r = Cli({"resave", path});
+  EXPECT_EQ(r.status, kExitClean);
+  EXPECT_EQ(TempDir::Read(path).find("s3cret"), std::string::npos);
+  EXPECT_EQ(passwords.Lookup("ftp.host", "me").value_or(""), "s3cret");
+}
+
+TEST_F(CliTest, PartlyReadSiteIsListedButNeverWrittenBack) {
+  Page("A");
+  const std::string path = Save();
+  const std::string damaged = TempDir::Read(path) + "\r\n";
+  work.Write("site.site", damaged);
+  const Result list = Cli({"list", path});
+  EXPECT_EQ(list.status, kExitMessages);
+  EXPECT_NE(list.out.find("\tA\t"), std::string::npos);
+
+  const Result r = Cli({"resave", path});
+  EXPECT_EQ(r.status, kExitMessages);
+  EXPECT_EQ(
+      r.err,
+      "tessarin: Error reading file. The line(s) associated with object no 2 may be corrupt. The rest of "
+      "the file cannot be loaded\n"
+      "tessarin: The site was only partly read, so it is not written back to " +
+          path + ": the objects that could not be read would be lost.\n");
+  EXPECT_EQ(TempDir::Read(path), damaged);
+}
+
+TEST_F(CliTest, SiteFileThatCannotBeReadAtAllExitsWithTwo) {
+  const std::string cases[] = {work.Path("absent.site"), work.Write("other.site", "\"Other\",1,1,1\r\n"),
+                               work.Write("newer.site", "\"Tessarin\",2,0,0\r\n")};
+  for (const std::string& path : cases) {
+    const Result r = Cli({"list", path});
+    EXPECT_EQ(r.status, kExitUsage) << path;
+    EXPECT_EQ(r.out, "");
+    EXPECT_EQ(r.err.substr(0, 10), "tessarin: ");
+  }
+}
+
+TEST_F(CliTest, OptionsAndTypesFilesCanBeNamed) {
+  site.Add("X", "", "Gadget");
+  const std::string path = Save();
+  EXPECT_EQ(Cli({"check", path}).out, "\"X\": unknown type \"Gadget\"\n");
+  app.Write("gadget.typ",
+            "\"Gadget\",\"gad\",\"\",\"\",\"\",\"\",#FALSE#,#FALSE#,#FALSE#,\"default.bmp\",0,\"\"\r\n");
+  const Result typed = Cli({"--types", app.Path("gadget.typ"), "check", path});
+  EXPECT_EQ(typed.status, kExitClean);
+  EXPECT_EQ(typed.out + typed.err, "");
+
+  const Result r = Cli({"--options", app.Path("none.ini"), "list", path});
+  EXPECT_EQ(r.status, kExitMessages);
+  EXPECT_EQ(r.err, "tessarin: Could not load the Tessarin Options from " + app.Path("none.ini") +
+                       ". Using Defaults.\n");
+  EXPECT_FALSE(std::filesystem::exists(app.Path("none.ini")));
+}
+
+TEST_F(CliTest, ClockComesFromNowOrElseSourceDateEpoch) {
+  const std::string path = Save();
+  const Result fixed = Cli({"--now", "2026-01-02 03:04:05", "clock", path}, "86400");
+  EXPECT_EQ(fixed.out, "2026-01-02 03:04:05\nprogress\n");
+  EXPECT_EQ(fixed.status, kExitClean);
+  EXPECT_EQ(Cli({"-q", "clock", path, "--loud"}, "86400").out, FormatIso(FromTimeT(86400)) + "\n");
+}
+
+}  // namespace
+}  // namespace tessarin::cli

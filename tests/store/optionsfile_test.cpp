@@ -1,0 +1,79 @@
+#include "store/optionsfile.h"
+
+#include <gtest/gtest.h>
+
+#include "store/startup.h"
+#include "store/tempdir.h"
+#include "support/testsite.h"
+
+namespace tessarin {
+namespace {
+
+using testing_support::TempDir;
+using testing_support::TestSite;
+
+class OptionsFileTest : public ::testing::Test {
+ protected:
+  OptionsFileTest() { InitProgramState(site.state, dir.Path()); }
+  std::string Warning() const {
+    return "Could not load the Tessarin Options from " + dir.Path("tessarin.ini") + ". Using Defaults.";
+  }
+  TempDir dir;
+  TestSite site;
+};
+
+TEST_F(OptionsFileTest, StartUpPutsTheOptionsFileBesideTheProgram) {
+  site.state.SiteOptions.SrcDir = "old";
+  site.state.fSiteChanged = true;
+  InitProgramState(site.state, "/opt/tessarin");
+  EXPECT_EQ(site.state.AppPath, "/opt/tessarin");
+  EXPECT_EQ(site.state.OptionsFile, "/opt/tessarin/tessarin.ini");
+  EXPECT_EQ(site.state.SiteOptions.SrcDir, "");
+  EXPECT_FALSE(site.state.fSiteChanged);
+}
+
+TEST_F(OptionsFileTest, UnreadableFileGivesOneWarningAndEveryDefault) {
+  const std::string cases[] = {
+      "",
+      "\"types\",\"ftp\",#FALSE#,#FALSE#",
+      "\"types\",\"ftp\",maybe,#FALSE#,#TRUE#\r\n",
+      "\"types",
+  };
+  for (const std::string& contents : cases) {
+    SCOPED_TRACE(contents);
+    site.ui.Clear();
+    if (!contents.empty()) dir.Write("tessarin.ini", contents);
+    site.state.ProgramOptions.fChildrenAsTokens = true;
+    LoadOptions(site.state);
+    EXPECT_EQ(site.ui.MessageTexts(), std::vector<std::string>{Warning()});
+    EXPECT_EQ(site.ui.Messages()[0].style, MsgStyle::Exclamation);
+    const ProgramSettings& o = site.state.ProgramOptions;
+    EXPECT_EQ(std::tie(o.TypesFile, o.FtpProgram, o.fAutoGenerate, o.fGenerateChildren, o.fChildrenAsTokens),
+              std::make_tuple(dir.Path("types.typ"), dir.Path("tessarin-ftp"), true, true, false));
+  }
+}
+
+TEST_F(OptionsFileTest, SavedOptionsReadBackTheSame) {
+  site.state.ProgramOptions = {"/x/my types.typ", "/usr/bin/ftp", false, true, true};
+  ASSERT_TRUE(SaveOptions(site.state));
+  EXPECT_EQ(TempDir::Read(dir.Path("tessarin.ini")),
+            "\"/x/my types.typ\",\"/usr/bin/ftp\",#FALSE#,#TRUE#,#TRUE#\r\n");
+  site.state.ProgramOptions = {};
+  LoadOptions(site.state);
+  EXPECT_TRUE(site.ui.Messages().empty());
+  const ProgramSettings& o = site.state.ProgramOptions;
+  EXPECT_EQ(std::tie(o.TypesFile, o.FtpProgram, o.fAutoGenerate, o.fGenerateChildren, o.fChildrenAsTokens),
+            std::make_tuple("/x/my types.typ", "/usr/bin/ftp", false, true, true));
+}
+
+TEST_F(OptionsFileTest, FailedSaveWarnsAndKeepsTheOptions) {
+  site.state.OptionsFile = dir.Path("no-dir/tessarin.ini");
+  site.state.ProgramOptions.FtpProgram = "kept";
+  EXPECT_FALSE(SaveOptions(site.state));
+  EXPECT_EQ(site.ui.MessageTexts(), std::vector<std::string>{"Could not save the Tessarin Options into " +
+                                                             dir.Path("no-dir/tessarin.ini")});
+  EXPECT_EQ(site.state.ProgramOptions.FtpProgram, "kept");
+}
+
+}  // namespace
+}  // namespace tessarin
