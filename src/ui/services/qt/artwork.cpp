@@ -96,6 +96,15 @@ void DrawInstall(QPainter& p, const QRectF& r) {
   p.drawPolygon(arrow);
 }
 
+// A picture of the progress window, 480 twips square on a clear background.
+QPixmap ProgressPicture(void (*draw)(QPainter&, const QRectF&)) {
+  QPixmap pm = Blank(Twips(480), Twips(480), Qt::transparent);
+  QPainter p(&pm);
+  p.setRenderHint(QPainter::Antialiasing);
+  draw(p, QRectF(1, 1, pm.width() - 2, pm.height() - 2));
+  return pm;
+}
+
 }  // namespace
 
 QPixmap LogoPicture() {
@@ -156,20 +165,8 @@ QPixmap ToolbarPicture(ToolPicture which, bool down) {
   return pm;
 }
 
-QPixmap WorkingPicture() {
-  QPixmap pm = Blank(Twips(480), Twips(480), Qt::transparent);
-  QPainter p(&pm);
-  p.setRenderHint(QPainter::Antialiasing);
-  DrawGenerate(p, QRectF(1, 1, pm.width() - 2, pm.height() - 2));
-  return pm;
-}
+QPixmap WorkingPicture() { return ProgressPicture(DrawGenerate); }
 
-QPixmap FinishedPicture() {
-  QPixmap pm = Blank(Twips(480), Twips(480), Qt::transparent);
-  QPainter p(&pm);
-  p.setRenderHint(QPainter::Antialiasing);
-  DrawInstall(p, QRectF(1, 1, pm.width() - 2, pm.height() - 2));
-  return pm;
-}
+QPixmap FinishedPicture() { return ProgressPicture(DrawInstall); }
 
 }  // namespace tessarin
