@@ -63,5 +63,23 @@ TEST_F(CommandsTest, GenerateAllAndTheToolbarButtonReachEveryDuePage) {
   EXPECT_TRUE(std::filesystem::exists(srcDir + "/index.htm"));
 }
 
+TEST_F(CommandsTest, InstallingByCopyBringsGeneratedFilesToTheTarget) {
+  window.mnuToolsGenerateAll->trigger();
+  Select(2, 2);
+  window.mnuToolsInstallObject->trigger();
+  EXPECT_TRUE(std::filesystem::exists(targetDir + "/header.inc"));
+  EXPECT_FALSE(std::filesystem::exists(targetDir + "/index.htm"));
+  EXPECT_EQ(Shown(2, kColUploaded), now);
+  EXPECT_EQ(site.ui.ProgressCaptions().back(), "Tessarin - Installing");
+
+  window.imgTbInstall->clicked();  // the same selection again: nothing left to do
+  window.mnuToolsInstallAll->trigger();
+  for (const char* file : {"/index.htm", "/about.htm", "/news/2026.htm", "/logo.gif", "/news/photo.png"}) {
+    EXPECT_TRUE(std::filesystem::exists(targetDir + file)) << file;
+  }
+  EXPECT_EQ(Shown(1, kColUploaded), now);
+  EXPECT_TRUE(Messages().empty());
+}
+
 }  // namespace
 }  // namespace tessarin

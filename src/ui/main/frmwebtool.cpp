@@ -11,6 +11,7 @@
 #include <QScreen>
 
 #include "generate/commands.h"
+#include "install/installcommands.h"
 #include "model/siteops.h"
 #include "store/optionsfile.h"
 #include "store/sitefile.h"
@@ -161,6 +162,8 @@ void frmWebTool::BuildMenus() {
   connect(mnuToolsGenerateAll, &QAction::triggered, this, &frmWebTool::mnuToolsGenerateAll_Click);
   connect(mnuToolsUpdated, &QAction::triggered, this, &frmWebTool::mnuToolsUpdated_Click);
   connect(mnuToolsGenerated, &QAction::triggered, this, &frmWebTool::mnuToolsGenerated_Click);
+  connect(mnuToolsInstallObject, &QAction::triggered, this, &frmWebTool::mnuToolsInstallObject_Click);
+  connect(mnuToolsInstallAll, &QAction::triggered, this, &frmWebTool::mnuToolsInstallAll_Click);
 }
 
 void frmWebTool::BuildPopup() {
@@ -349,6 +352,16 @@ void frmWebTool::OpenSiteOptions(bool fEdit) {
 }
 
 void frmWebTool::mnuOptionsSite_Click() { OpenSiteOptions(true); }
+
+void frmWebTool::mnuToolsInstallObject_Click() {
+  InstallObjectCmd(state_, SelectedRefs());
+  RefreshGrid();
+}
+
+void frmWebTool::mnuToolsInstallAll_Click() {
+  InstallAllCmd(state_);
+  RefreshGrid();
+}
 
 void frmWebTool::mnuOptionsTessarin_Click() {
   if (!programOptions_) {

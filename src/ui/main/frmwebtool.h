@@ -55,6 +55,8 @@ class frmWebTool : public QMainWindow, public SiteWindow {
   void mnuToolsGenerateAll_Click();
   void mnuToolsUpdated_Click();
   void mnuToolsGenerated_Click();
+  void mnuToolsInstallObject_Click();
+  void mnuToolsInstallAll_Click();
   void grdSite_DblClick();
 
   // The open dialogs, or null.
