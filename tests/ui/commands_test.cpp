@@ -65,11 +65,11 @@ TEST_F(CommandsTest, GenerateAllAndTheToolbarButtonReachEveryDuePage) {
 
 TEST_F(CommandsTest, InstallingByCopyBringsGeneratedFilesToTheTarget) {
   window.mnuToolsGenerateAll->trigger();
-  Select(2, 2);
+  Select(3, 3);
   window.mnuToolsInstallObject->trigger();
-  EXPECT_TRUE(std::filesystem::exists(targetDir + "/header.inc"));
+  EXPECT_TRUE(std::filesystem::exists(targetDir + "/new.gif"));
   EXPECT_FALSE(std::filesystem::exists(targetDir + "/index.htm"));
-  EXPECT_EQ(Shown(2, kColUploaded), now);
+  EXPECT_EQ(Shown(3, kColUploaded), now);
   EXPECT_EQ(site.ui.ProgressCaptions().back(), "Tessarin - Installing");
 
   window.imgTbInstall->clicked();  // the same selection again: nothing left to do
