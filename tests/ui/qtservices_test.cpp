@@ -7,6 +7,7 @@
 #include "ui/services/qt/msgboxspec.h"
 #include "ui/services/qt/qtext.h"
 #include "ui/services/qt/qtfilter.h"
+#include "ui/services/qt/qtservices.h"
 
 namespace tessarin {
 namespace {
@@ -80,6 +81,22 @@ TEST(ProgressWindow, ShowsStepsAndCancelSetsTheFlagAndCloses) {
   progress.CancelButton()->click();
   EXPECT_TRUE(cancel);
   EXPECT_FALSE(progress.isVisible());
+}
+
+TEST(ProgressWindow, OnlyTheProgressWindowTakesInputWhileACommandRuns) {
+  QtServices ui;
+  bool cancel = false;
+  ui.ShowProgress("Tessarin - Installing", cancel);
+  ASSERT_NE(ui.Progress(), nullptr);
+  EXPECT_TRUE(ui.Progress()->isVisible());
+  EXPECT_EQ(ui.Progress()->windowModality(), Qt::ApplicationModal);
+  ui.ProgressText("Copying Files");
+  EXPECT_EQ(ui.Progress()->StepText(), "Copying Files");
+  ui.DoEvents();
+  EXPECT_FALSE(cancel);
+  ui.CloseProgress();
+  QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+  EXPECT_EQ(ui.Progress(), nullptr);
 }
 
 }  // namespace

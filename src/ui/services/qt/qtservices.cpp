@@ -73,6 +73,9 @@ void QtServices::ShowProgress(const std::string& caption, bool& cancelFlag) {
   CloseProgress();
   progress_ = new frmGenerate(ToQ(caption), cancelFlag, parent_);
   progress_->setAttribute(Qt::WA_DeleteOnClose);
+  // The command goes on while the window is shown, and lets events run between objects:
+  // only Cancel may act then, so no other command can start in the middle of this one.
+  progress_->setWindowModality(Qt::ApplicationModal);
   progress_->show();
   QCoreApplication::processEvents();
 }
