@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <QKeyEvent>
 #include <QLabel>
 #include <QPushButton>
 
@@ -81,6 +82,14 @@ TEST(ProgressWindow, ShowsStepsAndCancelSetsTheFlagAndCloses) {
   progress.CancelButton()->click();
   EXPECT_TRUE(cancel);
   EXPECT_FALSE(progress.isVisible());
+
+  bool escaped = false;
+  frmGenerate other("Tessarin - Installing", escaped);
+  other.show();
+  QKeyEvent escape(QEvent::KeyPress, Qt::Key_Escape, Qt::NoModifier);
+  QCoreApplication::sendEvent(&other, &escape);
+  EXPECT_TRUE(escaped);
+  EXPECT_FALSE(other.isVisible());
 }
 
 TEST(ProgressWindow, OnlyTheProgressWindowTakesInputWhileACommandRuns) {

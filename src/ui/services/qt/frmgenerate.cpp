@@ -32,10 +32,7 @@ frmGenerate::frmGenerate(const QString& caption, bool& cancelFlag, QWidget* pare
 
   cmdOk = new QPushButton("&Cancel", this);
   cmdOk->setObjectName("cmdOk");
-  connect(cmdOk, &QPushButton::clicked, this, [this] {
-    cancelFlag_ = true;
-    close();
-  });
+  connect(cmdOk, &QPushButton::clicked, this, &QDialog::reject);
 
   auto* pictures = new QHBoxLayout;
   pictures->addWidget(imgGenerate);
@@ -56,6 +53,11 @@ frmGenerate::frmGenerate(const QString& caption, bool& cancelFlag, QWidget* pare
 void frmGenerate::Add(const QString& text) {
   lblFile->setText(text);
   repaint();
+}
+
+void frmGenerate::reject() {
+  cancelFlag_ = true;
+  QDialog::reject();
 }
 
 QString frmGenerate::StepText() const { return lblFile->text(); }

@@ -20,6 +20,8 @@ class frmGenerate : public QDialog {
   void Add(const QString& text);
   QString StepText() const;
   QPushButton* CancelButton() const { return cmdOk; }
+  // Cancel, and also Escape: sets the flag and closes the window.
+  void reject() override;
 
  private:
   void CentreOnScreen();
