@@ -35,7 +35,8 @@ void BuildSite(TestSite& site, int roots, int children, bool expanded) {
 
 void Run(const char* what, int roots, int children, bool expanded, int repetitions) {
   TestSite site;
-  frmWebTool window(site.state);
+  tessarin::MemoryPasswordStore passwords;
+  frmWebTool window(site.state, passwords);
   window.SiteInit();
   BuildSite(site, roots, children, expanded);
   window.show();
