@@ -9,6 +9,11 @@ if(TESSARIN_SANITIZE)
   add_link_options(-fsanitize=address,undefined)
 endif()
 
+# The fuzz build instruments every library for coverage; the fuzzers link libFuzzer itself.
+if(TESSARIN_FUZZ)
+  add_compile_options(-fsanitize=fuzzer-no-link)
+endif()
+
 # tessarin_add_library(NAME SOURCES... [DEPENDS targets...])
 # A core library: plain C++20, alias tessarin::NAME, headers reached as "NAME/header.h"
 # from the src folder.
@@ -30,6 +35,8 @@ function(tessarin_add_test name)
   target_include_directories(test_${name} PRIVATE ${PROJECT_SOURCE_DIR}/tests)
   set_target_properties(test_${name} PROPERTIES RUNTIME_OUTPUT_DIRECTORY ${CMAKE_BINARY_DIR}/tests)
   tessarin_warnings(test_${name})
+  # One variable per property: a list value would be split into separate property names.
   gtest_discover_tests(test_${name} DISCOVERY_TIMEOUT 60
-    PROPERTIES ENVIRONMENT "QT_QPA_PLATFORM=offscreen;TESSARIN_BIN_DIR=${CMAKE_BINARY_DIR}/bin")
+    PROPERTIES ENVIRONMENT "TESSARIN_BIN_DIR=${CMAKE_BINARY_DIR}/bin"
+               ENVIRONMENT_MODIFICATION "QT_QPA_PLATFORM=set:offscreen")
 endfunction()

@@ -8,7 +8,7 @@ packages=(
   googletest libgtest-dev
   qt6-base-dev qt6-base-dev-tools libgl1-mesa-dev
   clang libclang-rt-14-dev
-  libsecret-1-dev gnome-keyring dbus dbus-x11
+  libsecret-1-dev gnome-keyring dbus dbus-daemon dbus-x11
   ftp pure-ftpd
   xvfb xauth
 )

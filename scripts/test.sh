@@ -18,3 +18,23 @@ cmake -S . -B build-asan -DCMAKE_BUILD_TYPE=Debug -DTESSARIN_SANITIZE=ON >/dev/n
 cmake --build build-asan -j "$jobs"
 ASAN_OPTIONS=detect_leaks=1 UBSAN_OPTIONS=print_stacktrace=1 \
   ctest --test-dir build-asan --output-on-failure -j "$jobs"
+
+echo "== fuzzers =="
+# The site-file and types-file readers get arbitrary bytes for a bounded time each, starting
+# from the small seed corpus; new inputs go to a scratch directory, not into the repository.
+cmake -S . -B build-fuzz -DCMAKE_CXX_COMPILER=clang++ -DCMAKE_BUILD_TYPE=RelWithDebInfo \
+  -DTESSARIN_FUZZ=ON -DTESSARIN_SANITIZE=ON -DTESSARIN_GUI=OFF -DBUILD_TESTING=OFF >/dev/null
+cmake --build build-fuzz -j "$jobs" --target sitefile_fuzzer typesfile_fuzzer
+for name in sitefile typesfile; do
+  scratch=$(mktemp -d)
+  log="build-fuzz/${name}_fuzzer.log"
+  if ! build-fuzz/bin/${name}_fuzzer -max_total_time=55 -timeout=10 -rss_limit_mb=2048 \
+      -artifact_prefix=build-fuzz/ "$scratch" "fuzz/corpus/$name" >"$log" 2>&1; then
+    tail -n 60 "$log"
+    rm -rf "$scratch"
+    echo "$name fuzzer found a failing input (saved in build-fuzz/)"
+    exit 1
+  fi
+  rm -rf "$scratch"
+  echo "$name fuzzer: $(grep -E '^Done' "$log")"
+done

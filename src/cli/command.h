@@ -10,6 +10,11 @@
 #include "store/passwordstore.h"
 #include "store/sitefile.h"
 
+// A command of the batch command is one file, src/cli/cmd_NAME.cpp, that defines its run
+// function and registers it with a static CommandRegistration; the build picks the file up.
+// The shared steps are here: the options, the loaded program and site (Run), writing the
+// site back (Run::WriteBack) and, in cli.cpp, the exit status.
+
 namespace tessarin::cli {
 
 // The options of one run of the batch command.

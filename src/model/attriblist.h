@@ -2,6 +2,8 @@
 
 #include <algorithm>
 #include <string>
+#include <string_view>
+#include <unordered_set>
 #include <vector>
 
 namespace tessarin::detail {
@@ -16,6 +18,23 @@ inline std::string EntryOrOne(const std::vector<std::string>& list, int index) {
 inline void AddUnique(std::vector<std::string>& list, const std::string& name) {
   if (name.empty() || std::find(list.begin(), list.end(), name) != list.end()) return;
   list.push_back(name);
+}
+
+// Appends every name not yet present, in order. Long lists are checked through a hash set
+// so that reading an object with many links stays linear.
+inline void AddAllUnique(std::vector<std::string>& list, const std::vector<std::string>& names) {
+  if (list.size() + names.size() <= 32) {
+    for (const std::string& name : names) AddUnique(list, name);
+    return;
+  }
+  // Room first: the views into `list` must survive the appends.
+  list.reserve(list.size() + names.size());
+  std::unordered_set<std::string_view> present(list.begin(), list.end());
+  for (const std::string& name : names) {
+    if (name.empty() || present.count(name)) continue;
+    list.push_back(name);
+    present.insert(name);
+  }
 }
 
 inline void RemoveFirst(std::vector<std::string>& list, const std::string& name) {

@@ -10,7 +10,10 @@ std::string WebObj::GenRefVal() {
   AttribExpr = ReplaceStr(AttribExpr, "\"", "'");
   std::string work = AttribExpr;
   for (int i = 1; i <= NoOfAttribs(); ++i) {
-    work = ReplaceStr(work, "%" + GetAttrib(i) + "%", GetAttribValue(i));
+    std::string field = "%";
+    field += GetAttrib(i);
+    field += '%';
+    work = ReplaceStr(work, field, GetAttribValue(i));
     work = ReplaceStr(work, "  ", " ");
     work = ReplaceStr(work, "%desc%", Name);
     work = ReplaceStr(work, "%file%", Filename);

@@ -67,6 +67,10 @@ void WebObj::AddChild(const std::string& ref) { detail::AddUnique(children_, ref
 
 void WebObj::AddParent(const std::string& ref) { detail::AddUnique(parents_, ref); }
 
+void WebObj::AddChildren(const std::vector<std::string>& refs) { detail::AddAllUnique(children_, refs); }
+
+void WebObj::AddParents(const std::vector<std::string>& refs) { detail::AddAllUnique(parents_, refs); }
+
 std::string WebObj::GetChild(int index) const { return detail::EntryOrOne(children_, index); }
 
 std::string WebObj::GetParent(int index) const { return detail::EntryOrOne(parents_, index); }

@@ -48,6 +48,9 @@ class WebObj {
 
   void AddChild(const std::string& ref);
   void AddParent(const std::string& ref);
+  // AddChild (AddParent) for each name in order, in time linear in the list's length.
+  void AddChildren(const std::vector<std::string>& refs);
+  void AddParents(const std::vector<std::string>& refs);
   std::string GetChild(int index) const;
   std::string GetParent(int index) const;
   void RemoveChild(const std::string& ref);

@@ -8,7 +8,6 @@
 #include <climits>
 #include <cstdio>
 #include <cstdlib>
-#include <vector>
 
 namespace tessarin {
 namespace {
@@ -68,22 +67,38 @@ bool ReadWholeFile(const std::string& path, std::string& contents) {
   return true;
 }
 
-int WriteWholeFile(const std::string& path, std::string_view contents) {
-  const std::string target = ResolveLinks(path);
-  std::vector<char> name(target.begin(), target.end());
-  const std::string suffix = ".tmp-XXXXXX";
-  name.insert(name.end(), suffix.begin(), suffix.end());
-  name.push_back('\0');
+AtomicFile::AtomicFile(const std::string& path) : target_(ResolveLinks(path)) {
+  const std::string pattern = target_ + ".tmp-XXXXXX";
+  temporary_.assign(pattern.begin(), pattern.end());
+  temporary_.push_back('\0');
+  fd_ = mkostemp(temporary_.data(), O_CLOEXEC);
+  created_ = fd_ >= 0;
+  if (!created_) error_ = errno;
+}
 
-  const int fd = mkostemp(name.data(), O_CLOEXEC);
-  if (fd < 0) return errno;
-  int error = WriteAll(fd, contents);
-  if (error == 0 && fchmod(fd, NewFileMode(target)) != 0) error = errno;
-  if (error == 0 && fsync(fd) != 0) error = errno;
-  if (close(fd) != 0 && error == 0) error = errno;
-  if (error == 0 && rename(name.data(), target.c_str()) != 0) error = errno;
-  if (error != 0) unlink(name.data());
-  return error;
+AtomicFile::~AtomicFile() {
+  if (fd_ >= 0) close(fd_);
+  if (created_ && !committed_) unlink(temporary_.data());
+}
+
+void AtomicFile::Write(std::string_view bytes) {
+  if (error_ == 0) error_ = WriteAll(fd_, bytes);
+}
+
+int AtomicFile::Commit() {
+  if (error_ == 0 && fchmod(fd_, NewFileMode(target_)) != 0) error_ = errno;
+  if (error_ == 0 && fsync(fd_) != 0) error_ = errno;
+  if (fd_ >= 0 && close(fd_) != 0 && error_ == 0) error_ = errno;
+  fd_ = -1;
+  if (error_ == 0 && rename(temporary_.data(), target_.c_str()) != 0) error_ = errno;
+  committed_ = error_ == 0;
+  return error_;
+}
+
+int WriteWholeFile(const std::string& path, std::string_view contents) {
+  AtomicFile file(path);
+  file.Write(contents);
+  return file.Commit();
 }
 
 }  // namespace tessarin

@@ -2,18 +2,39 @@
 
 #include <string>
 #include <string_view>
+#include <vector>
 
 namespace tessarin {
 
 // Reads a whole file; false when it cannot be opened or read.
 bool ReadWholeFile(const std::string& path, std::string& contents);
 
-// Writes a whole file so that a failure never loses the old one: the bytes go to a
-// temporary file in the same directory, are flushed to the disk, and the temporary file
-// is renamed over the target only when complete. A symbolic link is followed, so the file
-// it names is replaced and the link kept. A new file gets the usual permissions, a
-// replaced one keeps its own. Returns 0, or the errno of the step that failed; the
-// temporary file is removed on failure.
+// Writes a file so that a failure never loses the old one: the bytes go to a temporary
+// file in the same directory, are flushed to the disk, and the temporary file is renamed
+// over the target only by Commit, when complete. A symbolic link is followed, so the file
+// it names is replaced and the link kept. A new file gets the usual permissions, a replaced
+// one keeps its own. Without a successful Commit the temporary file is removed.
+class AtomicFile {
+ public:
+  explicit AtomicFile(const std::string& path);
+  ~AtomicFile();
+  AtomicFile(const AtomicFile&) = delete;
+  AtomicFile& operator=(const AtomicFile&) = delete;
+
+  void Write(std::string_view bytes);
+  // 0 when the file is in place, else the errno of the first step that failed.
+  int Commit();
+
+ private:
+  std::string target_;
+  std::vector<char> temporary_;
+  int fd_ = -1;
+  int error_ = 0;
+  bool created_ = false;
+  bool committed_ = false;
+};
+
+// Writes a whole file through an AtomicFile; 0, or the errno of the step that failed.
 int WriteWholeFile(const std::string& path, std::string_view contents);
 
 }  // namespace tessarin

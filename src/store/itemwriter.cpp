@@ -12,6 +12,15 @@ void AppendDigits(std::string& out, int value, int width) {
   out.append(buf, end);
 }
 
+// "yyyy-mm-dd" or "hh:mm:ss": three numbers, the first of `firstWidth` digits, the others of two.
+void AppendTriple(std::string& out, int first, int second, int third, int firstWidth, char separator) {
+  AppendDigits(out, first, firstWidth);
+  out += separator;
+  AppendDigits(out, second, 2);
+  out += separator;
+  AppendDigits(out, third, 2);
+}
+
 }  // namespace
 
 void ItemWriter::Separate() {
@@ -24,8 +33,8 @@ ItemWriter& ItemWriter::Text(std::string_view text) {
   out_ += '"';
   const std::size_t start = out_.size();
   out_.append(text);
-  for (std::size_t i = start; i < out_.size(); ++i) {
-    if (out_[i] == '"') out_[i] = '\'';
+  for (std::size_t at = out_.find('"', start); at != std::string::npos; at = out_.find('"', at + 1)) {
+    out_[at] = '\'';
   }
   out_ += '"';
   return *this;
@@ -51,21 +60,9 @@ ItemWriter& ItemWriter::Date(DateTime stamp) {
   const bool hasDate = DayNumber(stamp) != 0;
   const bool hasTime = p.hour != 0 || p.minute != 0 || p.second != 0 || !hasDate;
   out_ += '#';
-  if (hasDate) {
-    AppendDigits(out_, p.year, 4);
-    out_ += '-';
-    AppendDigits(out_, p.month, 2);
-    out_ += '-';
-    AppendDigits(out_, p.day, 2);
-  }
+  if (hasDate) AppendTriple(out_, p.year, p.month, p.day, 4, '-');
   if (hasDate && hasTime) out_ += ' ';
-  if (hasTime) {
-    AppendDigits(out_, p.hour, 2);
-    out_ += ':';
-    AppendDigits(out_, p.minute, 2);
-    out_ += ':';
-    AppendDigits(out_, p.second, 2);
-  }
+  if (hasTime) AppendTriple(out_, p.hour, p.minute, p.second, 2, ':');
   out_ += '#';
   return *this;
 }
@@ -73,6 +70,13 @@ ItemWriter& ItemWriter::Date(DateTime stamp) {
 void ItemWriter::EndLine() {
   out_ += "\r\n";
   lineStarted_ = false;
+  if (sink_ && out_.size() >= kPiece) Finish();
+}
+
+void ItemWriter::Finish() {
+  if (!sink_) return;
+  sink_(out_);
+  out_.clear();
 }
 
 }  // namespace tessarin

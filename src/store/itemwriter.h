@@ -1,5 +1,6 @@
 #pragma once
 
+#include <functional>
 #include <string>
 #include <string_view>
 
@@ -11,6 +12,14 @@ namespace tessarin {
 // every line ended by CR LF.
 class ItemWriter {
  public:
+  using Sink = std::function<void(std::string_view)>;
+
+  // Keeps the whole text for Contents.
+  ItemWriter() = default;
+  // Hands the text to the sink a large piece at a time, at line ends; Finish hands over
+  // the rest. A file of many megabytes then never sits in memory whole.
+  explicit ItemWriter(Sink sink) : sink_(std::move(sink)) { out_.reserve(2 * kPiece); }
+
   // A text between double quotes. A text item cannot hold a double quote, so any that
   // reaches the writer is written as an apostrophe and the file stays readable.
   ItemWriter& Text(std::string_view text);
@@ -19,13 +28,16 @@ class ItemWriter {
   // #yyyy-mm-dd hh:mm:ss#; only the time on day 0, only the date at midnight.
   ItemWriter& Date(DateTime stamp);
   void EndLine();
+  void Finish();
 
   const std::string& Contents() const { return out_; }
-  void Reserve(std::size_t bytes) { out_.reserve(bytes); }
+  std::string TakeContents() { return std::move(out_); }
 
  private:
+  static constexpr std::size_t kPiece = 1 << 20;
   void Separate();
 
+  Sink sink_;
   std::string out_;
   bool lineStarted_ = false;
 };

@@ -9,9 +9,9 @@ namespace {
 constexpr const char* kFatalError = "FATAL:ERROR";
 
 // The normal pointer returns before every message box.
-MsgAnswer Tell(UiServices& ui, const std::string& text, MsgStyle style) {
+void Tell(UiServices& ui, const std::string& text, MsgStyle style) {
   ui.SetBusy(false);
-  return ui.MessageBox(text, style);
+  ui.MessageBox(text, style);
 }
 
 void CleanQuotes(std::string& text) {
@@ -37,8 +37,14 @@ void ReadObjectLines(WebObj& obj, ItemReader& in, SiteLayout layout) {
   obj.InstanceOf = in.ReadText();
   if (obj.RefName.empty()) obj.RefName = "ERROR";
 
-  for (long long i = 0; i < children; ++i) obj.AddChild(in.ReadText());
-  for (long long i = 0; i < parents; ++i) obj.AddParent(in.ReadText());
+  // Collected first, so a long link list is checked for repeats in one pass; no room is
+  // reserved from a count that a damaged file may overstate.
+  std::vector<std::string> links;
+  for (long long i = 0; i < children; ++i) links.push_back(in.ReadText());
+  obj.AddChildren(links);
+  links.clear();
+  for (long long i = 0; i < parents; ++i) links.push_back(in.ReadText());
+  obj.AddParents(links);
   for (long long i = 0; i < attribs; ++i) {
     std::string name = in.ReadText();
     obj.AddAttrib(name, in.ReadText());
@@ -59,6 +65,15 @@ void WriteSiteOptions(const SiteSettings& options, ItemWriter& out) {
       .Text("")
       .Text(options.Machine)
       .EndLine();
+}
+
+void WriteSite(AppState& state, ItemWriter& out) {
+  out.Text(kProgramName).Integer(kMajorVersion).Integer(kMinorVersion).Integer(kRevision).EndLine();
+  WriteSiteOptions(state.SiteOptions, out);
+  for (int i = 1; i <= state.SiteObjects.NoOfObjects(); ++i) WriteObj(state.SiteObjects.Item(i), out);
+  // Cleaning RefName may have changed names in place.
+  state.SiteObjects.NamesChanged();
+  out.Finish();
 }
 
 // Keeps the password in the store; false when it had to be kept and could not be.
@@ -204,17 +219,19 @@ OpenOutcome OpenFile(AppState& state, const std::string& path, PasswordStore& pa
   return OpenOutcome::Loaded;
 }
 
+std::string SiteText(AppState& state) {
+  ItemWriter out;
+  WriteSite(state, out);
+  return out.TakeContents();
+}
+
 SaveOutcome CloseFile(AppState& state, const std::string& path, PasswordStore& passwords) {
   UiServices& ui = state.ui;
   ui.SetBusy(true);
-  ItemWriter out;
-  out.Text(kProgramName).Integer(kMajorVersion).Integer(kMinorVersion).Integer(kRevision).EndLine();
-  WriteSiteOptions(state.SiteOptions, out);
-  for (int i = 1; i <= state.SiteObjects.NoOfObjects(); ++i) WriteObj(state.SiteObjects.Item(i), out);
-  // Cleaning RefName may have changed names in place.
-  state.SiteObjects.NamesChanged();
-
-  const int error = WriteWholeFile(path, out.Contents());
+  AtomicFile file(path);
+  ItemWriter out([&file](std::string_view piece) { file.Write(piece); });
+  WriteSite(state, out);
+  const int error = file.Commit();
   if (error != 0) {
     Tell(ui, "Error occurred while trying to save file, please retry." + std::to_string(error),
          MsgStyle::Exclamation);

@@ -41,6 +41,10 @@ OpenOutcome OpenFile(AppState& state, const std::string& path, PasswordStore& pa
 // becomes false.
 SaveOutcome CloseFile(AppState& state, const std::string& path, PasswordStore& passwords);
 
+// The whole text of the site file as CloseFile writes it, with an empty password item.
+// Cleans the double quotes of the objects' four fields as WriteObj does.
+std::string SiteText(AppState& state);
+
 // Writes one object's lines; double quotes in Name, RefName, RefVal and AttribExpr become
 // apostrophes in the object itself first.
 void WriteObj(WebObj& obj, ItemWriter& out);

@@ -102,11 +102,15 @@ void LoadTypes(AppState& state) {
   }
 }
 
-bool SaveTypes(AppState& state) {
+std::string TypesText(const TypeList& table) {
   ItemWriter out;
-  for (int i = 1; i <= state.TypeTable.NoOfTypes(); ++i) WriteObj(state.TypeTable.Item(i), out);
+  for (int i = 1; i <= table.NoOfTypes(); ++i) WriteObj(table.Item(i), out);
+  return out.TakeContents();
+}
+
+bool SaveTypes(AppState& state) {
   const std::string& path = state.ProgramOptions.TypesFile;
-  if (WriteWholeFile(path, out.Contents()) == 0) return true;
+  if (WriteWholeFile(path, TypesText(state.TypeTable)) == 0) return true;
   state.ui.MessageBox(
       "An error occured writing the type definition file: " + path + ". The types may not have been saved.",
       MsgStyle::Exclamation);

@@ -14,6 +14,9 @@ void WriteObj(const TypeObj& type, ItemWriter& out);
 // Reads one type record into the type; a damaged record throws ReadError.
 void ReadObj(TypeObj& type, ItemReader& in);
 
+// The whole text of the types file as SaveTypes writes it.
+std::string TypesText(const TypeList& table);
+
 // Replaces TypeTable with the contents of the types file and finds each type's icon in
 // AppPath, falling back to "default.bmp". Shows the messages of a missing or damaged file
 // and of an icon that is not a picture.

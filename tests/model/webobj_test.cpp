@@ -53,6 +53,24 @@ TEST(WebObjLists, EmptyAndRepeatedLinksAreIgnoredAndRemovalShiftsDown) {
   EXPECT_EQ(obj.NoOfParents(), 0);
 }
 
+TEST(WebObjLists, BulkAddKeepsOrderAndDropsEmptyAndRepeatedNames) {
+  for (int extra : {0, 100}) {  // a short list, and one long enough for the hashed check
+    WebObj obj;
+    obj.AddChild("a");
+    std::vector<std::string> names{"b", "", "a", "c", "b"};
+    std::vector<std::string> expected{"a", "b", "c"};
+    for (int i = 0; i < extra; ++i) {
+      names.push_back("n" + std::to_string(i % 50));
+      if (i < 50) expected.push_back("n" + std::to_string(i));
+    }
+    obj.AddChildren(names);
+    EXPECT_EQ(obj.Children(), expected);
+    obj.AddParents(names);  // an empty list: first-seen order
+    std::swap(expected[0], expected[1]);
+    EXPECT_EQ(obj.Parents(), expected);
+  }
+}
+
 TEST(WebObjAttribs, AddUpdatesInPlaceAndRemoveKeepsPairsTogether) {
   WebObj obj;
   obj.AddAttrib("title", "One");

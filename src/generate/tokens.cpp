@@ -1,0 +1,57 @@
+#include "generate/tokens.h"
+
+#include "generate/textfile.h"
+#include "model/appstate.h"
+#include "model/siteops.h"
+#include "model/textutil.h"
+#include "platform/paths.h"
+
+namespace tessarin {
+namespace {
+
+// The marker object's reference text with "%Url%" (capital U) made its absolute URL.
+std::string MarkerText(AppState& state, int days, const std::string& token) {
+  if (days <= 0 || token.empty()) return {};
+  const auto marker = GetObj(state, token);
+  return ReplaceStr(marker->RefVal, "%Url%", marker->CalcUrl(state, "_NULL_"));
+}
+
+std::string WithCrLf(const std::string& bytes) {
+  std::string text;
+  text.reserve(bytes.size() + bytes.size() / 16);
+  ForEachLine(bytes, [&text](std::string_view line) {
+    text.append(line);
+    text.append("\r\n");
+  });
+  return text;
+}
+
+}  // namespace
+
+void GatherTokens(AppState& state) {
+  state.IncludeRefs.clear();
+  state.IncludeTexts.clear();
+  state.IncludeRefs.reserve(static_cast<std::size_t>(state.SiteObjects.NoOfObjects()));
+  state.IncludeTexts.reserve(static_cast<std::size_t>(state.SiteObjects.NoOfObjects()));
+  const SiteSettings& site = state.SiteOptions;
+  state.NewMarkerText = MarkerText(state, site.NewDays, site.NewToken);
+  state.UpdatedMarkerText = MarkerText(state, site.UpdatedDays, site.UpdatedToken);
+
+  std::string bytes;
+  for (int i = 1; i <= state.SiteObjects.NoOfObjects(); ++i) {
+    const WebObj& obj = state.SiteObjects.Item(i);
+    if (!GetType(state.TypeTable, obj.ObjType)->fInclude) continue;
+    const std::string path = JoinNativePath(site.SrcDir, obj.Filename);
+    const bool ok = ReadFileBytes(path, bytes);
+    state.IncludeRefs.push_back(obj.RefName);
+    state.IncludeTexts.push_back(WithCrLf(bytes));
+    if (!ok) {
+      state.ui.MessageBox("Error reading include file: " + path +
+                              ". This file will not be included if it is referenced.",
+                          MsgStyle::Plain);
+      return;
+    }
+  }
+}
+
+}  // namespace tessarin

@@ -1,0 +1,126 @@
+#include <gtest/gtest.h>
+
+#include <cstdio>
+
+#include "cli/cli.h"
+#include "install/treefiles.h"
+#include "store/bmp.h"
+#include "store/passwordstore.h"
+#include "store/sitefile.h"
+#include "store/tempdir.h"
+#include "support/testsite.h"
+
+namespace tessarin::cli {
+namespace {
+
+using testing_support::BmpBytes;
+using testing_support::ListTree;
+using testing_support::ReadFile;
+using testing_support::TempDir;
+using testing_support::TestSite;
+using testing_support::WriteFile;
+
+std::string Drain(std::FILE* file) {
+  std::rewind(file);
+  std::string text;
+  for (int c; (c = std::fgetc(file)) != EOF;) text += static_cast<char>(c);
+  std::fclose(file);
+  return text;
+}
+
+// A saved site with a folder, a page in it whose generated file exists and an image, all
+// generated and never installed; the batch command installs it by copying.
+class CliInstall : public ::testing::Test {
+ protected:
+  CliInstall() {
+    WriteFile(app.Path("default.bmp"), BmpBytes(16, 16));
+    WriteFile(
+        app.Path("types.typ"),
+        "\"Page\",\"tpl\",\"none\",\"none\",\"htm\",\"\",#FALSE#,#FALSE#,#TRUE#,\"default.bmp\",0,\"\"\r\n"
+        "\"Image\",\"gif\",\"none\",\"none\",\"\",\"\",#FALSE#,#TRUE#,#TRUE#,\"default.bmp\",0,\"\"\r\n"
+        "\"Folder\",\"\",\"none\",\"none\",\"\",\"\",#FALSE#,#FALSE#,#TRUE#,\"default.bmp\",0,\"\"\r\n");
+    WriteFile(app.Path("tessarin.ini"), "\"" + app.Path("types.typ") + "\",\"\",#FALSE#,#TRUE#,#FALSE#\r\n");
+    SiteSettings& options = site.state.SiteOptions;
+    options.SrcDir = work.Path("src");
+    options.TargetDir = work.Path("dst");
+    std::filesystem::create_directories(work.Path("dst"));
+    const DateTime generated = MakeDateTime(2026, 12, 1);
+    for (const auto& [ref, file, type] :
+         {std::tuple{"news", "news", "Folder"}, std::tuple{"story", "news\\story.tpl", "Page"},
+          std::tuple{"logo", "logo.gif", "Image"}}) {
+      WebObj& obj = site.Add(ref, file, type);
+      obj.Generated = generated;
+      obj.Uploaded = NeverDate();
+    }
+    site.Link("news", "story");
+    WriteFile(work.Path("src/news/story.htm"), "<p>story</p>\r\n");
+    WriteFile(work.Path("src/logo.gif"), "GIF89a");
+    siteFile = work.Path("site.site");
+    MemoryPasswordStore none;
+    EXPECT_EQ(CloseFile(site.state, siteFile, none), SaveOutcome::Saved);
+  }
+
+  struct Result {
+    int status;
+    std::string out;
+    std::string err;
+  };
+
+  Result Cli(std::vector<std::string> args) {
+    args.insert(args.begin(), {"--now", "2026-12-13 12:00:00"});
+    std::FILE* out = std::tmpfile();
+    std::FILE* err = std::tmpfile();
+    const int status = RunCli(args, Environment{app.Path(), passwords, out, err, nullptr});
+    return {status, Drain(out), Drain(err)};
+  }
+
+  TempDir app;
+  TempDir work;
+  TestSite site;
+  MemoryPasswordStore passwords;
+  std::string siteFile;
+};
+
+TEST_F(CliInstall, NamedObjectsGoInTheOrderGivenAfterTheirParentsAndTheDatesAreSaved) {
+  const Result r = Cli({"install", siteFile, "story"});
+  EXPECT_EQ(r.status, kExitClean) << r.err;
+  EXPECT_EQ(r.err, "");
+  EXPECT_EQ(ListTree(work.Path("dst")), "news/\nnews/story.htm\n");
+  EXPECT_NE(r.out.find("Copied: news\\story.tpl"), std::string::npos) << r.out;
+
+  const Result after = Cli({"install", siteFile, "--dry-run"});
+  EXPECT_EQ(after.out, "logo\t" + work.Path("dst/logo.gif") + "\n");
+}
+
+TEST_F(CliInstall, WithoutNamesEverythingGeneratedSinceItsLastInstallationGoes) {
+  const Result r = Cli({"-q", "install", siteFile});
+  EXPECT_EQ(r.status, kExitClean) << r.err;
+  EXPECT_EQ(r.out, "");
+  EXPECT_EQ(ListTree(work.Path("dst")), "logo.gif\nnews/\nnews/story.htm\n");
+  EXPECT_EQ(Cli({"install", siteFile, "--dry-run"}).out, "");
+}
+
+TEST_F(CliInstall, DryRunPrintsEachObjectAndItsTargetAndChangesNothing) {
+  const std::string before = ReadFile(siteFile);
+  const Result r = Cli({"install", "--dry-run", siteFile});
+  EXPECT_EQ(r.status, kExitClean) << r.err;
+  EXPECT_EQ(r.out, "news\t" + work.Path("dst/news") + "\nstory\t" + work.Path("dst/news/story.htm") +
+                       "\nlogo\t" + work.Path("dst/logo.gif") + "\n");
+  EXPECT_EQ(Cli({"install", "--dry-run", siteFile, "logo", "story"}).out,
+            "logo\t" + work.Path("dst/logo.gif") + "\nnews\t" + work.Path("dst/news") + "\nstory\t" +
+                work.Path("dst/news/story.htm") + "\n");
+  EXPECT_EQ(ListTree(work.Path("dst")), "");
+  EXPECT_EQ(ReadFile(siteFile), before);
+}
+
+TEST_F(CliInstall, ANameThatMatchesNoObjectInstallsNothing) {
+  const std::string before = ReadFile(siteFile);
+  const Result r = Cli({"install", siteFile, "logo", "ghost"});
+  EXPECT_EQ(r.status, kExitMessages);
+  EXPECT_EQ(r.err, "tessarin: No object has the reference name ghost. Nothing was installed.\n");
+  EXPECT_EQ(ListTree(work.Path("dst")), "");
+  EXPECT_EQ(ReadFile(siteFile), before);
+}
+
+}  // namespace
+}  // namespace tessarin::cli

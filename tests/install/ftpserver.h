@@ -1,0 +1,42 @@
+#pragma once
+
+#include <sys/types.h>
+
+#include <string>
+
+namespace tessarin::testing_support {
+
+// A real FTP server (pure-ftpd) for one test, listening on 127.0.0.1 at a free port, with
+// one virtual user whose home is a fresh directory below `baseDir`. The server and every
+// process it started are stopped when the object goes, and also when the test process
+// dies first. It runs in the foreground as root, so it needs root.
+class FtpServer {
+ public:
+  // Why no server can be started here; empty when one can.
+  static std::string Unavailable();
+
+  FtpServer(const std::string& baseDir, const std::string& user, const std::string& password);
+  ~FtpServer();
+  FtpServer(const FtpServer&) = delete;
+  FtpServer& operator=(const FtpServer&) = delete;
+
+  // Empty once the server accepts connections; otherwise what went wrong.
+  const std::string& error() const { return error_; }
+  int port() const { return port_; }
+  // The user's home directory, which is "/" to an FTP client.
+  const std::string& home() const { return home_; }
+  // Makes a directory in the home that the user may write into; returns its local path.
+  std::string MakeDir(const std::string& name) const;
+
+ private:
+  bool MakeUser(const std::string& baseDir, const std::string& user, const std::string& password);
+  bool Start(const std::string& baseDir);
+  void Stop();
+
+  std::string error_;
+  std::string home_;
+  int port_ = 0;
+  pid_t pid_ = -1;
+};
+
+}  // namespace tessarin::testing_support

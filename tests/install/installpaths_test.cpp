@@ -1,0 +1,44 @@
+#include "install/installpaths.h"
+
+#include <gtest/gtest.h>
+
+#include "model/typeobj.h"
+#include "model/webobj.h"
+
+namespace tessarin {
+namespace {
+
+TEST(InstalledName, EveryOccurrenceOfTheExtensionIsMappedIgnoringCase) {
+  struct Case {
+    std::string filename, extension, generateExt, expected;
+  };
+  const Case cases[] = {
+      {"index.tpl", "tpl", "htm", "index.htm"},     {"PAGE.TPL", "tpl", "htm", "PAGE.htm"},
+      {"tplnews.tpl", "tpl", "htm", "htmnews.htm"}, {"sub\\page.tpl", ".tpl", "htm", "sub\\page.htm"},
+      {"logo.gif", "gif", "", "logo.gif"},          {"plain.txt", "", "htm", "plain.txt"},
+  };
+  for (const Case& c : cases) {
+    WebObj obj;
+    obj.Filename = c.filename;
+    TypeObj type;
+    type.Extension = c.extension;
+    type.GenerateExt = c.generateExt;
+    EXPECT_EQ(InstalledName(obj, type), c.expected) << c.filename;
+  }
+}
+
+TEST(InstalledName, AbsoluteNamesAndDotDotPartsLeadOutside) {
+  struct Case {
+    std::string name;
+    bool inside;
+  };
+  const Case cases[] = {
+      {"index.htm", true},         {"sub\\page.htm", true}, {"sub/page.htm", true}, {"..data.htm", true},
+      {"a..b\\c.htm", true},       {".hidden", true},       {"..", false},          {"..\\up.htm", false},
+      {"sub/../../up.htm", false}, {"sub\\..", false},      {"/etc/passwd", false}, {"\\root.htm", false},
+  };
+  for (const Case& c : cases) EXPECT_EQ(StaysInside(c.name), c.inside) << c.name;
+}
+
+}  // namespace
+}  // namespace tessarin
