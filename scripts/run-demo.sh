@@ -1,5 +1,6 @@
 #!/usr/bin/env bash
-# Builds Tessarin and runs it on the bundled demo site.
+# Builds Tessarin and opens the window on the bundled demo site; without a display it
+# generates and installs the demo with the batch command instead.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 scripts/install-deps.sh
@@ -19,5 +20,15 @@ escape() { printf '%s' "$1" | sed 's/[\\|&]/\\&/g'; }
 sed -e "s|@SRCDIR@|$(escape "$src")|" -e "s|@TARGETDIR@|$(escape "$target")|" \
   examples/demo/demo.site >"$demo/demo.site"
 
-echo "The demo site $demo/demo.site (sources in $src):"
-build/bin/tessarin-cli list "$demo/demo.site"
+if [ -n "${DISPLAY:-}${WAYLAND_DISPLAY:-}" ]; then
+  echo "Opening the demo site $demo/demo.site (sources in $src)"
+  exec build/bin/tessarin "$(pwd)/$demo/demo.site"
+fi
+
+# No display: the batch command installs every object of the demo, which generates each
+# page that is due first, as the program options say.
+echo "No display: generating and installing the demo site $demo/demo.site with tessarin-cli"
+mapfile -t refs < <(build/bin/tessarin-cli list "$demo/demo.site" | cut -f4 | sort -u)
+build/bin/tessarin-cli install "$demo/demo.site" "${refs[@]}"
+echo "The generated pages are beside their sources in $src;"
+echo "the installed site is in $target."
