@@ -54,6 +54,18 @@ QAction* Mirror(QMenu* popup, const char* name, const QString& caption, QAction*
   return action;
 }
 
+// Shows the single instance of a modeless dialog, making it first when there is none.
+template <class Dialog, class Make>
+void ShowOnce(QPointer<Dialog>& dialog, Make make) {
+  if (!dialog) {
+    dialog = make();
+    dialog->setAttribute(Qt::WA_DeleteOnClose);
+  }
+  dialog->show();
+  dialog->raise();
+  dialog->activateWindow();
+}
+
 }  // namespace
 
 frmWebTool::frmWebTool(AppState& state, PasswordStore& passwords, QWidget* parent)
@@ -341,14 +353,8 @@ void frmWebTool::grdSite_DblClick() {
 }
 
 void frmWebTool::OpenSiteOptions(bool fEdit) {
-  if (!siteOptions_) {
-    siteOptions_ = new frmEditProject(state_, [this] { SiteInit(); }, this);
-    siteOptions_->setAttribute(Qt::WA_DeleteOnClose);
-  }
+  ShowOnce(siteOptions_, [this] { return new frmEditProject(state_, [this] { SiteInit(); }, this); });
   siteOptions_->fEdit = fEdit;
-  siteOptions_->show();
-  siteOptions_->raise();
-  siteOptions_->activateWindow();
 }
 
 void frmWebTool::mnuOptionsSite_Click() { OpenSiteOptions(true); }
@@ -364,21 +370,11 @@ void frmWebTool::mnuToolsInstallAll_Click() {
 }
 
 void frmWebTool::mnuOptionsTessarin_Click() {
-  if (!programOptions_) {
-    programOptions_ = new frmOptionsTessarin(state_, this);
-    programOptions_->setAttribute(Qt::WA_DeleteOnClose);
-  }
-  programOptions_->show();
-  programOptions_->raise();
+  ShowOnce(programOptions_, [this] { return new frmOptionsTessarin(state_, this); });
 }
 
 void frmWebTool::mnuHelpAbout_Click() {
-  if (!about_) {
-    about_ = new frmHelpAbout(this);
-    about_->setAttribute(Qt::WA_DeleteOnClose);
-  }
-  about_->show();
-  about_->raise();
+  ShowOnce(about_, [this] { return new frmHelpAbout(this); });
 }
 
 }  // namespace tessarin
