@@ -30,7 +30,8 @@ TEST_F(LifeCycleTest, DemoSiteOpensFromTheCommandLineAndSavesBackUnchanged) {
   EXPECT_TRUE(Messages().empty());
   EXPECT_EQ(Caption(), "Tessarin : " + demoSite);
   EXPECT_EQ(window.LifeCycle().SiteFileName(), demoSite);
-  EXPECT_TRUE(window.grdSite->isVisible() || !window.isVisible());
+  EXPECT_FALSE(window.grdSite->isHidden());
+  EXPECT_TRUE(window.imgLogo->isHidden());
   EXPECT_TRUE(window.SiteInitialised());
   EXPECT_EQ(window.lblNoOfObjects->text(), "10");
   EXPECT_EQ(window.grdSite->Grid()->CellText(1, kColRef), "$HOME");
