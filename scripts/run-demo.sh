@@ -25,10 +25,13 @@ if [ -n "${DISPLAY:-}${WAYLAND_DISPLAY:-}" ]; then
   exec build/bin/tessarin "$(pwd)/$demo/demo.site"
 fi
 
-# No display: the batch command installs every object of the demo, which generates each
-# page that is due first, as the program options say.
-echo "No display: generating and installing the demo site $demo/demo.site with tessarin-cli"
-mapfile -t refs < <(build/bin/tessarin-cli list "$demo/demo.site" | cut -f4 | sort -u)
-build/bin/tessarin-cli install "$demo/demo.site" "${refs[@]}"
-echo "The generated pages are beside their sources in $src;"
-echo "the installed site is in $target."
+# No display: the batch command lists the demo and generates every page that is due; the
+# progress texts show each page as it is made.
+echo "No display. The demo site $demo/demo.site (sources in $src):"
+build/bin/tessarin-cli list "$demo/demo.site"
+echo
+echo "Generating the demo site:"
+build/bin/tessarin-cli generate "$demo/demo.site"
+echo
+echo "The generated pages are beside their sources in $src:"
+(cd "$src" && find . -name '*.htm' | sort | sed 's|^\./|  |')

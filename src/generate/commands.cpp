@@ -56,7 +56,8 @@ std::vector<std::string> Plan(AppState& state, ForEachRoot forEachRoot) {
   };
   forEachRoot([&](WebObj& root) { WalkDue(state, root, record); });
 
-  for (int i = 1; i <= objects.NoOfObjects(); ++i) objects.Item(i).Generated = saved[static_cast<std::size_t>(i) - 1];
+  for (int i = 1; i <= objects.NoOfObjects(); ++i)
+    objects.Item(i).Generated = saved[static_cast<std::size_t>(i) - 1];
   return due;
 }
 

@@ -1,5 +1,7 @@
 #include "generate/page.h"
 
+#include <unistd.h>
+
 #include <cstdio>
 #include <ctime>
 #include <memory>
@@ -26,7 +28,8 @@ bool WriteAll(std::FILE* file, std::string& pending) {
 }
 
 // Fills the page's own fields into a line whose tokens are done.
-void FillPageFields(const AppState& state, const WebObj& page, const std::string& sourcePath, std::string& line) {
+void FillPageFields(const AppState& state, const WebObj& page, const std::string& sourcePath,
+                    std::string& line) {
   // Every field starts with "%": a line without one has nothing to fill.
   if (line.find('%') == std::string::npos) return;
   for (int i = 1; i <= page.NoOfAttribs(); ++i) {
@@ -51,11 +54,14 @@ std::string DateText(DateTime stamp) {
 void GeneratePage(AppState& state, const std::string& sourcePath, const std::string& generatedPath,
                   WebObj& page, TokenReplacer& replacer) {
   const auto fail = [&] {
-    state.ui.MessageBox("An error occured trying to make " + generatedPath + ". Check that " + sourcePath +
-                            " exists.",
-                        MsgStyle::Critical);
+    state.ui.MessageBox(
+        "An error occured trying to make " + generatedPath + ". Check that " + sourcePath + " exists.",
+        MsgStyle::Critical);
   };
-  // The generated file is made first, so a missing source leaves it empty.
+  // The generated file is made first, so a missing source leaves it empty. It is made
+  // anew rather than emptied: the file system then need not flush the old contents when
+  // it is closed, and a link found at the generated path is replaced, not written through.
+  unlink(generatedPath.c_str());
   File out(std::fopen(generatedPath.c_str(), "wb"), &std::fclose);
   if (!out) return fail();
   std::string source;

@@ -1,6 +1,9 @@
 #include "generate/replacetoken.h"
 
+#include <string.h>
+
 #include <algorithm>
+#include <cstring>
 
 #include "model/appstate.h"
 #include "model/textutil.h"
@@ -23,18 +26,41 @@ void RecordInsert(std::vector<TextSpan>& spans, std::size_t at, std::size_t m, s
   spans.push_back(merged);
 }
 
+// The start of the last occurrence of needle (not empty) in text, or npos.
+std::size_t FindLast(const std::string& text, const std::string& needle) {
+  if (needle.size() > text.size()) return std::string::npos;
+  const char* data = text.data();
+  std::size_t candidates = text.size() - needle.size() + 1;
+  while (candidates > 0) {
+    const void* hit = memrchr(data, needle[0], candidates);
+    if (hit == nullptr) return std::string::npos;
+    const auto at = static_cast<std::size_t>(static_cast<const char*>(hit) - data);
+    if (std::memcmp(data + at + 1, needle.data() + 1, needle.size() - 1) == 0) return at;
+    candidates = at;
+  }
+  return std::string::npos;
+}
+
 }  // namespace
 
 std::string ReplacementText(const AppState& state, WebObj& obj, const std::string& baseText,
                             const std::string& FileDir) {
+  // Each field is looked for first: most texts hold few of them, and a replacement that
+  // finds nothing would still copy the text.
   std::string text = baseText;
+  const auto fill = [&text](const char* field, const std::string& value) {
+    if (text.find(field) != std::string::npos) text = ReplaceStr(text, field, value);
+  };
+  if (text.find('%') == std::string::npos) return text;
   if (text.find("%url%") != std::string::npos) text = ReplaceStr(text, "%url%", obj.CalcUrl(state, FileDir));
   if (obj.IsNew(state)) {
-    text = ReplaceStr(text, "%new%", state.NewMarkerText);
-    return ReplaceStr(text, "%updated%", "");
+    fill("%new%", state.NewMarkerText);
+    fill("%updated%", "");
+    return text;
   }
-  text = ReplaceStr(text, "%new%", "");
-  return ReplaceStr(text, "%updated%", obj.IsUpdated(state) ? state.UpdatedMarkerText : std::string());
+  fill("%new%", "");
+  fill("%updated%", obj.IsUpdated(state) ? state.UpdatedMarkerText : std::string());
+  return text;
 }
 
 bool ReplaceOccurrences(std::string& line, std::size_t first, const std::string& token,
@@ -69,7 +95,7 @@ bool ReplaceOccurrences(std::string& line, std::size_t first, const std::string&
       done.resize(done.size() - back);
     }
     if (done.size() + rest.size() > maxLineBytes) return false;
-    const std::size_t found = rest.rfind(reversedToken);
+    const std::size_t found = FindLast(rest, reversedToken);
     if (found == std::string::npos) break;
     ahead = rest.size() - found - m;
   }

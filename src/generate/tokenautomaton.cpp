@@ -6,12 +6,6 @@
 namespace tessarin {
 namespace {
 
-struct Edge {
-  std::int32_t from;
-  unsigned char byte;
-  std::int32_t to;
-};
-
 bool ByteLess(const std::string& a, const std::string& b) {
   return std::lexicographical_compare(a.begin(), a.end(), b.begin(), b.end(), [](char x, char y) {
     return static_cast<unsigned char>(x) < static_cast<unsigned char>(y);
@@ -28,8 +22,12 @@ TokenAutomaton::TokenAutomaton(const std::vector<std::string>& patterns) {
   std::sort(order.begin(), order.end(),
             [&patterns](std::size_t a, std::size_t b) { return ByteLess(patterns[a], patterns[b]); });
 
-  std::vector<Edge> edges;
-  terminal_.push_back(-1);
+  struct NewEdge {
+    std::int32_t from;
+    Edge edge;
+  };
+  std::vector<NewEdge> created;
+  std::vector<std::int32_t> terminal{-1};
   std::vector<std::int32_t> path{0};
   const std::string* previous = nullptr;
   for (const std::size_t index : order) {
@@ -42,57 +40,56 @@ TokenAutomaton::TokenAutomaton(const std::vector<std::string>& patterns) {
     }
     path.resize(common + 1);
     for (std::size_t k = common; k < pattern.size(); ++k) {
-      const auto node = static_cast<std::int32_t>(terminal_.size());
-      terminal_.push_back(-1);
-      edges.push_back({path.back(), static_cast<unsigned char>(pattern[k]), node});
+      const auto node = static_cast<std::int32_t>(terminal.size());
+      terminal.push_back(-1);
+      created.push_back({path.back(), {static_cast<unsigned char>(pattern[k]), node}});
       path.push_back(node);
     }
-    terminal_[path.back()] = static_cast<std::int32_t>(index);
+    terminal[path.back()] = static_cast<std::int32_t>(index);
     previous = &pattern;
   }
 
-  const std::size_t nodes = terminal_.size();
-  edgeStart_.assign(nodes + 1, 0);
-  for (const Edge& e : edges) ++edgeStart_[e.from + 1];
-  std::partial_sum(edgeStart_.begin(), edgeStart_.end(), edgeStart_.begin());
-  edgeByte_.resize(edges.size());
-  edgeTarget_.resize(edges.size());
-  std::vector<std::uint32_t> fill(edgeStart_.begin(), edgeStart_.end() - 1);
-  for (const Edge& e : edges) {
-    const std::uint32_t slot = fill[e.from]++;
-    edgeByte_[slot] = e.byte;
-    edgeTarget_[slot] = e.to;
+  const std::size_t count = terminal.size();
+  nodes_.assign(count + 1, Node{});
+  for (const NewEdge& e : created) ++nodes_[e.from + 1].edgeBegin;
+  for (std::size_t v = 1; v <= count; ++v) nodes_[v].edgeBegin += nodes_[v - 1].edgeBegin;
+  edges_.resize(created.size());
+  std::vector<std::uint32_t> fill(count);
+  for (std::size_t v = 0; v < count; ++v) fill[v] = nodes_[v].edgeBegin;
+  for (const NewEdge& e : created) {
+    edges_[fill[e.from]++] = e.edge;
+    nodes_[e.edge.target].byte = e.edge.byte;
+  }
+  ends_.reserve(patterns.size());
+  for (std::size_t v = 0; v < count; ++v) {
+    if (terminal[v] < 0) continue;
+    nodes_[v].output = static_cast<std::int32_t>(v);
+    nodes_[v].ends = static_cast<std::int32_t>(ends_.size());
+    ends_.push_back({terminal[v], -1});
   }
 
   // Breadth first, so every node's failure target is finished before its children's.
-  fail_.assign(nodes, 0);
-  dict_.assign(nodes, -1);
   rootNext_.fill(0);
   std::vector<std::int32_t> queue;
-  queue.reserve(nodes);
-  for (std::uint32_t e = edgeStart_[0]; e < edgeStart_[1]; ++e) {
-    rootNext_[edgeByte_[e]] = edgeTarget_[e];
-    queue.push_back(edgeTarget_[e]);
+  queue.reserve(count);
+  for (std::uint32_t e = nodes_[0].edgeBegin; e < nodes_[1].edgeBegin; ++e) {
+    rootNext_[edges_[e].byte] = edges_[e].target;
+    queue.push_back(edges_[e].target);
   }
   for (std::size_t head = 0; head < queue.size(); ++head) {
     const std::int32_t v = queue[head];
-    for (std::uint32_t e = edgeStart_[v]; e < edgeStart_[v + 1]; ++e) {
-      const std::int32_t child = edgeTarget_[e];
-      const std::int32_t target = Next(fail_[v], edgeByte_[e]);
-      fail_[child] = target;
-      dict_[child] =
-          terminal_[target] >= 0 ? target : dict_[target];
-      queue.push_back(child);
+    for (std::uint32_t e = nodes_[v].edgeBegin; e < nodes_[v + 1].edgeBegin; ++e) {
+      Node& child = nodes_[edges_[e].target];
+      child.fail = Next(nodes_[v].fail, edges_[e].byte);
+      const std::int32_t shorter = nodes_[child.fail].output;
+      if (child.ends >= 0) {
+        ends_[child.ends].nextOutput = shorter;
+      } else {
+        child.output = shorter;
+      }
+      queue.push_back(edges_[e].target);
     }
   }
-}
-
-std::int32_t TokenAutomaton::Child(std::int32_t state, unsigned char c) const {
-  const auto from = edgeByte_.begin() + edgeStart_[state];
-  const auto to = edgeByte_.begin() + edgeStart_[state + 1];
-  const auto it = std::lower_bound(from, to, c);
-  if (it == to || *it != c) return -1;
-  return edgeTarget_[it - edgeByte_.begin()];
 }
 
 }  // namespace tessarin

@@ -24,32 +24,56 @@ class TokenAutomaton {
     std::int32_t state = 0;
     for (const char* p = begin; p != end; ++p) {
       state = Next(state, static_cast<unsigned char>(*p));
-      for (std::int32_t s = terminal_[state] >= 0 ? state : dict_[state];
-           s >= 0; s = dict_[s]) {
-        onMatch(terminal_[s]);
+      for (std::int32_t s = nodes_[state].output; s >= 0; s = ends_[nodes_[s].ends].nextOutput) {
+        onMatch(ends_[nodes_[s].ends].pattern);
       }
     }
   }
 
  private:
-  std::int32_t Child(std::int32_t state, unsigned char c) const;
+  // One trie node. Its edges are edges_[edgeBegin, next node's edgeBegin), sorted by byte.
+  // Nodes are numbered in the order the sorted patterns create them, so a node's first
+  // child is the node after it: following a name along the trie mostly reads consecutive
+  // nodes and never the edge list.
+  struct Node {
+    std::uint32_t edgeBegin = 0;
+    std::int32_t fail = 0;
+    std::int32_t output = -1;  // this node or its nearest suffix node that ends a pattern, or -1
+    std::int32_t ends = -1;    // for a node that ends a pattern: its entry in ends_
+    unsigned char byte = 0;    // the byte of the edge that leads here
+  };
+  // What a node that ends a pattern reports; kept apart so the nodes stay small.
+  struct End {
+    std::int32_t pattern;
+    std::int32_t nextOutput;  // the next shorter pattern's node ending here too, or -1
+  };
+  struct Edge {
+    unsigned char byte;
+    std::int32_t target;
+  };
+
+  std::int32_t Child(std::int32_t state, unsigned char c) const {
+    const std::uint32_t begin = nodes_[state].edgeBegin;
+    const std::uint32_t end = nodes_[state + 1].edgeBegin;
+    if (begin == end) return -1;
+    if (nodes_[state + 1].byte == c) return state + 1;
+    for (std::uint32_t e = begin + 1; e < end && edges_[e].byte <= c; ++e) {
+      if (edges_[e].byte == c) return edges_[e].target;
+    }
+    return -1;
+  }
   std::int32_t Next(std::int32_t state, unsigned char c) const {
     for (;;) {
       if (state == 0) return rootNext_[c];
       const std::int32_t child = Child(state, c);
       if (child >= 0) return child;
-      state = fail_[state];
+      state = nodes_[state].fail;
     }
   }
 
-  // Node 0 is the root. The edges of node v are edgeByte_/edgeTarget_ entries
-  // [edgeStart_[v], edgeStart_[v + 1]), sorted by byte.
-  std::vector<std::uint32_t> edgeStart_;
-  std::vector<unsigned char> edgeByte_;
-  std::vector<std::int32_t> edgeTarget_;
-  std::vector<std::int32_t> fail_;
-  std::vector<std::int32_t> terminal_;  // pattern ending at the node, or -1
-  std::vector<std::int32_t> dict_;      // nearest proper suffix node that ends a pattern, or -1
+  std::vector<Node> nodes_{Node{}, Node{}};  // node 0 is the root; one more closes the last edge range
+  std::vector<Edge> edges_;
+  std::vector<End> ends_;
   std::array<std::int32_t, 256> rootNext_{};
   std::size_t maxLength_ = 0;
 };

@@ -48,10 +48,12 @@ struct TokenEngine::Impl {
   TokenAutomaton automaton;
   std::vector<std::size_t> siteStart;  // pattern p's site indexes: siteIndex[siteStart[p] .. siteStart[p+1])
   std::vector<int> siteIndex;
+  std::vector<const WebObj*> builtWith;  // the site's objects by index (from 1) when the engine was built
   std::unordered_map<std::string, std::size_t> includeIndex;  // first include table entry of a name
 
   // The current page.
   WebObj* page = nullptr;
+  std::int32_t pagePattern = kDirect;  // the page's own pattern; kDirect when it has none
   std::string fileDir;
   bool siteTokens = false;
   std::vector<WebObj*> tree;
@@ -69,7 +71,7 @@ struct TokenEngine::Impl {
   Position NextPosition(std::int32_t pattern, Position after) const;
   void Schedule(std::int32_t pattern, Position after);
   void Push(Position position, std::int32_t pattern);
-  WebObj* SiteObject(Position position, std::int32_t pattern) const;
+  WebObj* SiteObject(Position position) const;
   const std::string& BaseText(const WebObj& obj);
   bool Apply(std::string& line, std::size_t at, WebObj& obj, Position position);
   void ClearLine();
@@ -94,9 +96,12 @@ void TokenEngine::Impl::Build() {
   std::vector<std::size_t> fill(siteStart.begin(), siteStart.end() - 1);
   for (const auto& [pattern, index] : holders) siteIndex[fill[static_cast<std::size_t>(pattern)]++] = index;
 
+  builtWith.assign(1, nullptr);
+  for (int i = 1; i <= objects.NoOfObjects(); ++i) builtWith.push_back(&objects.Item(i));
   automaton = TokenAutomaton(names);
   scheduled.assign(names.size(), kNone);
-  for (std::size_t k = 0; k < state.IncludeRefs.size(); ++k) includeIndex.try_emplace(state.IncludeRefs[k], k);
+  for (std::size_t k = 0; k < state.IncludeRefs.size(); ++k)
+    includeIndex.try_emplace(state.IncludeRefs[k], k);
   built = true;
 }
 
@@ -125,13 +130,17 @@ void TokenEngine::Impl::AppendTree(const WebObj& obj, std::vector<const WebObj*>
 Position TokenEngine::Impl::NextPosition(std::int32_t pattern, Position after) const {
   const auto treeSize = static_cast<Position>(tree.size());
   if (after + 1 < treeSize) {
-    const auto it = std::lower_bound(treeByPattern.begin(), treeByPattern.end(), std::make_pair(pattern, after + 1));
+    const auto it =
+        std::lower_bound(treeByPattern.begin(), treeByPattern.end(), std::make_pair(pattern, after + 1));
     if (it != treeByPattern.end() && it->first == pattern) return it->second;
   }
+  if (pattern == pagePattern && after < treeSize) return treeSize;
   if (!siteTokens) return kNone;
   const Position firstIndex = std::max<Position>(1, after - treeSize + 1);
-  const auto begin = siteIndex.begin() + static_cast<std::ptrdiff_t>(siteStart[static_cast<std::size_t>(pattern)]);
-  const auto end = siteIndex.begin() + static_cast<std::ptrdiff_t>(siteStart[static_cast<std::size_t>(pattern) + 1]);
+  const auto begin =
+      siteIndex.begin() + static_cast<std::ptrdiff_t>(siteStart[static_cast<std::size_t>(pattern)]);
+  const auto end =
+      siteIndex.begin() + static_cast<std::ptrdiff_t>(siteStart[static_cast<std::size_t>(pattern) + 1]);
   const auto it = std::lower_bound(begin, end, firstIndex);
   return it == end ? kNone : treeSize + *it;
 }
@@ -150,13 +159,13 @@ void TokenEngine::Impl::Schedule(std::int32_t pattern, Position after) {
   Push(next, pattern);
 }
 
-WebObj* TokenEngine::Impl::SiteObject(Position position, std::int32_t pattern) const {
+WebObj* TokenEngine::Impl::SiteObject(Position position) const {
   const Position index = position - static_cast<Position>(tree.size());
-  // The names were taken when the engine was built; an object renamed or removed since
-  // then is not applied under its old name.
+  // Positions were taken when the engine was built; once the list has changed below an
+  // index, what stands there now is not applied there.
   if (index > state.SiteObjects.NoOfObjects()) return nullptr;
   WebObj& obj = state.SiteObjects.Item(static_cast<int>(index));
-  if (obj.RefName != names[static_cast<std::size_t>(pattern)]) return nullptr;
+  if (&obj != builtWith[static_cast<std::size_t>(index)]) return nullptr;
   const bool hasText = !obj.RefVal.empty() || (!obj.Filename.empty() && IsIncludeType(state, obj));
   return hasText ? &obj : nullptr;
 }
@@ -180,7 +189,8 @@ bool TokenEngine::Impl::Apply(std::string& line, std::size_t at, WebObj& obj, Po
   while (k < spans.size()) {
     const std::size_t from = spans[k].begin > reach ? spans[k].begin - reach : 0;
     std::size_t to = std::min(line.size(), spans[k].end + reach);
-    while (++k < spans.size() && spans[k].begin <= to + reach) to = std::min(line.size(), spans[k].end + reach);
+    while (++k < spans.size() && spans[k].begin <= to + reach)
+      to = std::min(line.size(), spans[k].end + reach);
     automaton.Scan(line.data() + from, line.data() + to,
                    [this, position](std::int32_t pattern) { Schedule(pattern, position); });
   }
@@ -195,9 +205,10 @@ void TokenEngine::Impl::ClearLine() {
 
 bool TokenEngine::Impl::ReplaceTokens(std::string& line) {
   ClearLine();
-  automaton.Scan(line.data(), line.data() + line.size(), [this](std::int32_t pattern) { Schedule(pattern, -1); });
+  automaton.Scan(line.data(), line.data() + line.size(),
+                 [this](std::int32_t pattern) { Schedule(pattern, -1); });
   const auto pagePosition = static_cast<Position>(tree.size());
-  if (!page->RefName.empty()) Push(pagePosition, kDirect);
+  if (pagePattern == kDirect && !page->RefName.empty()) Push(pagePosition, kDirect);
   for (const Position position : directTree) Push(position, kDirect);
 
   while (!queue.empty()) {
@@ -211,8 +222,9 @@ bool TokenEngine::Impl::ReplaceTokens(std::string& line) {
       Position& slot = scheduled[static_cast<std::size_t>(item.pattern)];
       if (slot != item.position) continue;
       slot = kNone;
-      obj = item.position < pagePosition ? tree[static_cast<std::size_t>(item.position)]
-                                         : SiteObject(item.position, item.pattern);
+      obj = item.position < pagePosition    ? tree[static_cast<std::size_t>(item.position)]
+            : item.position == pagePosition ? page
+                                            : SiteObject(item.position);
     }
     const std::string& name = obj != nullptr ? obj->RefName : names[static_cast<std::size_t>(item.pattern)];
     const std::size_t at = name.empty() ? std::string::npos : line.find(name);
@@ -236,6 +248,8 @@ void TokenEngine::BeginPage(WebObj& page, const std::string& fileDir) {
   Impl& e = *impl_;
   if (!e.built) e.Build();
   e.page = &page;
+  const auto own = e.patternOf.find(page.RefName);
+  e.pagePattern = own == e.patternOf.end() ? kDirect : own->second;
   e.fileDir = fileDir;
   e.siteTokens = !e.state.ProgramOptions.fChildrenAsTokens;
   e.tree.clear();

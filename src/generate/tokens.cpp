@@ -46,9 +46,9 @@ void GatherTokens(AppState& state) {
     state.IncludeRefs.push_back(obj.RefName);
     state.IncludeTexts.push_back(WithCrLf(bytes));
     if (!ok) {
-      state.ui.MessageBox("Error reading include file: " + path +
-                              ". This file will not be included if it is referenced.",
-                          MsgStyle::Plain);
+      state.ui.MessageBox(
+          "Error reading include file: " + path + ". This file will not be included if it is referenced.",
+          MsgStyle::Plain);
       return;
     }
   }

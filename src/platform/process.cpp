@@ -33,7 +33,8 @@ class SpawnActions {
 
 }  // namespace
 
-int RunAndWait(const std::string& program, const std::vector<std::string>& args, const std::string& workingDir) {
+int RunAndWait(const std::string& program, const std::vector<std::string>& args,
+               const std::string& workingDir) {
   if (program.empty()) return -1;
   SpawnActions actions;
   if (!actions.Ok()) return -1;

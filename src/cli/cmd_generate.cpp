@@ -1,0 +1,42 @@
+// generate: make the generated files of the objects that are due.
+
+#include <cstdio>
+
+#include "cli/command.h"
+#include "cli/knownrefs.h"
+#include "generate/commands.h"
+
+namespace tessarin::cli {
+namespace {
+
+int RunGenerate(Run& run) {
+  AppState& state = run.state;
+  if (!AllRefsKnown(state, run.args, "Nothing was generated.")) return 1;
+  if (run.options.Flag("--dry-run")) {
+    const std::vector<std::string> due =
+        run.args.empty() ? PlanGenerateAll(state) : PlanGenerateObject(state, run.args);
+    for (const std::string& ref : due) std::fprintf(run.out, "%s\n", ref.c_str());
+    return 0;
+  }
+  if (run.args.empty()) {
+    GenerateAllCmd(state);
+  } else {
+    GenerateObjectCmd(state, run.args);
+  }
+  run.WriteBack();
+  return 0;
+}
+
+const CommandRegistration kGenerate({
+    "generate",
+    "[REF...]",
+    "generate the named objects in the order given (each after its children when the options\n"
+    "say so), or without names every object of the site; only objects that are due are made",
+    0,
+    -1,
+    {{"--dry-run", "print the reference name of every object that would be generated; change nothing"}},
+    RunGenerate,
+});
+
+}  // namespace
+}  // namespace tessarin::cli

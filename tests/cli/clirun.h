@@ -1,0 +1,35 @@
+#pragma once
+
+#include <cstdio>
+#include <string>
+#include <vector>
+
+#include "cli/cli.h"
+
+namespace tessarin::testing_support {
+
+// What one run of the batch command printed and returned.
+struct CliResult {
+  int status;
+  std::string out;
+  std::string err;
+};
+
+inline std::string DrainFile(std::FILE* file) {
+  std::rewind(file);
+  std::string text;
+  for (int c; (c = std::fgetc(file)) != EOF;) text += static_cast<char>(c);
+  std::fclose(file);
+  return text;
+}
+
+// Runs the batch command with its output and messages captured.
+inline CliResult RunCliCaptured(const std::vector<std::string>& args, const std::string& appPath,
+                                PasswordStore& passwords, const char* sourceDateEpoch = nullptr) {
+  std::FILE* out = std::tmpfile();
+  std::FILE* err = std::tmpfile();
+  const int status = cli::RunCli(args, cli::Environment{appPath, passwords, out, err, sourceDateEpoch});
+  return {status, DrainFile(out), DrainFile(err)};
+}
+
+}  // namespace tessarin::testing_support

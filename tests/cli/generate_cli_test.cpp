@@ -1,0 +1,133 @@
+// The batch command's generate, mark-updated and mark-generated.
+#include <gtest/gtest.h>
+
+#include "cli/cli.h"
+#include "clirun.h"
+#include "generate/page.h"
+#include "store/bmp.h"
+#include "store/passwordstore.h"
+#include "store/sitefile.h"
+#include "store/tempdir.h"
+#include "support/testsite.h"
+
+namespace tessarin::cli {
+namespace {
+
+using testing_support::BmpBytes;
+using testing_support::CliResult;
+using testing_support::RunCliCaptured;
+using testing_support::TempDir;
+using testing_support::TestSite;
+
+constexpr char kNow[] = "2026-12-20 10:30:00";
+
+class GenerateCliTest : public ::testing::Test {
+ protected:
+  GenerateCliTest() {
+    app.Write("default.bmp", BmpBytes(16, 16));
+    app.Write(
+        "types.typ",
+        "\"Page\",\"tpl\",\"none\",\"none\",\"htm\",\"\",#FALSE#,#FALSE#,#TRUE#,\"default.bmp\",0,\"\"\r\n"
+        "\"Include\",\"inc\",\"none\",\"none\",\"\",\"\",#FALSE#,#TRUE#,#TRUE#,\"default.bmp\",0,\"\"\r\n");
+    app.Write("tessarin.ini", "\"" + app.Path("types.typ") + "\",\"ftp\",#TRUE#,#TRUE#,#FALSE#\r\n");
+    TestSite site;
+    site.state.SiteOptions.SrcDir = work.Path();
+    for (const char* ref : {"HOME", "ABOUT", "FRESH"}) {
+      WebObj& page = site.Add(ref, std::string(ref) + ".tpl", "Page");
+      page.RefVal = "[" + std::string(ref == std::string("HOME") ? "home" : "about") + "]";
+      page.Updated = MakeDateTime(2026, 12, 1);
+      page.Generated = std::string(ref) == "FRESH" ? MakeDateTime(2026, 12, 2) : NeverDate();
+      work.Write(page.Filename, std::string(ref) + " links ABOUT\nHEAD %date%\n");
+    }
+    site.Add("HEAD", "head.inc", "Include");
+    work.Write("head.inc", "<h1>");
+    site.Link("HOME", "ABOUT");
+    MemoryPasswordStore none;
+    sitePath = work.Path("site.site");
+    EXPECT_EQ(CloseFile(site.state, sitePath, none), SaveOutcome::Saved);
+  }
+
+  CliResult Cli(const std::vector<std::string>& args) { return RunCliCaptured(args, app.Path(), passwords); }
+
+  // The site file as it stands, read into a fresh state.
+  DateTime Stamp(const std::string& ref, DateTime WebObj::*field) {
+    TestSite reread;
+    MemoryPasswordStore none;
+    EXPECT_EQ(OpenFile(reread.state, sitePath, none), OpenOutcome::Loaded);
+    return reread.Obj(ref).*field;
+  }
+
+  TempDir app;
+  TempDir work;
+  MemoryPasswordStore passwords;
+  std::string sitePath;
+};
+
+TEST_F(GenerateCliTest, GenerateAllShowsProgressWritesPagesAndSavesTheSite) {
+  const CliResult r = Cli({"--now", kNow, "generate", sitePath});
+  EXPECT_EQ(r.status, kExitClean) << r.err;
+  EXPECT_EQ(r.out, "Getting Tokens\nChecking Timestamps\nGenerating ABOUT.tpl\nGenerating HOME.tpl\n");
+  DateTime now = 0;
+  ASSERT_TRUE(ParseIso(kNow, now));
+  EXPECT_EQ(TempDir::Read(work.Path("HOME.htm")),
+            "[home] links [about]\r\n<h1>\r\n " + DateText(now) + "\r\n");
+  EXPECT_FALSE(std::filesystem::exists(work.Path("FRESH.htm")));
+  EXPECT_EQ(Stamp("HOME", &WebObj::Generated), now);
+  EXPECT_EQ(Stamp("FRESH", &WebObj::Generated), MakeDateTime(2026, 12, 2));
+}
+
+TEST_F(GenerateCliTest, GenerateNamedObjectsQuietlyInTheOrderGiven) {
+  const CliResult r = Cli({"-q", "--now", kNow, "generate", sitePath, "FRESH", "ABOUT"});
+  EXPECT_EQ(r.status, kExitClean) << r.err;
+  EXPECT_EQ(r.out, "");
+  EXPECT_TRUE(std::filesystem::exists(work.Path("ABOUT.htm")));
+  EXPECT_FALSE(std::filesystem::exists(work.Path("HOME.htm")));
+}
+
+TEST_F(GenerateCliTest, DryRunNamesWhatWouldBeGeneratedAndChangesNothing) {
+  const std::string before = TempDir::Read(sitePath);
+  const std::pair<std::vector<std::string>, std::string> cases[] = {
+      {{"--now", kNow, "generate", sitePath, "--dry-run"}, "ABOUT\nHOME\n"},
+      {{"--now", kNow, "generate", sitePath, "--dry-run", "FRESH", "ABOUT"}, "ABOUT\n"},
+  };
+  for (const auto& [args, expected] : cases) {
+    const CliResult r = Cli(args);
+    EXPECT_EQ(r.status, kExitClean) << r.err;
+    EXPECT_EQ(r.out, expected);
+  }
+  EXPECT_EQ(TempDir::Read(sitePath), before);
+  EXPECT_FALSE(std::filesystem::exists(work.Path("HOME.htm")));
+}
+
+TEST_F(GenerateCliTest, UnknownNamesAreReportedAndNothingIsDone) {
+  const std::string before = TempDir::Read(sitePath);
+  const std::pair<std::vector<std::string>, std::string> cases[] = {
+      {{"generate", sitePath, "HOME", "NOPE"}, "Nothing was generated."},
+      {{"mark-updated", sitePath, "NOPE", "HOME"}, "Nothing was marked."},
+      {{"mark-generated", sitePath, "NOPE"}, "Nothing was marked."},
+  };
+  for (const auto& [args, what] : cases) {
+    const CliResult r = Cli(args);
+    EXPECT_EQ(r.status, kExitMessages);
+    EXPECT_EQ(r.err, "tessarin: No object has the reference name NOPE. " + what + "\n");
+  }
+  EXPECT_EQ(TempDir::Read(sitePath), before);
+  EXPECT_FALSE(std::filesystem::exists(work.Path("HOME.htm")));
+}
+
+TEST_F(GenerateCliTest, MarkCommandsStampTheNamedObjects) {
+  DateTime now = 0;
+  ASSERT_TRUE(ParseIso(kNow, now));
+  EXPECT_EQ(Cli({"--now", kNow, "mark-updated", sitePath, "HOME", "", "HEAD"}).status, kExitClean);
+  EXPECT_EQ(Stamp("HOME", &WebObj::Updated), now);
+  EXPECT_EQ(Stamp("HEAD", &WebObj::Updated), now);
+  EXPECT_EQ(Stamp("ABOUT", &WebObj::Updated), MakeDateTime(2026, 12, 1));
+  EXPECT_EQ(Cli({"--now", kNow, "mark-generated", sitePath, "ABOUT"}).status, kExitClean);
+  EXPECT_EQ(Stamp("ABOUT", &WebObj::Generated), now);
+  EXPECT_EQ(Cli({"--now", kNow, "--no-save", "mark-generated", sitePath, "HOME"}).status, kExitClean);
+  EXPECT_EQ(Stamp("HOME", &WebObj::Generated), NeverDate());
+  EXPECT_EQ(Cli({"mark-updated", sitePath}).status, kExitUsage);
+}
+
+}  // namespace
+}  // namespace tessarin::cli

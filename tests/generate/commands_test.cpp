@@ -1,0 +1,107 @@
+#include "generate/commands.h"
+
+#include <gtest/gtest.h>
+
+#include "scratchdir.h"
+#include "support/testsite.h"
+
+namespace tessarin {
+namespace {
+
+using testing_support::ScratchDir;
+using testing_support::TestSite;
+
+struct CommandsTest : ::testing::Test {
+  CommandsTest() {
+    site.state.SiteOptions.SrcDir = dir.Path();
+    site.AddType("Page", "tpl", "htm");
+    site.AddType("Img", "gif");
+    // a, b and c are due; up is up to date; b is a's child.
+    for (const char* ref : {"a", "b", "up", "c"}) {
+      WebObj& obj = site.Add(ref, std::string(ref) + ".tpl", "Page");
+      obj.Updated = yesterday;
+      obj.Generated = std::string(ref) == "up" ? yesterday : NeverDate();
+      dir.Write(obj.Filename, "page\n");
+    }
+    site.Link("a", "b");
+  }
+
+  std::vector<std::string> Progress() const { return site.ui.ProgressTexts(); }
+
+  ScratchDir dir;
+  TestSite site;
+  DateTime yesterday = AddDays(site.clock.Now(), -1);
+};
+
+TEST_F(CommandsTest, GenerateObjectWorksThroughTheSelectionInRowOrder) {
+  site.state.fCancel = true;
+  GenerateObjectCmd(site.state, {"c", "", "a", "up"});
+  EXPECT_EQ(site.ui.ProgressCaptions(), std::vector<std::string>{"Tessarin - Generating"});
+  EXPECT_EQ(Progress(), (std::vector<std::string>{"Getting Tokens", "Generating c.tpl", "Generating b.tpl",
+                                                  "Generating a.tpl"}));
+  EXPECT_TRUE(dir.Exists("c.htm"));
+  EXPECT_FALSE(dir.Exists("up.htm"));
+  EXPECT_EQ(site.Obj("up").Generated, yesterday);
+  EXPECT_TRUE(site.state.fSiteChanged);
+  EXPECT_FALSE(site.state.fCancel);
+  EXPECT_FALSE(site.ui.Busy());
+  EXPECT_FALSE(site.ui.ProgressShown());
+}
+
+TEST_F(CommandsTest, GenerateAllGoesThroughTheSiteOnceEachObjectIsDue) {
+  GenerateAllCmd(site.state);
+  EXPECT_EQ(Progress(), (std::vector<std::string>{"Getting Tokens", "Checking Timestamps", "Generating b.tpl",
+                                                  "Generating a.tpl", "Generating c.tpl"}));
+  for (const char* ref : {"a", "b", "c"}) EXPECT_EQ(site.Obj(ref).Generated, site.clock.Now()) << ref;
+
+  // Nothing is due the second time: no file is written and no stamp moves.
+  site.ui.Clear();
+  std::filesystem::remove(dir.PathOf("c.htm"));
+  const DateTime first = site.clock.Now();
+  site.clock.Set(first + 1.0 / 24);
+  GenerateAllCmd(site.state);
+  EXPECT_EQ(Progress(), (std::vector<std::string>{"Getting Tokens", "Checking Timestamps"}));
+  EXPECT_FALSE(dir.Exists("c.htm"));
+  EXPECT_EQ(site.Obj("c").Generated, first);
+}
+
+TEST_F(CommandsTest, CancelStopsAfterTheObjectInProgress) {
+  site.ui.CancelAtEvent(1);
+  GenerateAllCmd(site.state);
+  EXPECT_EQ(Progress(), (std::vector<std::string>{"Getting Tokens", "Checking Timestamps", "Generating b.tpl",
+                                                  "Generating a.tpl"}));
+  EXPECT_EQ(site.Obj("c").Generated, NeverDate());
+  EXPECT_TRUE(site.state.fSiteChanged);
+  EXPECT_FALSE(site.ui.Busy());
+}
+
+TEST_F(CommandsTest, MarkCommandsStampTheSelection) {
+  MarkUpdatedCmd(site.state, {"c", "", "nobody"});
+  EXPECT_EQ(site.Obj("c").Updated, site.clock.Now());
+  EXPECT_EQ(site.Obj("a").Updated, yesterday);
+  EXPECT_TRUE(site.state.fSiteChanged);
+  site.state.fSiteChanged = false;
+  MarkGeneratedCmd(site.state, {"a", "up"});
+  EXPECT_EQ(site.Obj("a").Generated, site.clock.Now());
+  EXPECT_EQ(site.Obj("up").Generated, site.clock.Now());
+  EXPECT_EQ(site.Obj("b").Generated, NeverDate());
+  EXPECT_TRUE(site.state.fSiteChanged);
+  EXPECT_TRUE(Progress().empty());
+  EXPECT_FALSE(dir.Exists("a.htm"));
+}
+
+TEST_F(CommandsTest, PlansNameWhatWouldBeGeneratedAndChangeNothing) {
+  EXPECT_EQ(PlanGenerateAll(site.state), (std::vector<std::string>{"b", "a", "c"}));
+  EXPECT_EQ(PlanGenerateObject(site.state, {"c", "", "a", "b", "nobody"}),
+            (std::vector<std::string>{"c", "b", "a"}));
+  site.state.ProgramOptions.fGenerateChildren = false;
+  EXPECT_EQ(PlanGenerateObject(site.state, {"a"}), std::vector<std::string>{"a"});
+  EXPECT_EQ(site.Obj("a").Generated, NeverDate());
+  EXPECT_EQ(site.Obj("up").Generated, yesterday);
+  EXPECT_FALSE(dir.Exists("a.htm"));
+  EXPECT_TRUE(Progress().empty());
+  EXPECT_FALSE(site.state.fSiteChanged);
+}
+
+}  // namespace
+}  // namespace tessarin

@@ -1,0 +1,177 @@
+#include "generate/page.h"
+
+#include <gtest/gtest.h>
+
+#include "generate/generateobj.h"
+#include "generate/tokens.h"
+#include "model/textutil.h"
+#include "platform/paths.h"
+#include "scratchdir.h"
+#include "support/testsite.h"
+
+namespace tessarin {
+namespace {
+
+using testing_support::ScratchDir;
+using testing_support::TestSite;
+
+struct PageTest : ::testing::Test {
+  PageTest() {
+    site.state.SiteOptions.SrcDir = dir.Path();
+    site.state.SiteOptions.BaseUrl = "http://x.org/";
+    site.AddType("Page", "tpl", "htm");
+    site.AddType("Inc", "inc").fInclude = true;
+    site.AddType("Img", "gif");
+  }
+
+  WebObj& Page(const std::string& ref, const std::string& filename = "p.tpl") {
+    return site.Add(ref, filename, "Page");
+  }
+  WebObj& Obj(const std::string& ref, const std::string& refVal, const std::string& filename = "o.gif") {
+    WebObj& obj = site.Add(ref, filename, "Img");
+    obj.RefVal = refVal;
+    return obj;
+  }
+
+  std::string SourcePath(const WebObj& page) const { return JoinNativePath(dir.Path(), page.Filename); }
+
+  // Writes the page's source (unless null), gathers the tokens and generates the page with
+  // the fast engine; returns the generated file.
+  std::string Generate(WebObj& page, const char* source) {
+    if (source != nullptr) dir.Write(ToNativePath(page.Filename), source);
+    GatherTokens(site.state);
+    TokenEngine engine(site.state);
+    const std::string generated =
+        GeneratedPath(SourcePath(page), *GetType(site.state.TypeTable, page.ObjType));
+    GeneratePage(site.state, SourcePath(page), generated, page, engine);
+    return dir.Read(generated.substr(dir.Path().size() + 1));
+  }
+
+  ScratchDir dir;
+  TestSite site;
+};
+
+TEST_F(PageTest, LinesEndWithCrLfAndKeepTheirBytes) {
+  const std::pair<std::string, std::string> cases[] = {
+      {"", ""},
+      {"last line without end", "last line without end\r\n"},
+      {"a\nb\rc\r\n\r\n", "a\r\nb\r\nc\r\n\r\n"},
+      {std::string("\xe9\t\x01 %unknown% 100%", 18), std::string("\xe9\t\x01 %unknown% 100%\r\n", 20)},
+  };
+  for (const auto& [source, expected] : cases) {
+    site.state.SiteObjects.Init();
+    EXPECT_EQ(Generate(Page("p_ref"), source.c_str()), expected) << source;
+  }
+  EXPECT_TRUE(site.ui.Messages().empty());
+}
+
+TEST_F(PageTest, FillsThePageFieldsAfterTheTokens) {
+  WebObj& page = Page("p_ref", "sub\\p.tpl");
+  page.Name = "Home page";
+  page.AddAttrib("title", "Welcome");
+  page.AddAttrib("me", "[%me%]");
+  Obj("x_ref", "(%desc% %file% %title%)");
+  const std::string out =
+      Generate(page, "%title%|%file%|%desc%|%date%|%url%|%new%|%Title%|%me% %me%\n x_ref");
+  EXPECT_EQ(out, "Welcome|" + SourcePath(page) + "|Home page|" + DateText(site.clock.Now()) +
+                     "|%url%|%new%|%Title%|[%me%] [%me%]\r\n (Home page " + SourcePath(page) +
+                     " Welcome)\r\n");
+}
+
+TEST_F(PageTest, WhichTokensCount) {
+  for (const bool childrenOnly : {true, false}) {
+    SCOPED_TRACE(childrenOnly ? "only children" : "all objects");
+    site.state.SiteObjects.Init();
+    site.state.ProgramOptions.fChildrenAsTokens = childrenOnly;
+    WebObj& page = Page("page_ref");
+    page.RefVal = "P";
+    Obj("child_ref", "C");
+    Obj("grand_ref", "G");
+    Obj("other_ref", "O");
+    Obj("empty_ref", "");
+    site.Add("inc_ref", "i.inc", "Inc");
+    dir.Write("i.inc", "I");
+    site.Link("page_ref", "child_ref");
+    site.Link("page_ref", "ghost_ref");
+    site.Link("child_ref", "grand_ref");
+    const std::string out =
+        Generate(page, "child_ref grand_ref page_ref Other_ref other_ref empty_ref inc_ref");
+    EXPECT_EQ(out, childrenOnly ? "C G P Other_ref other_ref empty_ref inc_ref\r\n"
+                                : "C G P Other_ref O empty_ref I\r\n\r\n");
+  }
+}
+
+TEST_F(PageTest, TheObjectAppliedFirstWinsWhenOneTokenHoldsAnother) {
+  for (const bool longerIsChild : {false, true}) {
+    site.state.SiteObjects.Init();
+    WebObj& page = Page("p_ref");
+    Obj("logo", "[1]");
+    Obj("logo2", "[2]");
+    if (longerIsChild) site.Link("p_ref", "logo2");
+    EXPECT_EQ(Generate(page, "logo2 logo"), longerIsChild ? "[2] [1]\r\n" : "[1]2 [1]\r\n");
+  }
+}
+
+TEST_F(PageTest, IncludeTextsCarryTheTokensOfTheIncludesChildren) {
+  site.state.ProgramOptions.fChildrenAsTokens = true;
+  WebObj& page = Page("p_ref");
+  site.Add("head_ref", "h.inc", "Inc");
+  Obj("kid_ref", "K");
+  site.Link("p_ref", "head_ref");
+  site.Link("head_ref", "kid_ref");
+  dir.Write("h.inc", "<kid_ref>\r\nsecond");
+  EXPECT_EQ(Generate(page, "x head_ref y"), "x <K>\r\nsecond\r\n y\r\n");
+}
+
+TEST_F(PageTest, UrlsAndMarkersFollowThePageAndTheObject) {
+  SiteSettings& options = site.state.SiteOptions;
+  options.NewToken = "new_ref";
+  options.UpdatedToken = "upd_ref";
+  options.NewDays = options.UpdatedDays = 7;
+  Obj("new_ref", "<N>", "n.gif");
+  Obj("upd_ref", "<U>", "u.gif");
+  const DateTime now = site.clock.Now();
+  const DateTime old = AddDays(now, -20);
+  WebObj& near = site.Add("near_ref", "sub\\n.tpl", "Page");
+  near.RefVal = "%url%%new%%updated%";
+  near.CrDate = now;
+  WebObj& far = site.Add("far_ref", "other\\f.tpl", "Page");
+  far.RefVal = "%url%%new%%updated%";
+  far.CrDate = old;
+  far.Updated = now;
+  WebObj& still = site.Add("still_ref", "s.gif", "Img");
+  still.RefVal = "%url%%new%%updated%";
+  still.CrDate = still.Updated = old;
+  const char* source = "near_ref|far_ref|still_ref";
+  EXPECT_EQ(Generate(Page("sub_ref", "sub\\p.tpl"), source),
+            "n.htm<N>|http://x.org/other/f.htm<U>|http://x.org/s.gif\r\n");
+  EXPECT_EQ(Generate(Page("root_ref", "r.tpl"), source), "sub/n.htm<N>|other/f.htm<U>|s.gif\r\n");
+}
+
+TEST_F(PageTest, AReplacementHoldingItsOwnTokenEnds) {
+  Obj("T_ref", "<T_ref>");
+  EXPECT_EQ(Generate(Page("p_ref"), "T_ref and T_ref"), "<T_ref> and <T_ref>\r\n");
+}
+
+TEST_F(PageTest, ALineThatGrowsWithoutEndFailsThePage) {
+  // Each replacement forms the token again with the text after it.
+  Obj("ab", "bb" + std::string(4000, 'c') + "aa");
+  WebObj& page = Page("p_ref");
+  EXPECT_EQ(Generate(page, "first\r\naabb\r\nlast\r\n"), "first\r\n");
+  EXPECT_EQ(site.ui.MessageTexts(),
+            std::vector<std::string>{"An error occured trying to make " + dir.Path() + "/p.htm. Check that " +
+                                     SourcePath(page) + " exists."});
+  EXPECT_EQ(site.ui.Messages()[0].style, MsgStyle::Critical);
+}
+
+TEST_F(PageTest, AMissingSourceLeavesAnEmptyGeneratedFile) {
+  WebObj& page = Page("p_ref");
+  EXPECT_EQ(Generate(page, nullptr), "");
+  EXPECT_TRUE(dir.Exists("p.htm"));
+  EXPECT_EQ(site.ui.MessageTexts(),
+            std::vector<std::string>{"An error occured trying to make " + dir.Path() + "/p.htm. Check that " +
+                                     SourcePath(page) + " exists."});
+}
+
+}  // namespace
+}  // namespace tessarin

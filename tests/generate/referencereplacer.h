@@ -1,0 +1,36 @@
+#pragma once
+
+#include <cstddef>
+#include <string>
+#include <vector>
+
+#include "generate/tokenreplacer.h"
+
+namespace tessarin {
+
+class AppState;
+
+// Token replacement done the straightforward way: every line visits the page's whole
+// tree, the page and every object of the site, and each visit searches the line for the
+// object's token from the start again after every replacement. Its cost is lines times
+// objects; it is the measure the fast engine must equal byte for byte.
+class ReferenceReplacer final : public TokenReplacer {
+ public:
+  explicit ReferenceReplacer(AppState& state, std::size_t maxLineBytes = kMaxLineBytes)
+      : state_(state), maxLineBytes_(maxLineBytes) {}
+
+  void BeginPage(WebObj& page, const std::string& fileDir) override;
+  bool ReplaceTokens(std::string& line) override;
+
+ private:
+  bool ReplaceTokenTree(std::string& line, WebObj& obj, std::vector<const WebObj*>& path);
+  bool ReplaceChildren(std::string& line, const WebObj& obj, std::vector<const WebObj*>& path);
+  bool ReplaceToken(std::string& line, WebObj& obj);
+
+  AppState& state_;
+  std::size_t maxLineBytes_;
+  WebObj* page_ = nullptr;
+  std::string fileDir_;
+};
+
+}  // namespace tessarin

@@ -1,0 +1,46 @@
+#include "generate/textfile.h"
+
+#include <gtest/gtest.h>
+
+#include <vector>
+
+#include "scratchdir.h"
+
+namespace tessarin {
+namespace {
+
+using testing_support::ScratchDir;
+
+std::vector<std::string> Lines(std::string_view text) {
+  std::vector<std::string> lines;
+  ForEachLine(text, [&lines](std::string_view line) { lines.emplace_back(line); });
+  return lines;
+}
+
+TEST(ForEachLine, EveryKindOfLineEndEndsALine) {
+  using L = std::vector<std::string>;
+  const std::pair<std::string, L> cases[] = {
+      {"", {}},
+      {"one", {"one"}},
+      {"a\r\nb\r\n", {"a", "b"}},
+      {"a\rb\nc", {"a", "b", "c"}},
+      {"a\n\rb", {"a", "", "b"}},
+      {"\r\n\r\n", {"", ""}},
+      {"x\r", {"x"}},
+      {std::string("t\tab\0\xe9z", 7), {std::string("t\tab\0\xe9z", 7)}},
+  };
+  for (const auto& [text, expected] : cases) EXPECT_EQ(Lines(text), expected) << text;
+}
+
+TEST(ReadFileBytes, ReadsBytesAndRefusesWhatIsNoFile) {
+  ScratchDir dir;
+  const std::string bytes("a\r\nb\0c", 6);
+  std::string read;
+  EXPECT_TRUE(ReadFileBytes(dir.Write("f.txt", bytes), read));
+  EXPECT_EQ(read, bytes);
+  EXPECT_FALSE(ReadFileBytes(dir.PathOf("missing.txt"), read));
+  EXPECT_FALSE(ReadFileBytes(dir.Path(), read));
+}
+
+}  // namespace
+}  // namespace tessarin
