@@ -53,6 +53,13 @@ class LifeCycleTest : public ::testing::Test {
   }
 
   std::string Caption() { return window.windowTitle().toStdString(); }
+  // The first grid row that shows the object, or 0.
+  int RowOf(const std::string& ref) {
+    for (int row = 1; row < window.grdSite->Rows(); ++row) {
+      if (window.grdSite->Grid()->CellText(row, kColRef) == ref) return row;
+    }
+    return 0;
+  }
   std::vector<std::string> Messages() { return site.ui.MessageTexts(); }
 
   TempDir dir;

@@ -34,8 +34,8 @@ TEST_F(LifeCycleTest, DemoSiteOpensFromTheCommandLineAndSavesBackUnchanged) {
   EXPECT_TRUE(window.imgLogo->isHidden());
   EXPECT_TRUE(window.SiteInitialised());
   EXPECT_EQ(window.lblNoOfObjects->text(), "10");
-  EXPECT_EQ(window.grdSite->Grid()->CellText(1, kColRef), "$HOME");
-  EXPECT_TRUE(window.grdSite->Grid()->HasPicture(1));
+  ASSERT_GT(RowOf("$HOME"), 0);
+  EXPECT_TRUE(window.grdSite->Grid()->HasPicture(RowOf("$HOME")));
   EXPECT_FALSE(site.state.fSiteChanged);
 
   window.mnuFileSave->trigger();
@@ -106,7 +106,7 @@ TEST_F(LifeCycleTest, OpeningAnotherSiteWithChangesAsksAndSavesTheCurrentOneFirs
   const std::string second = dir / "second.site";
   std::filesystem::copy_file(demoSite, second);
   window.Load(appDir, demoSite);
-  site.state.SiteObjects.Item(1).Name = "Changed home";
+  GetObj(site.state, "$HOME")->Name = "Changed home";
   site.state.fSiteChanged = true;
 
   site.ui.QueueFile(second);
@@ -117,7 +117,7 @@ TEST_F(LifeCycleTest, OpeningAnotherSiteWithChangesAsksAndSavesTheCurrentOneFirs
   EXPECT_NE(ReadFile(demoSite).find("Changed home"), std::string::npos);
   EXPECT_EQ(ReadFile(second).find("Changed home"), std::string::npos);
   EXPECT_EQ(Caption(), "Tessarin : " + second);
-  EXPECT_EQ(site.state.SiteObjects.Item(1).Name, "Home");
+  EXPECT_EQ(GetObj(site.state, "$HOME")->Name, "Home");
   EXPECT_FALSE(site.state.fSiteChanged);
 
   site.ui.Clear();
@@ -136,7 +136,7 @@ TEST_F(LifeCycleTest, ClosingAlwaysWritesTheOptionsAndAsksOnlyAboutUnsavedChange
   EXPECT_TRUE(std::filesystem::exists(ini));
 
   const std::string before = ReadFile(demoSite);
-  site.state.SiteObjects.Item(1).Name = "Lost";
+  GetObj(site.state, "$HOME")->Name = "Lost";
   site.state.fSiteChanged = true;
   site.ui.QueueAnswer(MsgAnswer::No);
   window.close();
@@ -175,21 +175,22 @@ TEST_F(LifeCycleTest, ImportAppendsNewObjectsAndCountsAsAChange) {
 TEST_F(LifeCycleTest, ImportingTheSitesOwnFileAsksForNewNamesAndCancelStops) {
   window.Load(appDir, demoSite);
   site.ui.QueueFile(demoSite);
+  site.ui.QueueInput("HEADER2");
+  site.ui.QueueInput("$HOME");  // taken: asked again
   site.ui.QueueInput("HOME2");
-  site.ui.QueueInput("$ABOUT");  // taken: asked again
-  site.ui.QueueInput("ABOUT2");
-  site.ui.QueueInput("");         // the third clash is cancelled
+  site.ui.QueueInput("");  // the third clash is cancelled
   window.mnuFileImport->trigger();
-  EXPECT_EQ(site.state.SiteObjects.NoOfObjects(), 12);
-  EXPECT_EQ(site.state.SiteObjects.Item(11).RefName, "HOME2");
-  EXPECT_EQ(site.state.SiteObjects.Item(12).RefName, "ABOUT2");
+  const ObjectList& objects = site.state.SiteObjects;
+  ASSERT_EQ(objects.NoOfObjects(), 12);
+  EXPECT_EQ(objects.Item(11).RefName, "HEADER2");
+  EXPECT_EQ(objects.Item(12).RefName, "HOME2");
   // The renamed copy keeps its links, which name the objects already in the site.
-  EXPECT_EQ(site.state.SiteObjects.Item(11).GetChild(1), "$ABOUT");
+  EXPECT_EQ(objects.Item(12).GetChild(1), "$ABOUT");
   EXPECT_EQ(GetObj(site.state, "$HOME")->Name, "Home");
   ASSERT_EQ(site.ui.Inputs().size(), 4u);
   EXPECT_EQ(site.ui.Inputs()[0].prompt, "Imported reference is not unique, please enter a new reference\r\n");
-  EXPECT_EQ(site.ui.Inputs()[0].defaultText, "COPY_OF_$HOME");
-  EXPECT_EQ(site.ui.Inputs()[2].title, "Tessarin: $ABOUT Already exists. Try again");
+  EXPECT_EQ(site.ui.Inputs()[0].defaultText, "COPY_OF_$HEADER");
+  EXPECT_EQ(site.ui.Inputs()[2].title, "Tessarin: $HOME Already exists. Try again");
   EXPECT_TRUE(site.state.fSiteChanged);
   EXPECT_FALSE(site.ui.Busy());
 
