@@ -1,5 +1,6 @@
 #!/usr/bin/env bash
-# Builds Tessarin and runs it on the bundled demo site.
+# Builds Tessarin and opens the window on the bundled demo site; without a display it
+# generates and installs the demo with the batch command instead.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 scripts/install-deps.sh
@@ -19,10 +20,15 @@ escape() { printf '%s' "$1" | sed 's/[\\|&]/\\&/g'; }
 sed -e "s|@SRCDIR@|$(escape "$src")|" -e "s|@TARGETDIR@|$(escape "$target")|" \
   examples/demo/demo.site >"$demo/demo.site"
 
-echo "The demo site $demo/demo.site (sources in $src):"
-build/bin/tessarin-cli list "$demo/demo.site"
+if [ -n "${DISPLAY:-}${WAYLAND_DISPLAY:-}" ]; then
+  echo "Opening the demo site $demo/demo.site (sources in $src)"
+  exec build/bin/tessarin "$(pwd)/$demo/demo.site"
+fi
 
-# Generate every page that is due; the progress texts show each page as it is made.
+# No display: the batch command lists the demo and generates every page that is due; the
+# progress texts show each page as it is made.
+echo "No display. The demo site $demo/demo.site (sources in $src):"
+build/bin/tessarin-cli list "$demo/demo.site"
 echo
 echo "Generating the demo site:"
 build/bin/tessarin-cli generate "$demo/demo.site"

@@ -1,0 +1,25 @@
+#include <QApplication>
+#include <string>
+
+#include "model/appstate.h"
+#include "platform/clock.h"
+#include "store/secret/libsecretstore.h"
+#include "store/startup.h"
+#include "ui/main/frmwebtool.h"
+#include "ui/services/qt/qtservices.h"
+
+int main(int argc, char* argv[]) {
+  QApplication app(argc, argv);
+  tessarin::QtServices ui;
+  const tessarin::SystemClock clock;
+  tessarin::AppState state(ui, clock);
+  tessarin::LibsecretPasswordStore passwords;
+  tessarin::frmWebTool window(state, passwords);
+  ui.SetParentWindow(&window);
+  window.show();
+  // The whole argument text names the site file, as it stands.
+  std::string argument;
+  for (int i = 1; i < argc; ++i) argument += (i > 1 ? " " : "") + std::string(argv[i]);
+  window.Load(tessarin::ExecutableDir(), argument);
+  return QApplication::exec();
+}

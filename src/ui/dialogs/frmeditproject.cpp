@@ -1,0 +1,162 @@
+#include "ui/dialogs/frmeditproject.h"
+
+#include <QGridLayout>
+#include <QGroupBox>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QVBoxLayout>
+
+#include "ui/dialogs/textbox.h"
+#include "ui/services/qt/qtext.h"
+
+namespace tessarin {
+namespace {
+
+QString DirBox(const QString& text) { return ToQ(NormaliseDir(FromQ(text))); }
+QString UrlBox(const QString& text) { return ToQ(NormaliseBaseUrl(FromQ(text))); }
+
+QLabel* MakeLabel(const QString& caption, const char* name, QWidget* parent) {
+  auto* label = new QLabel(caption, parent);
+  label->setObjectName(name);
+  return label;
+}
+
+}  // namespace
+
+frmEditProject::frmEditProject(AppState& state, std::function<void()> onNewSite, QWidget* parent)
+    : QDialog(parent, Qt::Dialog | Qt::MSWindowsFixedSizeDialogHint | Qt::WindowTitleHint | Qt::WindowCloseButtonHint),
+      state_(state),
+      onNewSite_(std::move(onNewSite)) {
+  setObjectName("frmEditProject");
+  setWindowTitle("Tessarin - Site Options");
+  setModal(false);
+
+  txtSrcDir = MakeTextBox(this, "txtSrcDir", DirBox);
+  txtTargetDir = MakeTextBox(this, "txtTargetDir", DirBox);
+  txtBaseUrl = MakeTextBox(this, "txtBaseUrl", UrlBox);
+  txtNewToken = MakeTextBox(this, "txtNewToken");
+  txtNewDays = MakeTextBox(this, "txtNewDays");
+  txtUpdatedToken = MakeTextBox(this, "txtUpdatedToken");
+  txtUpdatedDays = MakeTextBox(this, "txtUpdatedDays");
+  txtMachine = MakeTextBox(this, "txtMachine");
+  txtUsername = MakeTextBox(this, "txtUsername");
+  txtPassword = MakeTextBox(this, "txtPassword");
+  txtPassword->setEchoMode(QLineEdit::Password);
+  for (QLineEdit* days : {txtNewDays, txtUpdatedDays}) days->setMaximumWidth(Twips(600));
+
+  auto* dirs = new QGridLayout;
+  dirs->addWidget(MakeLabel("Source Dir", "Label5", this), 0, 0);
+  dirs->addWidget(txtSrcDir, 0, 1);
+  dirs->addWidget(MakeLabel("Target Dir", "Label1", this), 1, 0);
+  dirs->addWidget(txtTargetDir, 1, 1);
+  dirs->addWidget(MakeLabel("Base Url", "Label6", this), 2, 0);
+  dirs->addWidget(txtBaseUrl, 2, 1);
+
+  auto* Frame2 = new QGroupBox("Flag New and Updated Links with:", this);
+  Frame2->setObjectName("Frame2");
+  auto* flags = new QGridLayout(Frame2);
+  flags->addWidget(MakeLabel("New Token", "Label7", Frame2), 0, 0);
+  flags->addWidget(txtNewToken, 0, 1);
+  flags->addWidget(MakeLabel("for", "Label9", Frame2), 0, 2);
+  flags->addWidget(txtNewDays, 0, 3);
+  flags->addWidget(MakeLabel("days", "Label11", Frame2), 0, 4);
+  flags->addWidget(MakeLabel("Updated Token", "Label8", Frame2), 1, 0);
+  flags->addWidget(txtUpdatedToken, 1, 1);
+  flags->addWidget(MakeLabel("for", "Label10", Frame2), 1, 2);
+  flags->addWidget(txtUpdatedDays, 1, 3);
+  flags->addWidget(MakeLabel("days", "Label12", Frame2), 1, 4);
+
+  auto* Frame1 = new QGroupBox("Install Details", this);
+  Frame1->setObjectName("Frame1");
+  optInstall[0] = new QRadioButton("Copy", Frame1);
+  optInstall[0]->setObjectName("optInstall0");
+  optInstall[1] = new QRadioButton("Ftp", Frame1);
+  optInstall[1]->setObjectName("optInstall1");
+  optInstall[0]->setChecked(true);
+  Label2 = MakeLabel("Machine", "Label2", Frame1);
+  Label3 = MakeLabel("Username", "Label3", Frame1);
+  Label4 = MakeLabel("Password", "Label4", Frame1);
+  auto* install = new QGridLayout(Frame1);
+  install->addWidget(optInstall[0], 0, 0);
+  install->addWidget(optInstall[1], 0, 1);
+  install->addWidget(Label2, 1, 0);
+  install->addWidget(txtMachine, 1, 1);
+  install->addWidget(Label3, 2, 0);
+  install->addWidget(txtUsername, 2, 1);
+  install->addWidget(Label4, 3, 0);
+  install->addWidget(txtPassword, 3, 1);
+  for (int i = 0; i < 2; ++i) connect(optInstall[i], &QRadioButton::clicked, this, [this, i] { optInstall_Click(i); });
+
+  cmdOk = new QPushButton("&Ok", this);
+  cmdOk->setObjectName("cmdOk");
+  cmdOk->setDefault(true);
+  cmdCancel = new QPushButton("&Cancel", this);
+  cmdCancel->setObjectName("cmdCancel");
+  connect(cmdOk, &QPushButton::clicked, this, &frmEditProject::cmdOk_Click);
+  connect(cmdCancel, &QPushButton::clicked, this, &QDialog::close);
+  auto* buttons = new QHBoxLayout;
+  buttons->addStretch();
+  buttons->addWidget(cmdOk);
+  buttons->addWidget(cmdCancel);
+
+  auto* layout = new QVBoxLayout(this);
+  layout->addLayout(dirs);
+  layout->addWidget(Frame2);
+  layout->addWidget(Frame1);
+  layout->addLayout(buttons);
+  layout->setSizeConstraint(QLayout::SetFixedSize);
+  setMinimumWidth(Twips(5400));
+
+  SetInput(InputFrom(state_.SiteOptions));
+}
+
+SiteOptionsInput frmEditProject::Input() const {
+  return {FromQ(txtSrcDir->text()),   FromQ(txtTargetDir->text()),   FromQ(txtBaseUrl->text()),
+          FromQ(txtNewToken->text()), FromQ(txtNewDays->text()),     FromQ(txtUpdatedToken->text()),
+          FromQ(txtUpdatedDays->text()), optInstall[1]->isChecked(), FromQ(txtMachine->text()),
+          FromQ(txtUsername->text()), FromQ(txtPassword->text())};
+}
+
+void frmEditProject::SetInput(const SiteOptionsInput& in) {
+  txtSrcDir->setText(ToQ(in.SrcDir));
+  txtTargetDir->setText(ToQ(in.TargetDir));
+  txtBaseUrl->setText(ToQ(in.BaseUrl));
+  txtNewToken->setText(ToQ(in.NewToken));
+  txtNewDays->setText(ToQ(in.NewDays));
+  txtUpdatedToken->setText(ToQ(in.UpdatedToken));
+  txtUpdatedDays->setText(ToQ(in.UpdatedDays));
+  txtMachine->setText(ToQ(in.Machine));
+  txtUsername->setText(ToQ(in.Username));
+  txtPassword->setText(ToQ(in.Password));
+  const int index = in.fFtp ? 1 : 0;
+  optInstall[index]->setChecked(true);
+  optInstall_Click(index);
+}
+
+void frmEditProject::NormaliseBoxes() {
+  for (QLineEdit* box : {txtSrcDir, txtTargetDir, txtBaseUrl}) emit box->editingFinished();
+}
+
+void frmEditProject::optInstall_Click(int index) {
+  const bool ftp = index == 1;
+  for (QWidget* w : std::initializer_list<QWidget*>{Label2, Label3, Label4, txtMachine, txtUsername, txtPassword}) {
+    w->setEnabled(ftp);
+  }
+}
+
+void frmEditProject::cmdOk_Click() {
+  const SiteOptionsInput in = Input();
+  if (const auto refusal = CheckSiteOptions(state_, in)) {
+    state_.ui.MessageBox(refusal->text, refusal->style);
+    return;
+  }
+  state_.SiteOptions = SettingsFrom(in);
+  state_.fSiteChanged = true;
+  if (!fEdit && onNewSite_) onNewSite_();
+  close();
+}
+
+}  // namespace tessarin

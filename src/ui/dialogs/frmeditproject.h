@@ -1,0 +1,49 @@
+#pragma once
+
+#include <QDialog>
+#include <functional>
+
+#include "ui/dialogs/siteoptionschecks.h"
+
+class QLabel;
+class QLineEdit;
+class QPushButton;
+class QRadioButton;
+
+namespace tessarin {
+
+// The site options dialog: edits the open site's settings, or collects those of a new
+// site (fEdit false), which is started only when OK is accepted. Shown without blocking.
+class frmEditProject : public QDialog {
+  Q_OBJECT
+
+ public:
+  // onNewSite runs after OK stored the settings of a new site.
+  frmEditProject(AppState& state, std::function<void()> onNewSite, QWidget* parent = nullptr);
+
+  bool fEdit = true;
+
+  // The boxes as they stand, and filling them.
+  SiteOptionsInput Input() const;
+  void SetInput(const SiteOptionsInput& in);
+  // Normalises the three boxes as losing the focus does.
+  void NormaliseBoxes();
+
+  // OK: checks in order; the first failure is shown and the dialog stays open.
+  void cmdOk_Click();
+
+  QLineEdit *txtSrcDir, *txtTargetDir, *txtBaseUrl;
+  QLineEdit *txtNewToken, *txtNewDays, *txtUpdatedToken, *txtUpdatedDays;
+  QLineEdit *txtMachine, *txtUsername, *txtPassword;
+  QRadioButton* optInstall[2];
+  QPushButton *cmdOk, *cmdCancel;
+
+ private:
+  void optInstall_Click(int index);
+
+  AppState& state_;
+  std::function<void()> onNewSite_;
+  QLabel *Label2, *Label3, *Label4;
+};
+
+}  // namespace tessarin

@@ -1,0 +1,107 @@
+#include "ui/dialogs/frmoptionstessarin.h"
+
+#include <QCheckBox>
+#include <QGroupBox>
+#include <QLabel>
+#include <QPushButton>
+#include <QVBoxLayout>
+#include <filesystem>
+
+#include "platform/paths.h"
+#include "store/optionsfile.h"
+#include "store/typesfile.h"
+#include "ui/dialogs/textbox.h"
+#include "ui/services/qt/qtext.h"
+
+namespace tessarin {
+namespace {
+
+QCheckBox* MakeCheckBox(const QString& caption, const char* name, bool checked, QWidget* parent) {
+  auto* box = new QCheckBox(caption, parent);
+  box->setObjectName(name);
+  box->setChecked(checked);
+  return box;
+}
+
+}  // namespace
+
+frmOptionsTessarin::frmOptionsTessarin(AppState& state, QWidget* parent)
+    : QDialog(parent, Qt::Dialog | Qt::MSWindowsFixedSizeDialogHint | Qt::WindowTitleHint | Qt::WindowCloseButtonHint),
+      state_(state) {
+  setObjectName("frmOptionsTessarin");
+  setWindowTitle("Tessarin Options");
+  setModal(false);
+  setFixedSize(Twips(5220), Twips(3780));
+  const ProgramSettings& options = state_.ProgramOptions;
+
+  auto* Label1 = new QLabel("Types File", this);
+  Label1->setGeometry(Twips(120), Twips(480), Twips(960), Twips(285));
+  txtTypesFile = MakeTextBox(this, "txtTypesFile");
+  txtTypesFile->setGeometry(Twips(1080), Twips(480), Twips(3975), Twips(285));
+  txtTypesFile->setText(ToQ(options.TypesFile));
+  auto* Label2 = new QLabel("Ftp Program", this);
+  Label2->setGeometry(Twips(120), Twips(960), Twips(960), Twips(285));
+  txtFtpProgram = MakeTextBox(this, "txtFtpProgram");
+  txtFtpProgram->setGeometry(Twips(1080), Twips(960), Twips(3975), Twips(285));
+  txtFtpProgram->setText(ToQ(options.FtpProgram));
+
+  auto* generate = new QGroupBox("Generate", this);
+  generate->setGeometry(Twips(120), Twips(1560), Twips(2295), Twips(1455));
+  chkAutoGenerate = MakeCheckBox("Automatically before Install", "chkAutoGenerate", options.fAutoGenerate, generate);
+  chkGenerateChildren = MakeCheckBox("Children", "chkGenerateChildren", options.fGenerateChildren, generate);
+  auto* generateLayout = new QVBoxLayout(generate);
+  generateLayout->addWidget(chkAutoGenerate);
+  generateLayout->addWidget(chkGenerateChildren);
+
+  auto* tokens = new QGroupBox("Token Replacement", this);
+  tokens->setGeometry(Twips(2640), Twips(1560), Twips(2295), Twips(1455));
+  chkChildrenAsTokens =
+      MakeCheckBox("Only Use Children as Tokens", "chkChildrenAsTokens", options.fChildrenAsTokens, tokens);
+  auto* tokensLayout = new QVBoxLayout(tokens);
+  tokensLayout->addWidget(chkChildrenAsTokens);
+
+  cmdOk = new QPushButton("&Ok", this);
+  cmdOk->setObjectName("cmdOk");
+  cmdOk->setDefault(true);
+  cmdOk->setGeometry(Twips(1080), Twips(3240), Twips(1215), Twips(375));
+  cmdCancel = new QPushButton("&Cancel", this);
+  cmdCancel->setObjectName("cmdCancel");
+  cmdCancel->setGeometry(Twips(2640), Twips(3240), Twips(1215), Twips(375));
+  connect(cmdOk, &QPushButton::clicked, this, &frmOptionsTessarin::cmdOk_Click);
+  connect(cmdCancel, &QPushButton::clicked, this, &QDialog::close);
+}
+
+void frmOptionsTessarin::cmdOk_Click() {
+  ProgramSettings& options = state_.ProgramOptions;
+  options.fAutoGenerate = chkAutoGenerate->isChecked();
+  options.fGenerateChildren = chkGenerateChildren->isChecked();
+  options.fChildrenAsTokens = chkChildrenAsTokens->isChecked();
+  options.FtpProgram = FromQ(txtFtpProgram->text());
+  SaveOptions(state_);
+  const std::string typesFile = FromQ(txtTypesFile->text());
+  if (typesFile != options.TypesFile && !TakeOverTypesFile(typesFile)) return;
+  close();
+}
+
+bool frmOptionsTessarin::TakeOverTypesFile(const std::string& typesFile) {
+  state_.ProgramOptions.TypesFile = typesFile;
+  UiServices& ui = state_.ui;
+  std::error_code ec;
+  if (std::filesystem::exists(ToNativePath(typesFile), ec)) {
+    if (ui.MessageBox("This types file already exists. Do you want to save the current types over it.",
+                      MsgStyle::YesNoQuestion) == MsgAnswer::Yes) {
+      SaveTypes(state_);
+    } else if (ui.MessageBox("Do you want to load types from this file.", MsgStyle::YesNoQuestion) == MsgAnswer::Yes) {
+      LoadTypes(state_);
+    }
+    return true;
+  }
+  if (ui.MessageBox("This types file does not exist. Do you want to save the current types in it",
+                    MsgStyle::YesNoQuestion) != MsgAnswer::Yes) {
+    return false;
+  }
+  SaveTypes(state_);
+  return true;
+}
+
+}  // namespace tessarin

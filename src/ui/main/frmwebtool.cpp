@@ -1,0 +1,380 @@
+#include "ui/main/frmwebtool.h"
+
+#include <QFrame>
+#include <QGuiApplication>
+#include <QHeaderView>
+#include <QLabel>
+#include <QMenu>
+#include <QMenuBar>
+#include <QCloseEvent>
+#include <QResizeEvent>
+#include <QScreen>
+
+#include "generate/commands.h"
+#include "install/installcommands.h"
+#include "model/siteops.h"
+#include "store/optionsfile.h"
+#include "store/sitefile.h"
+#include "store/startup.h"
+#include "ui/dialogs/frmeditproject.h"
+#include "ui/dialogs/frmhelpabout.h"
+#include "ui/main/picturebutton.h"
+#include "ui/services/qt/artwork.h"
+#include "ui/services/qt/qtext.h"
+
+namespace tessarin {
+namespace {
+
+QAction* Item(QMenu* menu, const char* name, const QString& caption, const QKeySequence& shortcut = {}) {
+  QAction* action = menu->addAction(caption);
+  action->setObjectName(name);
+  action->setShortcut(shortcut);
+  return action;
+}
+
+QAction* Separator(QMenu* menu, const char* name) {
+  QAction* action = menu->addSeparator();
+  action->setObjectName(name);
+  return action;
+}
+
+QMenu* Menu(QMenuBar* bar, const char* name, const QString& caption) {
+  QMenu* menu = bar->addMenu(caption);
+  menu->setObjectName(name);
+  menu->menuAction()->setObjectName(name);
+  return menu;
+}
+
+// A popup item runs its menu-bar command and is enabled exactly when that command is.
+QAction* Mirror(QMenu* popup, const char* name, const QString& caption, QAction* command) {
+  QAction* action = Item(popup, name, caption);
+  action->setEnabled(command->isEnabled());
+  QObject::connect(action, &QAction::triggered, command, &QAction::trigger);
+  QObject::connect(command, &QAction::changed, action, [action, command] { action->setEnabled(command->isEnabled()); });
+  return action;
+}
+
+// Shows the single instance of a modeless dialog, making it first when there is none.
+template <class Dialog, class Make>
+void ShowOnce(QPointer<Dialog>& dialog, Make make) {
+  if (!dialog) {
+    dialog = make();
+    dialog->setAttribute(Qt::WA_DeleteOnClose);
+  }
+  dialog->show();
+  dialog->raise();
+  dialog->activateWindow();
+}
+
+}  // namespace
+
+frmWebTool::frmWebTool(AppState& state, PasswordStore& passwords, QWidget* parent)
+    : QMainWindow(parent), state_(state), lifeCycle_(state, passwords, *this) {
+  setObjectName("frmWebTool");
+  setWindowTitle("Tessarin");
+  BuildMenus();
+  BuildPopup();
+  BuildControls();
+  BuildToolbar();
+
+  // The client area is 8000 x 4000 twips, a tenth of the screen from its top and left.
+  resize(Twips(8000), Twips(4000) + menuBar()->sizeHint().height());
+  if (const QScreen* screen = QGuiApplication::primaryScreen()) {
+    const QRect area = screen->geometry();
+    move(area.width() / 10, area.height() / 10);
+  }
+  PlaceControls();
+  // Column widths follow the grid's width at start-up only.
+  grdSite->SetColumnUnits((width() - Twips(150)) / 20);
+  ShowSiteState(false);
+}
+
+frmWebTool::~frmWebTool() = default;
+
+void frmWebTool::Load(const std::string& appPath, const std::string& argument) {
+  InitProgramState(state_, appPath);
+  grdSite->fMouseDown = false;
+  LoadProgramFiles(state_);
+  mnuViewShow1->setText("All Children");
+  lifeCycle_.OpenStartupFile(argument);
+}
+
+void frmWebTool::BuildMenus() {
+  QMenuBar* bar = menuBar();
+  mnuFile = Menu(bar, "mnuFile", "&File");
+  mnuFileNew = Item(mnuFile, "mnuFileNew", "&New Site");
+  mnuFileOpen = Item(mnuFile, "mnuFileOpen", "&Open Site");
+  mnuFileSave = Item(mnuFile, "mnuFileSave", "&Save Site");
+  mnuFileSaveAs = Item(mnuFile, "mnuFileSaveAs", "Save Site &as");
+  mnuFileImport = Item(mnuFile, "mnuFileImport", "&Import Site File");
+  mnuFileSep1 = Separator(mnuFile, "mnuFileSep1");
+  mnuFileNewPage = Item(mnuFile, "mnuFileNewPage", "&New Web Object");
+  mnuFileNewInstance = Item(mnuFile, "mnuFileNewInstance", "New &Instance of Object");
+  mnuFileRemovePage = Item(mnuFile, "mnuFileRemovePage", "&Remove Web Object", QKeySequence(Qt::Key_Delete));
+  mnuFileSep2 = Separator(mnuFile, "mnuFileSep2");
+  mnuFileExit = Item(mnuFile, "mnuFileExit", "E&xit");
+
+  mnuView = Menu(bar, "mnuView", "&View");
+  mnuViewShow1 = Item(mnuView, "mnuViewShow1", "Show");
+  mnuViewShow1->setCheckable(true);
+
+  mnuEdit = Menu(bar, "mnuEdit", "&Object");
+  mnuObjectDetails = Item(mnuEdit, "mnuObjectDetails", "&Properties");
+  Separator(mnuEdit, "mnuObjectSep1");
+  mnuEditPage = Item(mnuEdit, "mnuEditPage", "&Edit");
+  mnuEditPreview = Item(mnuEdit, "mnuEditPreview", "Pre&view");
+  Separator(mnuEdit, "mnuObjectSep2");
+  mnuEditCopy = Item(mnuEdit, "mnuEditCopy", "&Copy", QKeySequence(Qt::CTRL | Qt::Key_C));
+  mnuEditPaste = Item(mnuEdit, "mnuEditPaste", "&Paste", QKeySequence(Qt::CTRL | Qt::Key_V));
+  mnuObjectChangeRef = Item(mnuEdit, "mnuObjectChangeRef", "Change &Ref Name");
+
+  mnuOptions = Menu(bar, "mnuOptions", "&Options");
+  mnuOptionsSite = Item(mnuOptions, "mnuOptionsSite", "&Site");
+  mnuOptionsTypes = Item(mnuOptions, "mnuOptionsTypes", "&Types");
+  mnuOptionsTessarin = Item(mnuOptions, "mnuOptionsTessarin", "&Tessarin");
+
+  mnuTools = Menu(bar, "mnuTools", "&Tools");
+  mnuToolsFind = Item(mnuTools, "mnuToolsFind", "&Find");
+  mnuToolsSearchAndReplace = Item(mnuTools, "mnuToolsSearchAndReplace", "Search and &Replace");
+  Separator(mnuTools, "mnuToolsSep");
+  mnuToolsUpdated = Item(mnuTools, "mnuToolsUpdated", "Mark &Updated");
+  mnuToolsGenerated = Item(mnuTools, "mnuToolsGenerated", "Mark Generated");
+  Separator(mnuTools, "mnuToolsSep1");
+  mnuToolsGeneratePage = Item(mnuTools, "mnuToolsGeneratePage", "&Generate Object");
+  mnuToolsGenerateAll = Item(mnuTools, "mnuToolsGenerateAll", "Generate &All Objects");
+  Separator(mnuTools, "mnuToolsSep2");
+  mnuToolsInstallObject = Item(mnuTools, "mnuToolsInstallObject", "&Install Object");
+  mnuToolsInstallAll = Item(mnuTools, "mnuToolsInstallAll", "Install Al&l");
+  mnuToolsRefreshObject = Item(mnuTools, "mnuToolsRefreshObject", "&Refresh Object");
+  mnuToolsRefreshAll = Item(mnuTools, "mnuToolsRefreshAll", "Refresh All");
+  mnuToolsRefreshObject->setVisible(false);
+  mnuToolsRefreshAll->setVisible(false);
+
+  mnuHelp = Menu(bar, "mnuHelp", "&Help");
+  mnuHelpAbout = Item(mnuHelp, "mnuHelpAbout", "&About Tessarin");
+
+  // Commands on objects that this window does not offer yet stay disabled.
+  for (QAction* unbuilt : {mnuFileNewPage, mnuFileNewInstance, mnuFileRemovePage, mnuObjectDetails, mnuEditPage,
+                           mnuEditPreview, mnuEditCopy, mnuEditPaste, mnuObjectChangeRef, mnuOptionsTypes,
+                           mnuToolsFind, mnuToolsSearchAndReplace}) {
+    unbuilt->setEnabled(false);
+  }
+
+  connect(mnuFileNew, &QAction::triggered, this, [this] { lifeCycle_.NewSite(); });
+  connect(mnuFileOpen, &QAction::triggered, this, [this] { lifeCycle_.OpenSite(); });
+  connect(mnuFileSave, &QAction::triggered, this, [this] { lifeCycle_.SaveSite(); });
+  connect(mnuFileSaveAs, &QAction::triggered, this, [this] { lifeCycle_.SaveSiteAs(); });
+  connect(mnuFileImport, &QAction::triggered, this, [this] { lifeCycle_.ImportSite(); });
+  connect(mnuFileExit, &QAction::triggered, this, &QWidget::close);
+  connect(mnuViewShow1, &QAction::triggered, this, &frmWebTool::mnuViewShow_Click);
+  connect(mnuOptionsSite, &QAction::triggered, this, &frmWebTool::mnuOptionsSite_Click);
+  connect(mnuOptionsTessarin, &QAction::triggered, this, &frmWebTool::mnuOptionsTessarin_Click);
+  connect(mnuHelpAbout, &QAction::triggered, this, &frmWebTool::mnuHelpAbout_Click);
+  connect(mnuToolsGeneratePage, &QAction::triggered, this, &frmWebTool::mnuToolsGeneratePage_Click);
+  connect(mnuToolsGenerateAll, &QAction::triggered, this, &frmWebTool::mnuToolsGenerateAll_Click);
+  connect(mnuToolsUpdated, &QAction::triggered, this, &frmWebTool::mnuToolsUpdated_Click);
+  connect(mnuToolsGenerated, &QAction::triggered, this, &frmWebTool::mnuToolsGenerated_Click);
+  connect(mnuToolsInstallObject, &QAction::triggered, this, &frmWebTool::mnuToolsInstallObject_Click);
+  connect(mnuToolsInstallAll, &QAction::triggered, this, &frmWebTool::mnuToolsInstallAll_Click);
+}
+
+void frmWebTool::BuildPopup() {
+  mnuPopup = new QMenu("PopUp", this);
+  mnuPopup->setObjectName("mnuPopup");
+  mnuPopupCopy = Mirror(mnuPopup, "mnuPopupCopy", "Copy", mnuEditCopy);
+  mnuPopupPaste = Mirror(mnuPopup, "mnuPopupPaste", "Paste", mnuEditPaste);
+  mnuPopupDelete = Mirror(mnuPopup, "mnuPopupDelete", "Delete", mnuFileRemovePage);
+  Separator(mnuPopup, "mnuPopupSep1");
+  mnuPopupEdit = Mirror(mnuPopup, "mnuPopupEdit", "Edit", mnuEditPage);
+  mnuPopupPreview = Mirror(mnuPopup, "mnuPopupPreview", "Preview", mnuEditPreview);
+  Separator(mnuPopup, "mnuPopupSep3");
+  mnuPopupGenerate = Mirror(mnuPopup, "mnuPopupGenerate", "Generate", mnuToolsGeneratePage);
+  mnuPopupInstall = Mirror(mnuPopup, "mnuPopupInstall", "Install", mnuToolsInstallObject);
+  Separator(mnuPopup, "mnuPopupSep2");
+  mnuPopupDetails = Mirror(mnuPopup, "mnuPopupDetails", "Properties", mnuObjectDetails);
+}
+
+void frmWebTool::BuildControls() {
+  auto* client = new QWidget(this);
+  client->setObjectName("client");
+  setCentralWidget(client);
+
+  ToolBar = new QFrame(client);
+  ToolBar->setObjectName("ToolBar");
+  ToolBar->setAutoFillBackground(true);
+  QPalette grey = ToolBar->palette();
+  grey.setColor(QPalette::Window, QColor(192, 192, 192));
+  grey.setColor(QPalette::WindowText, QColor(192, 192, 192));
+  ToolBar->setPalette(grey);
+
+  grdSite = new SiteGridView(state_, client);
+  connect(grdSite, &SiteGridView::DblClick, this, &frmWebTool::grdSite_DblClick);
+  connect(grdSite, &SiteGridView::PopupRequested, this, [this](QPoint at) { mnuPopup->popup(at); });
+
+  lblNoOfObjects = new QLabel(client);
+  lblNoOfObjects->setObjectName("lblNoOfObjects");
+  lblNoOfObjects->setAlignment(Qt::AlignCenter);
+  lblNoOfObjects->setGeometry(Twips(6240), Twips(3600), Twips(735), Twips(255));
+  Label2 = new QLabel("Objects", client);
+  Label2->setObjectName("Label2");
+  Label2->setGeometry(Twips(7080), Twips(3600), Twips(855), Twips(255));
+
+  imgLogo = new QLabel(client);
+  imgLogo->setObjectName("imgLogo");
+  imgLogo->setPixmap(LogoPicture());
+  imgLogo->setGeometry(Twips(2280), Twips(1200), Twips(3000), Twips(900));
+}
+
+void frmWebTool::BuildToolbar() {
+  struct Button {
+    PictureButton** button;
+    const char* name;
+    ToolPicture picture;
+    int x;
+    QAction* command;
+  };
+  const Button buttons[] = {
+      {&imgTbNew, "imgTbNew", ToolPicture::New, 120, mnuFileNewPage},
+      {&imgTbCut, "imgTbCut", ToolPicture::Cut, 600, mnuFileRemovePage},
+      {&imgTbCopy, "imgTbCopy", ToolPicture::Copy, 960, mnuEditCopy},
+      {&imgTbPaste, "imgTbPaste", ToolPicture::Paste, 1320, mnuEditPaste},
+      {&imgTbGen, "imgTbGen", ToolPicture::Generate, 1800, mnuToolsGeneratePage},
+      {&imgTbInstall, "imgTbInstall", ToolPicture::Install, 2160, mnuToolsInstallObject},
+  };
+  for (const Button& b : buttons) {
+    auto* button = new PictureButton(b.name, ToolbarPicture(b.picture, false), ToolbarPicture(b.picture, true), ToolBar);
+    button->move(Twips(b.x), Twips(120));
+    button->setToolTip(b.command->text().remove('&'));
+    connect(button, &PictureButton::clicked, b.command, &QAction::trigger);
+    *b.button = button;
+  }
+}
+
+void frmWebTool::PlaceControls() {
+  const int w = width();
+  const int h = height();
+  ToolBar->setGeometry(0, 0, w - Twips(150), Twips(495));
+  const int gridWidth = w > Twips(150) ? w - Twips(150) : w;
+  const int gridHeight = h > Twips(1500) ? h - Twips(1500) : h;
+  grdSite->setGeometry(0, Twips(480), gridWidth, gridHeight);
+  // The count keeps its place; it stays readable above the grid.
+  lblNoOfObjects->raise();
+  Label2->raise();
+}
+
+void frmWebTool::resizeEvent(QResizeEvent* event) {
+  QMainWindow::resizeEvent(event);
+  PlaceControls();
+}
+
+void frmWebTool::ShowSiteState(bool initialised) {
+  siteInitialised_ = initialised;
+  for (QAction* item : {mnuFileNewPage, mnuFileRemovePage, mnuFileSep2, mnuFileSave, mnuFileSaveAs, mnuFileImport,
+                        mnuOptionsSite, mnuFileNewInstance}) {
+    item->setVisible(initialised);
+  }
+  mnuFileNewInstance->setEnabled(false);
+  // A hidden action counts as disabled in Qt; the menu itself keeps the enabled state.
+  mnuView->menuAction()->setVisible(false);
+  mnuView->setEnabled(initialised);
+  mnuViewShow1->setEnabled(false);
+  mnuEdit->menuAction()->setEnabled(initialised);
+  mnuTools->menuAction()->setEnabled(initialised);
+  ToolBar->setEnabled(initialised);
+  imgLogo->setVisible(!initialised);
+  grdSite->setVisible(initialised);
+  grdSite->setEnabled(initialised);
+}
+
+void frmWebTool::closeEvent(QCloseEvent* event) {
+  SaveOptions(state_);
+  lifeCycle_.Closing();
+  event->accept();
+}
+
+void frmWebTool::SiteInit() {
+  ShowSiteState(true);
+  tessarin::SiteInit(state_);
+  RefreshGrid();
+}
+
+void frmWebTool::SetCaption(const std::string& caption) { setWindowTitle(ToQ(caption)); }
+
+void frmWebTool::ShowNewSiteOptions() { OpenSiteOptions(false); }
+
+void frmWebTool::mnuToolsGeneratePage_Click() {
+  GenerateObjectCmd(state_, SelectedRefs());
+  RefreshGrid();
+}
+
+void frmWebTool::mnuToolsGenerateAll_Click() {
+  GenerateAllCmd(state_);
+  RefreshGrid();
+}
+
+void frmWebTool::mnuToolsUpdated_Click() {
+  MarkUpdatedCmd(state_, SelectedRefs());
+  RefreshGrid();
+}
+
+void frmWebTool::mnuToolsGenerated_Click() {
+  MarkGeneratedCmd(state_, SelectedRefs());
+  RefreshGrid();
+}
+
+void frmWebTool::RefreshGrid() {
+  const int row = grdSite->Row();
+  const int col = grdSite->Col();
+  lblNoOfObjects->setText(QString::number(state_.SiteObjects.NoOfObjects()));
+  GridDrawing drawing(state_, mnuViewShow1->isChecked());
+  drawing.DrawSite();
+  grdSite->Grid()->SetRows(std::move(drawing.Rows()));
+  grdSite->SetCurrent(std::min(std::max(row, 1), grdSite->Rows() - 1), col);
+  grdSite->KeepSelection();
+}
+
+std::vector<std::string> frmWebTool::SelectedRefs() const {
+  std::vector<std::string> refs;
+  const int from = std::min(grdSite->SelStartRow, grdSite->SelEndRow);
+  const int to = std::max(grdSite->SelStartRow, grdSite->SelEndRow);
+  for (int row = from; row <= to; ++row) {
+    std::string ref = grdSite->Grid()->CellText(row, kColRef);
+    if (!ref.empty()) refs.push_back(std::move(ref));
+  }
+  return refs;
+}
+
+void frmWebTool::mnuViewShow_Click() { RefreshGrid(); }
+
+void frmWebTool::grdSite_DblClick() {
+  auto obj = GetObj(state_, grdSite->Grid()->CellText(grdSite->Row(), kColRef));
+  obj->fShowChildren = !obj->fShowChildren;
+  RefreshGrid();
+}
+
+void frmWebTool::OpenSiteOptions(bool fEdit) {
+  ShowOnce(siteOptions_, [this] { return new frmEditProject(state_, [this] { SiteInit(); }, this); });
+  siteOptions_->fEdit = fEdit;
+}
+
+void frmWebTool::mnuOptionsSite_Click() { OpenSiteOptions(true); }
+
+void frmWebTool::mnuToolsInstallObject_Click() {
+  InstallObjectCmd(state_, SelectedRefs());
+  RefreshGrid();
+}
+
+void frmWebTool::mnuToolsInstallAll_Click() {
+  InstallAllCmd(state_);
+  RefreshGrid();
+}
+
+void frmWebTool::mnuOptionsTessarin_Click() {
+  ShowOnce(programOptions_, [this] { return new frmOptionsTessarin(state_, this); });
+}
+
+void frmWebTool::mnuHelpAbout_Click() {
+  ShowOnce(about_, [this] { return new frmHelpAbout(this); });
+}
+
+}  // namespace tessarin

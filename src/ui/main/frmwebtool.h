@@ -1,0 +1,110 @@
+#pragma once
+
+#include <QMainWindow>
+#include <QPointer>
+#include <string>
+#include <vector>
+
+#include "model/appstate.h"
+#include "ui/dialogs/frmeditproject.h"
+#include "ui/dialogs/frmhelpabout.h"
+#include "ui/dialogs/frmoptionstessarin.h"
+#include "ui/main/sitelifecycle.h"
+#include "ui/main/sitegridview.h"
+
+class QAction;
+class QFrame;
+class QLabel;
+class QMenu;
+
+namespace tessarin {
+
+class PictureButton;
+
+// The main window: menus, toolbar, the site grid and the object count. Commands take
+// their objects from the grid's selected rows and redraw the whole grid afterwards.
+class frmWebTool : public QMainWindow, public SiteWindow {
+  Q_OBJECT
+
+ public:
+  frmWebTool(AppState& state, PasswordStore& passwords, QWidget* parent = nullptr);
+  ~frmWebTool() override;
+
+  // The rest of the start-up: the program's state for its directory appPath, the options
+  // and types files, and the site file named on the command line, if any.
+  void Load(const std::string& appPath, const std::string& argument);
+
+  // Redraws the tree from SiteObjects, updates the count and keeps the current cell.
+  void RefreshGrid() override;
+  // Puts menus and controls in the state of an open site and draws the empty grid.
+  void SiteInit() override;
+  void SetCaption(const std::string& caption) override;
+  void ShowNewSiteOptions() override;
+  SiteLifeCycle& LifeCycle() { return lifeCycle_; }
+  bool SiteInitialised() const { return siteInitialised_; }
+
+  // The RefNames of the selected rows, in row order, rows with no REF left out.
+  std::vector<std::string> SelectedRefs() const;
+
+  // Menu commands.
+  void mnuViewShow_Click();
+  void mnuOptionsSite_Click();
+  void mnuOptionsTessarin_Click();
+  void mnuHelpAbout_Click();
+  void mnuToolsGeneratePage_Click();
+  void mnuToolsGenerateAll_Click();
+  void mnuToolsUpdated_Click();
+  void mnuToolsGenerated_Click();
+  void mnuToolsInstallObject_Click();
+  void mnuToolsInstallAll_Click();
+  void grdSite_DblClick();
+
+  // The open dialogs, or null.
+  frmEditProject* SiteOptionsDialog() const { return siteOptions_; }
+  frmHelpAbout* AboutBox() const { return about_; }
+  frmOptionsTessarin* ProgramOptionsDialog() const { return programOptions_; }
+
+  SiteGridView* grdSite;
+  QFrame* ToolBar;
+  QLabel* lblNoOfObjects;
+  QLabel* Label2;
+  QLabel* imgLogo;
+  PictureButton *imgTbNew, *imgTbCut, *imgTbCopy, *imgTbPaste, *imgTbGen, *imgTbInstall;
+
+  QMenu *mnuFile, *mnuView, *mnuEdit, *mnuOptions, *mnuTools, *mnuHelp, *mnuPopup;
+  QAction *mnuFileNew, *mnuFileOpen, *mnuFileSave, *mnuFileSaveAs, *mnuFileImport, *mnuFileSep1;
+  QAction *mnuFileNewPage, *mnuFileNewInstance, *mnuFileRemovePage, *mnuFileSep2, *mnuFileExit;
+  QAction* mnuViewShow1;
+  QAction *mnuObjectDetails, *mnuEditPage, *mnuEditPreview, *mnuEditCopy, *mnuEditPaste, *mnuObjectChangeRef;
+  QAction *mnuOptionsSite, *mnuOptionsTypes, *mnuOptionsTessarin;
+  QAction *mnuToolsFind, *mnuToolsSearchAndReplace, *mnuToolsUpdated, *mnuToolsGenerated;
+  QAction *mnuToolsGeneratePage, *mnuToolsGenerateAll, *mnuToolsInstallObject, *mnuToolsInstallAll;
+  QAction *mnuToolsRefreshObject, *mnuToolsRefreshAll;
+  QAction* mnuHelpAbout;
+  QAction *mnuPopupCopy, *mnuPopupPaste, *mnuPopupDelete, *mnuPopupEdit, *mnuPopupPreview;
+  QAction *mnuPopupGenerate, *mnuPopupInstall, *mnuPopupDetails;
+
+ protected:
+  void resizeEvent(QResizeEvent* event) override;
+  // Closing always writes the options file, then asks about unsaved changes; it cannot
+  // be cancelled.
+  void closeEvent(QCloseEvent* event) override;
+
+ private:
+  void BuildMenus();
+  void BuildPopup();
+  void BuildToolbar();
+  void BuildControls();
+  void ShowSiteState(bool initialised);
+  void OpenSiteOptions(bool fEdit);
+  void PlaceControls();
+
+  AppState& state_;
+  SiteLifeCycle lifeCycle_;
+  bool siteInitialised_ = false;
+  QPointer<frmEditProject> siteOptions_;
+  QPointer<frmHelpAbout> about_;
+  QPointer<frmOptionsTessarin> programOptions_;
+};
+
+}  // namespace tessarin

@@ -1,0 +1,170 @@
+#include "ui/main/sitegridview.h"
+
+#include <QDrag>
+#include <QDragMoveEvent>
+#include <QHeaderView>
+#include <QMimeData>
+#include <QMouseEvent>
+
+#include "model/appstate.h"
+#include "ui/services/qt/qtext.h"
+
+namespace tessarin {
+namespace {
+
+const QString kRefMime = QStringLiteral("application/x-tessarin-ref");
+const int kWidthUnits[kGridColumns] = {2, 1, 6, 6, 5, 2, 2, 2};
+
+}  // namespace
+
+int RowAt(int y, int headerHeight, int rowHeight, int firstShownRow) {
+  if (y < headerHeight) return 0;
+  if (rowHeight <= 0) return firstShownRow;
+  return firstShownRow + (y - headerHeight) / rowHeight;
+}
+
+SiteGridView::SiteGridView(AppState& state, QWidget* parent)
+    : QTableView(parent), state_(state), model_(new SiteGridModel(this)) {
+  setObjectName("grdSite");
+  setModel(model_);
+  setSelectionMode(QAbstractItemView::NoSelection);
+  setEditTriggers(QAbstractItemView::NoEditTriggers);
+  setDragDropMode(QAbstractItemView::DragDrop);
+  setAcceptDrops(true);
+  setWordWrap(false);
+  setShowGrid(true);
+  verticalHeader()->hide();
+  verticalHeader()->setSectionResizeMode(QHeaderView::Fixed);
+  verticalHeader()->setDefaultSectionSize(fontMetrics().height() + 6);
+  horizontalHeader()->setHighlightSections(false);
+  horizontalHeader()->setSectionsClickable(false);
+  setIconSize(QSize(16, 16));
+  SetCurrent(1, 0);
+}
+
+int SiteGridView::Row() const { return currentIndex().isValid() ? currentIndex().row() + 1 : 0; }
+int SiteGridView::Col() const { return currentIndex().isValid() ? currentIndex().column() : 0; }
+
+void SiteGridView::SetCurrent(int row, int col) {
+  if (row < 1 || row >= Rows() || col < 0 || col >= kGridColumns) return;
+  selectionModel()->setCurrentIndex(model_->index(row - 1, col), QItemSelectionModel::NoUpdate);
+}
+
+void SiteGridView::HighLightRow(int j, bool fShift) {
+  if (j <= 0 || j > Rows() - 1) return;
+  if (!fShift) SelStartRow = j;
+  SelEndRow = j;
+  SelStartCol = 1;
+  SelEndCol = 7;
+  ShowSelection();
+}
+
+void SiteGridView::KeepSelection() {
+  SelStartRow = std::min(SelStartRow, Rows() - 1);
+  SelEndRow = std::min(SelEndRow, Rows() - 1);
+  ShowSelection();
+}
+
+int SiteGridView::GetRow(int, int Y) const {
+  const int first = rowAt(0) >= 0 ? rowAt(0) + 1 : 1;
+  return RowAt(Y, horizontalHeader()->height(), verticalHeader()->defaultSectionSize(), first);
+}
+
+void SiteGridView::SetColumnUnits(int u) {
+  for (int c = 0; c < kGridColumns; ++c) setColumnWidth(c, kWidthUnits[c] * u);
+}
+
+void SiteGridView::ShowSelection() {
+  const int last = Rows() - 1;
+  const int from = std::clamp(std::min(SelStartRow, SelEndRow), 1, last);
+  const int to = std::clamp(std::max(SelStartRow, SelEndRow), 1, last);
+  const QItemSelection block(model_->index(from - 1, SelStartCol), model_->index(to - 1, SelEndCol));
+  selectionModel()->select(block, QItemSelectionModel::ClearAndSelect);
+}
+
+void SiteGridView::MouseDown(Qt::MouseButton button, Qt::KeyboardModifiers shift, QPoint at) {
+  const int row = GetRow(at.x(), at.y());
+  if (row <= 0 || row > Rows() - 1) return;
+  const bool shiftAlone = shift == Qt::ShiftModifier;
+  if (button == Qt::LeftButton) {
+    if (shiftAlone) {
+      HighLightRow(row, true);
+    } else {
+      HighLightRow(row, false);
+      fMouseDown = true;
+    }
+  } else if (button == Qt::RightButton) {
+    SetCurrent(row, Col());
+    HighLightRow(row, shiftAlone);
+    emit PopupRequested(mapToGlobal(at));
+  }
+}
+
+bool SiteGridView::MouseMove() {
+  if (!fMouseDown || Row() == 0) return false;
+  HighLightRow(Row(), false);
+  SetCurrent(Row(), kColRef);
+  state_.DragSourceRef = model_->CellText(Row(), kColRef);
+  return true;
+}
+
+void SiteGridView::MouseUp() { fMouseDown = false; }
+
+QPoint SiteGridView::GridPoint(QPoint viewportPos) const {
+  return viewport()->mapTo(this, viewportPos) - QPoint(0, horizontalHeader()->y());
+}
+
+void SiteGridView::mousePressEvent(QMouseEvent* event) {
+  const QPoint at = GridPoint(event->position().toPoint());
+  // The grid's own part of a left click: the current cell moves to the clicked cell.
+  const QModelIndex clicked = indexAt(event->position().toPoint());
+  if (event->button() == Qt::LeftButton && clicked.isValid()) SetCurrent(clicked.row() + 1, clicked.column());
+  setFocus(Qt::MouseFocusReason);
+  MouseDown(event->button(), event->modifiers(), at);
+}
+
+void SiteGridView::mouseMoveEvent(QMouseEvent*) {
+  if (MouseMove()) StartDrag();
+}
+
+void SiteGridView::mouseReleaseEvent(QMouseEvent*) { MouseUp(); }
+
+void SiteGridView::mouseDoubleClickEvent(QMouseEvent* event) {
+  if (event->button() == Qt::LeftButton) emit DblClick();
+}
+
+void SiteGridView::keyPressEvent(QKeyEvent* event) {
+  const int before = Row();
+  QTableView::keyPressEvent(event);
+  // Moving the current row with the keys selects the row reached, as a click would.
+  if (Row() != before) HighLightRow(Row(), event->modifiers() == Qt::ShiftModifier);
+}
+
+void SiteGridView::StartDrag() {
+  auto* mime = new QMimeData;
+  mime->setData(kRefMime, QByteArray::fromStdString(state_.DragSourceRef));
+  mime->setText(ToQ(state_.DragSourceRef));
+  auto* drag = new QDrag(this);
+  drag->setMimeData(mime);
+  drag->exec(Qt::MoveAction | Qt::CopyAction);
+  // The release that ends the drag goes to the drag, not to the grid.
+  fMouseDown = false;
+  state_.DragSourceRef.clear();
+}
+
+void SiteGridView::dragEnterEvent(QDragEnterEvent* event) {
+  if (event->mimeData()->hasFormat(kRefMime)) {
+    event->acceptProposedAction();
+  } else {
+    event->ignore();
+  }
+}
+
+void SiteGridView::dragMoveEvent(QDragMoveEvent* event) {
+  const int row = GetRow(0, GridPoint(event->position().toPoint()).y());
+  if (row > 0 && row <= Rows() - 1) HighLightRow(row, false);
+  // The grid shows where an object would land; dropping on it is not offered.
+  event->ignore();
+}
+
+}  // namespace tessarin

@@ -1,0 +1,79 @@
+#pragma once
+
+#include <QTableView>
+#include <string>
+
+#include "ui/main/sitegridmodel.h"
+
+namespace tessarin {
+
+class AppState;
+
+// The grid row under a pointer at height y in the grid's own coordinates: 0 over the
+// header, the first shown data row over the row below it, one more per row height.
+// Callers treat a result <= 0 or > Rows() - 1 as no row.
+int RowAt(int y, int headerHeight, int rowHeight, int firstShownRow);
+
+// The site grid grdSite: a current cell (Row, Col), a selected block of rows
+// SelStartRow..SelEndRow that always spans columns 1 to 7, and the mouse rules of the
+// site tool: a left press selects (Shift alone extends), a right press opens the popup,
+// a move with the left button down starts dragging the row's object, a double click
+// asks for the object to be expanded or collapsed.
+class SiteGridView : public QTableView {
+  Q_OBJECT
+
+ public:
+  SiteGridView(AppState& state, QWidget* parent = nullptr);
+
+  SiteGridModel* Grid() const { return model_; }
+  int Rows() const { return model_->Rows(); }
+
+  int Row() const;
+  int Col() const;
+  // Moves the current cell; a row outside the data rows is ignored.
+  void SetCurrent(int row, int col);
+
+  int SelStartRow = 1;
+  int SelEndRow = 1;
+  int SelStartCol = 1;
+  int SelEndCol = 7;
+  bool fMouseDown = false;
+
+  // Selects row j, or extends the selection to j when fShift; the current row stays.
+  void HighLightRow(int j, bool fShift);
+  // After a redraw: the selected block shrinks to the rows that are left.
+  void KeepSelection();
+  // The grid row under the point (x, y) of the grid's own coordinates.
+  int GetRow(int X, int Y) const;
+  // Sets the column widths from u, the grid's width at start-up divided by 20.
+  void SetColumnUnits(int u);
+
+  // The grid's button handlers, with the pointer in the grid's own coordinates.
+  void MouseDown(Qt::MouseButton button, Qt::KeyboardModifiers shift, QPoint at);
+  // True when a drag of DragSourceRef should begin now.
+  bool MouseMove();
+  void MouseUp();
+
+ signals:
+  void PopupRequested(QPoint globalPos);
+  void DblClick();
+
+ protected:
+  void mousePressEvent(QMouseEvent* event) override;
+  void mouseMoveEvent(QMouseEvent* event) override;
+  void mouseReleaseEvent(QMouseEvent* event) override;
+  void mouseDoubleClickEvent(QMouseEvent* event) override;
+  void keyPressEvent(QKeyEvent* event) override;
+  void dragEnterEvent(QDragEnterEvent* event) override;
+  void dragMoveEvent(QDragMoveEvent* event) override;
+
+ private:
+  QPoint GridPoint(QPoint viewportPos) const;
+  void ShowSelection();
+  void StartDrag();
+
+  AppState& state_;
+  SiteGridModel* model_;
+};
+
+}  // namespace tessarin

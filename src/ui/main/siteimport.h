@@ -1,0 +1,17 @@
+#pragma once
+
+#include <string>
+
+#include "model/appstate.h"
+
+namespace tessarin {
+
+// Appends the objects of another site file to the open site, in file order. The file's
+// header is checked as opening does and its site options are ignored. A reference name
+// that an earlier object already has is replaced by one the user gives; giving none stops
+// the import. Whatever happens, the site keeps its earlier objects plus the imported
+// objects that were read completely and kept. Adding any object marks the site changed.
+// The caller redraws the grid.
+void ImportFile(AppState& state, const std::string& path);
+
+}  // namespace tessarin

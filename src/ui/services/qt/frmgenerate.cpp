@@ -1,0 +1,73 @@
+#include "ui/services/qt/frmgenerate.h"
+
+#include <QGuiApplication>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QPushButton>
+#include <QScreen>
+#include <QVBoxLayout>
+
+#include "ui/services/qt/artwork.h"
+#include "ui/services/qt/qtext.h"
+
+namespace tessarin {
+
+frmGenerate::frmGenerate(const QString& caption, bool& cancelFlag, QWidget* parent)
+    : QDialog(parent, Qt::Tool | Qt::WindowTitleHint | Qt::CustomizeWindowHint), cancelFlag_(cancelFlag) {
+  setObjectName("frmGenerate");
+  setWindowTitle(caption);
+  setModal(false);
+
+  auto* imgGenerate = new QLabel(this);
+  imgGenerate->setObjectName("imgGenerate");
+  imgGenerate->setPixmap(WorkingPicture());
+  auto* Image1 = new QLabel(this);
+  Image1->setObjectName("Image1");
+  Image1->setPixmap(FinishedPicture());
+
+  lblFile = new QLabel(this);
+  lblFile->setObjectName("lblFile");
+  lblFile->setMinimumWidth(Twips(3600));
+  lblFile->setAlignment(Qt::AlignCenter);
+
+  cmdOk = new QPushButton("&Cancel", this);
+  cmdOk->setObjectName("cmdOk");
+  connect(cmdOk, &QPushButton::clicked, this, &QDialog::reject);
+
+  auto* pictures = new QHBoxLayout;
+  pictures->addWidget(imgGenerate);
+  pictures->addStretch();
+  pictures->addWidget(Image1);
+  auto* buttons = new QHBoxLayout;
+  buttons->addStretch();
+  buttons->addWidget(cmdOk);
+  buttons->addStretch();
+  auto* layout = new QVBoxLayout(this);
+  layout->addLayout(pictures);
+  layout->addWidget(lblFile);
+  layout->addLayout(buttons);
+  layout->setSizeConstraint(QLayout::SetFixedSize);
+  CentreOnScreen();
+}
+
+void frmGenerate::Add(const QString& text) {
+  lblFile->setText(text);
+  repaint();
+}
+
+void frmGenerate::reject() {
+  cancelFlag_ = true;
+  QDialog::reject();
+}
+
+QString frmGenerate::StepText() const { return lblFile->text(); }
+
+void frmGenerate::CentreOnScreen() {
+  adjustSize();
+  const QScreen* screen = QGuiApplication::primaryScreen();
+  if (screen == nullptr) return;
+  const QRect area = screen->geometry();
+  move(area.width() / 2 - width() / 2, area.height() / 2 - height() / 2);
+}
+
+}  // namespace tessarin

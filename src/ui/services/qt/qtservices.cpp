@@ -1,0 +1,91 @@
+#include "ui/services/qt/qtservices.h"
+
+#include <QApplication>
+#include <QFileDialog>
+#include <QInputDialog>
+#include <QMessageBox>
+
+#include "ui/services/qt/msgboxspec.h"
+#include "ui/services/qt/qtext.h"
+#include "ui/services/qt/qtfilter.h"
+
+namespace tessarin {
+namespace {
+
+const QString kTitle = QStringLiteral("Tessarin");
+
+// Texts of the core end their lines with CR LF.
+QString DisplayText(const std::string& text) { return ToQ(text).replace("\r\n", "\n"); }
+
+// A dialog always gets the normal pointer, also in the middle of a busy command.
+class NormalPointer {
+ public:
+  NormalPointer() { QApplication::setOverrideCursor(Qt::ArrowCursor); }
+  ~NormalPointer() { QApplication::restoreOverrideCursor(); }
+  NormalPointer(const NormalPointer&) = delete;
+  NormalPointer& operator=(const NormalPointer&) = delete;
+};
+
+}  // namespace
+
+MsgAnswer QtServices::MessageBox(const std::string& text, MsgStyle style) {
+  const MsgBoxSpec spec = SpecFor(style);
+  QMessageBox box(spec.icon, kTitle, DisplayText(text), spec.buttons, parent_);
+  box.setDefaultButton(spec.defaultButton);
+  const NormalPointer pointer;
+  return AnswerFor(static_cast<QMessageBox::StandardButton>(box.exec()));
+}
+
+std::string QtServices::InputBox(const std::string& prompt, const std::string& title,
+                                 const std::string& defaultText) {
+  const NormalPointer pointer;
+  bool ok = false;
+  const QString answer =
+      QInputDialog::getText(parent_, ToQ(title), DisplayText(prompt), QLineEdit::Normal, ToQ(defaultText), &ok);
+  return ok ? FromQ(answer) : std::string();
+}
+
+std::string QtServices::FileDialog(const std::string& filter, FileDialogMode mode) {
+  const NormalPointer pointer;
+  const QString qtFilter = ToQtFilter(filter);
+  QString selected = FirstQtFilter(qtFilter);
+  // The callers ask their own questions about overwriting.
+  const QString path = mode == FileDialogMode::Open
+                           ? QFileDialog::getOpenFileName(parent_, kTitle, QString(), qtFilter, &selected)
+                           : QFileDialog::getSaveFileName(parent_, kTitle, QString(), qtFilter, &selected,
+                                                          QFileDialog::DontConfirmOverwrite);
+  return FromQ(path);
+}
+
+void QtServices::SetBusy(bool busy) {
+  if (busy == busy_) return;
+  busy_ = busy;
+  if (busy) {
+    QApplication::setOverrideCursor(Qt::WaitCursor);
+  } else {
+    QApplication::restoreOverrideCursor();
+  }
+}
+
+void QtServices::DoEvents() { QCoreApplication::processEvents(); }
+
+void QtServices::ShowProgress(const std::string& caption, bool& cancelFlag) {
+  CloseProgress();
+  progress_ = new frmGenerate(ToQ(caption), cancelFlag, parent_);
+  progress_->setAttribute(Qt::WA_DeleteOnClose);
+  // The command goes on while the window is shown, and lets events run between objects:
+  // only Cancel may act then, so no other command can start in the middle of this one.
+  progress_->setWindowModality(Qt::ApplicationModal);
+  progress_->show();
+  QCoreApplication::processEvents();
+}
+
+void QtServices::ProgressText(const std::string& text) {
+  if (progress_) progress_->Add(ToQ(text));
+}
+
+void QtServices::CloseProgress() {
+  if (progress_) progress_->close();
+}
+
+}  // namespace tessarin

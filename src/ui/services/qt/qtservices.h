@@ -1,0 +1,38 @@
+#pragma once
+
+#include <QPointer>
+
+#include "ui/services/qt/frmgenerate.h"
+#include "ui/services/uiservices.h"
+
+class QWidget;
+
+namespace tessarin {
+
+// The services of the windowed program: Qt's message box, input box and file dialog,
+// the busy pointer, the processing of pending events and the progress window.
+class QtServices final : public UiServices {
+ public:
+  // Dialogs are placed over the parent window once it is set.
+  void SetParentWindow(QWidget* parent) { parent_ = parent; }
+
+  MsgAnswer MessageBox(const std::string& text, MsgStyle style) override;
+  std::string InputBox(const std::string& prompt, const std::string& title,
+                       const std::string& defaultText) override;
+  std::string FileDialog(const std::string& filter, FileDialogMode mode) override;
+  void SetBusy(bool busy) override;
+  void DoEvents() override;
+  void ShowProgress(const std::string& caption, bool& cancelFlag) override;
+  void ProgressText(const std::string& text) override;
+  void CloseProgress() override;
+
+  // The progress window while it is open, else null.
+  frmGenerate* Progress() const { return progress_; }
+
+ private:
+  QPointer<QWidget> parent_;
+  QPointer<frmGenerate> progress_;
+  bool busy_ = false;
+};
+
+}  // namespace tessarin

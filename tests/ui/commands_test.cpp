@@ -1,0 +1,86 @@
+#include <filesystem>
+
+#include "lifecycle_fixture.h"
+#include "model/siteops.h"
+
+namespace tessarin {
+namespace {
+
+using testing_support::LifeCycleTest;
+
+class CommandsTest : public LifeCycleTest {
+ protected:
+  void SetUp() override {
+    LifeCycleTest::SetUp();
+    window.Load(appDir, demoSite);
+    ASSERT_TRUE(Messages().empty());
+  }
+  // Selects the rows from one object's row to another's (the demo opens with its roots).
+  void Select(const std::string& from, const std::string& to) {
+    window.grdSite->HighLightRow(RowOf(from), false);
+    window.grdSite->HighLightRow(RowOf(to), true);
+  }
+  std::string Shown(int row, int col) { return window.grdSite->Grid()->CellText(row, col); }
+  const std::string now = FromQ(GridDateText(site.clock.Now()));
+};
+
+TEST_F(CommandsTest, GenerateObjectGeneratesTheSelectedPageAndRedraws) {
+  Select("$HOME", "$HOME");
+  window.mnuToolsGeneratePage->trigger();
+  EXPECT_TRUE(std::filesystem::exists(srcDir + "/index.htm"));
+  EXPECT_EQ(GetObj(site.state, "$HOME")->Generated, site.clock.Now());
+  EXPECT_EQ(Shown(RowOf("$HOME"), kColGenerated), now);
+  EXPECT_EQ(site.ui.ProgressCaptions(), (std::vector<std::string>{"Tessarin - Generating"}));
+  EXPECT_FALSE(site.ui.ProgressShown());
+  EXPECT_TRUE(site.state.fSiteChanged);
+}
+
+TEST_F(CommandsTest, MarkingStampsOnlyTheSelectedRowsObjects) {
+  ASSERT_EQ(RowOf("$UPDMARK"), RowOf("$NEWMARK") + 1);
+  Select("$UPDMARK", "$NEWMARK");
+  window.mnuToolsUpdated->trigger();
+  EXPECT_EQ(GetObj(site.state, "$NEWMARK")->Updated, site.clock.Now());
+  EXPECT_EQ(GetObj(site.state, "$UPDMARK")->Updated, site.clock.Now());
+  EXPECT_NE(GetObj(site.state, "$HOME")->Updated, site.clock.Now());
+  EXPECT_EQ(Shown(RowOf("$NEWMARK"), kColUpdated), now);
+  Select("$HEADER", "$HEADER");
+  window.mnuToolsGenerated->trigger();
+  EXPECT_EQ(GetObj(site.state, "$HEADER")->Generated, site.clock.Now());
+  EXPECT_NE(GetObj(site.state, "$NEWMARK")->Generated, site.clock.Now());
+  EXPECT_EQ(Shown(RowOf("$HEADER"), kColGenerated), now);
+}
+
+TEST_F(CommandsTest, GenerateAllAndTheToolbarButtonReachEveryDuePage) {
+  window.mnuToolsGenerateAll->trigger();
+  for (const char* page : {"/index.htm", "/about.htm", "/news/2026.htm", "/news/archive.htm"}) {
+    EXPECT_TRUE(std::filesystem::exists(srcDir + page)) << page;
+  }
+  EXPECT_TRUE(site.state.fSiteChanged);
+
+  std::filesystem::remove(srcDir + "/index.htm");
+  GetObj(site.state, "$HOME")->Generated = NeverDate();
+  Select("$HOME", "$HOME");
+  window.imgTbGen->clicked();
+  EXPECT_TRUE(std::filesystem::exists(srcDir + "/index.htm"));
+}
+
+TEST_F(CommandsTest, InstallingByCopyBringsGeneratedFilesToTheTarget) {
+  window.mnuToolsGenerateAll->trigger();
+  Select("$NEWMARK", "$NEWMARK");
+  window.mnuToolsInstallObject->trigger();
+  EXPECT_TRUE(std::filesystem::exists(targetDir + "/new.gif"));
+  EXPECT_FALSE(std::filesystem::exists(targetDir + "/index.htm"));
+  EXPECT_EQ(Shown(RowOf("$NEWMARK"), kColUploaded), now);
+  EXPECT_EQ(site.ui.ProgressCaptions().back(), "Tessarin - Installing");
+
+  window.imgTbInstall->clicked();  // the same selection again: nothing left to do
+  window.mnuToolsInstallAll->trigger();
+  for (const char* file : {"/index.htm", "/about.htm", "/news/2026.htm", "/logo.gif", "/news/photo.png"}) {
+    EXPECT_TRUE(std::filesystem::exists(targetDir + file)) << file;
+  }
+  EXPECT_EQ(Shown(RowOf("$HOME"), kColUploaded), now);
+  EXPECT_TRUE(Messages().empty());
+}
+
+}  // namespace
+}  // namespace tessarin

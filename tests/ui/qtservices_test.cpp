@@ -1,0 +1,113 @@
+#include <gtest/gtest.h>
+
+#include <QCoreApplication>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QPushButton>
+
+#include "ui/services/qt/frmgenerate.h"
+#include "ui/services/qt/msgboxspec.h"
+#include "ui/services/qt/qtext.h"
+#include "ui/services/qt/qtfilter.h"
+#include "ui/services/qt/qtservices.h"
+
+namespace tessarin {
+namespace {
+
+using B = QMessageBox;
+
+struct StyleCase {
+  MsgStyle style;
+  QMessageBox::StandardButtons buttons;
+  QMessageBox::Icon icon;
+  QMessageBox::StandardButton defaultButton;
+};
+
+TEST(QtServices, EveryMessageStyleHasItsButtonsIconAndDefault) {
+  const StyleCase cases[] = {
+      {MsgStyle::Plain, B::Ok, B::NoIcon, B::Ok},
+      {MsgStyle::Critical, B::Ok, B::Critical, B::Ok},
+      {MsgStyle::Exclamation, B::Ok, B::Warning, B::Ok},
+      {MsgStyle::Information, B::Ok, B::Information, B::Ok},
+      {MsgStyle::OkCancelQuestion, B::Ok | B::Cancel, B::Question, B::Ok},
+      {MsgStyle::YesNoQuestion, B::Yes | B::No, B::Question, B::Yes},
+      {MsgStyle::YesNoQuestionDefaultNo, B::Yes | B::No, B::Question, B::No},
+      {MsgStyle::YesNoExclamation, B::Yes | B::No, B::Warning, B::Yes},
+      {MsgStyle::YesNoCancelQuestion, B::Yes | B::No | B::Cancel, B::Question, B::Yes},
+  };
+  for (const StyleCase& c : cases) {
+    SCOPED_TRACE(StyleName(c.style));
+    const MsgBoxSpec spec = SpecFor(c.style);
+    EXPECT_EQ(spec.buttons, c.buttons);
+    EXPECT_EQ(spec.icon, c.icon);
+    EXPECT_EQ(spec.defaultButton, c.defaultButton);
+    // The default button answers what the core expects of the style.
+    EXPECT_EQ(AnswerFor(spec.defaultButton), DefaultAnswer(c.style));
+  }
+}
+
+TEST(QtServices, FilterListsBecomeQtFilters) {
+  const struct {
+    std::string filter;
+    QString qt;
+  } cases[] = {
+      {"Site Files (*.site)|*.site|Text Files (*.txt)|*.txt|All Files (*.*)|*.*",
+       "Site Files (*.site);;Text Files (*.txt);;All Files (*)"},
+      {"BMP Files|*.bmp", "BMP Files (*.bmp)"},
+      {"Pictures (*.gif;*.bmp)|*.gif;*.bmp", "Pictures (*.gif *.bmp)"},
+      {"Folder (*.)|*.|All Files (*.*)|*.*", "Folder (*.);;All Files (*)"},
+      {"Lonely description", ""},
+      {"", ""},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.filter);
+    EXPECT_EQ(ToQtFilter(c.filter), c.qt);
+  }
+  EXPECT_EQ(FirstQtFilter("Site Files (*.site);;All Files (*)"), "Site Files (*.site)");
+}
+
+TEST(QtServices, TextsPassThroughTheSystemCodePage) {
+  for (const std::string text : {"", "index.htm", "C:\\web\\src", "a \"quoted\" word"}) {
+    EXPECT_EQ(FromQ(ToQ(text)), text);
+  }
+}
+
+TEST(ProgressWindow, ShowsStepsAndCancelSetsTheFlagAndCloses) {
+  bool cancel = false;
+  frmGenerate progress("Tessarin - Generating", cancel);
+  progress.show();
+  progress.Add("Getting Tokens");
+  EXPECT_EQ(progress.windowTitle(), "Tessarin - Generating");
+  EXPECT_EQ(progress.StepText(), "Getting Tokens");
+  EXPECT_EQ(progress.CancelButton()->text(), "&Cancel");
+  progress.CancelButton()->click();
+  EXPECT_TRUE(cancel);
+  EXPECT_FALSE(progress.isVisible());
+
+  bool escaped = false;
+  frmGenerate other("Tessarin - Installing", escaped);
+  other.show();
+  QKeyEvent escape(QEvent::KeyPress, Qt::Key_Escape, Qt::NoModifier);
+  QCoreApplication::sendEvent(&other, &escape);
+  EXPECT_TRUE(escaped);
+  EXPECT_FALSE(other.isVisible());
+}
+
+TEST(ProgressWindow, OnlyTheProgressWindowTakesInputWhileACommandRuns) {
+  QtServices ui;
+  bool cancel = false;
+  ui.ShowProgress("Tessarin - Installing", cancel);
+  ASSERT_NE(ui.Progress(), nullptr);
+  EXPECT_TRUE(ui.Progress()->isVisible());
+  EXPECT_EQ(ui.Progress()->windowModality(), Qt::ApplicationModal);
+  ui.ProgressText("Copying Files");
+  EXPECT_EQ(ui.Progress()->StepText(), "Copying Files");
+  ui.DoEvents();
+  EXPECT_FALSE(cancel);
+  ui.CloseProgress();
+  QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+  EXPECT_EQ(ui.Progress(), nullptr);
+}
+
+}  // namespace
+}  // namespace tessarin

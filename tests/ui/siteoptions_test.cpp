@@ -1,0 +1,177 @@
+#include <gtest/gtest.h>
+
+#include <QLineEdit>
+#include <QPushButton>
+#include <QRadioButton>
+
+#include "support/testsite.h"
+#include "tempdir.h"
+#include "ui/dialogs/frmeditproject.h"
+#include "ui/main/frmwebtool.h"
+
+namespace tessarin {
+namespace {
+
+using testing_support::TempDir;
+using testing_support::TestSite;
+
+TEST(SiteOptions, DirectoryAndUrlBoxesNormaliseOnLosingTheFocus) {
+  const struct {
+    std::string typed, dir;
+  } dirs[] = {{"/web/src/", "/web/src"}, {"/web/src", "/web/src"}, {"\\web\\", "\\web"},
+              {"/web//", "/web/"},       {"/", ""},                 {"", ""},
+              {"site", "site"}};
+  for (const auto& c : dirs) EXPECT_EQ(NormaliseDir(c.typed), c.dir) << c.typed;
+  const struct {
+    std::string typed, url;
+  } urls[] = {{"http://x.org", "http://x.org/"}, {"http://x.org/", "http://x.org/"}, {"", "/"}};
+  for (const auto& c : urls) EXPECT_EQ(NormaliseBaseUrl(c.typed), c.url) << c.typed;
+}
+
+TEST(SiteOptions, DayCountsMustBeWholeNumbersFromZeroTo32767) {
+  const struct {
+    std::string text;
+    std::optional<int> days;
+  } cases[] = {{"0", 0},        {"7", 7},           {"32767", 32767}, {"32768", std::nullopt},
+               {"-1", std::nullopt}, {"", std::nullopt}, {"1.5", std::nullopt}, {"7 ", std::nullopt},
+               {"abc", std::nullopt}, {"99999999999", std::nullopt}};
+  for (const auto& c : cases) EXPECT_EQ(ParseDays(c.text), c.days) << c.text;
+}
+
+class SiteOptionsChecks : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    site.Add("NEWMARK");
+    good.SrcDir = dir.Make("src");
+    good.TargetDir = dir.Make("pub");
+    good.NewDays = "7";
+    good.UpdatedDays = "14";
+  }
+  std::optional<Refusal> Check(const SiteOptionsInput& in) { return CheckSiteOptions(site.state, in); }
+
+  TempDir dir;
+  TestSite site;
+  SiteOptionsInput good;
+};
+
+TEST_F(SiteOptionsChecks, EachCheckInItsOrderWithItsMessage) {
+  const std::string file = dir / "plain.txt";
+  std::FILE* f = std::fopen(file.c_str(), "w");
+  std::fclose(f);
+  const std::string src = good.SrcDir;
+  const std::string pub = good.TargetDir;
+  const struct {
+    const char* what;
+    std::function<void(SiteOptionsInput&)> change;
+    std::string text;
+    MsgStyle style;
+  } cases[] = {
+      {"empty source", [](auto& in) { in.SrcDir = ""; }, "Source directory:  is not a valid directory", MsgStyle::Plain},
+      {"missing source", [&](auto& in) { in.SrcDir = src + "/gone"; },
+       "Source directory: " + src + "/gone is not a valid directory", MsgStyle::Plain},
+      {"file as source", [&](auto& in) { in.SrcDir = file; }, "Source directory: " + file + " is not a valid directory",
+       MsgStyle::Plain},
+      {"source before target", [](auto& in) { in.SrcDir = "", in.TargetDir = ""; },
+       "Source directory:  is not a valid directory", MsgStyle::Plain},
+      {"missing target", [](auto& in) { in.TargetDir = "/no/such/dir"; },
+       "Target directory: /no/such/dir is not a valid directory", MsgStyle::Plain},
+      {"same dirs", [&](auto& in) { in.TargetDir = src; }, "Source and Target directory cannot be the same",
+       MsgStyle::Plain},
+      {"ftp without password", [](auto& in) { in.fFtp = true, in.Machine = "m", in.Username = "u"; },
+       "You have selected installation by Ftp. You must supply the machine, username and password", MsgStyle::Plain},
+      {"ftp target not checked, token checked",
+       [](auto& in) { in.fFtp = true, in.Machine = "m", in.Username = "u", in.Password = "p", in.TargetDir = "/x",
+                      in.NewToken = "NOSUCH"; },
+       "New Token: NOSUCH does not exist", MsgStyle::Exclamation},
+      {"updated token", [](auto& in) { in.NewToken = "NEWMARK", in.UpdatedToken = "newmark"; },
+       "Updated Token: newmark does not exist", MsgStyle::Exclamation},
+      {"new days", [](auto& in) { in.NewDays = "seven"; }, "New Token days: seven is not a whole number from 0 to 32767",
+       MsgStyle::Exclamation},
+      {"updated days", [](auto& in) { in.UpdatedDays = "40000"; },
+       "Updated Token days: 40000 is not a whole number from 0 to 32767", MsgStyle::Exclamation},
+  };
+  EXPECT_FALSE(Check(good).has_value());
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    SiteOptionsInput in = good;
+    c.change(in);
+    const auto refusal = Check(in);
+    ASSERT_TRUE(refusal.has_value());
+    EXPECT_EQ(refusal->text, c.text);
+    EXPECT_EQ(refusal->style, c.style);
+  }
+  SiteOptionsInput sameButCase = good;
+  sameButCase.TargetDir = dir.Make("SRC");
+  EXPECT_FALSE(Check(sameButCase).has_value());
+}
+
+TEST_F(SiteOptionsChecks, OkStoresTheBoxesAndMarksTheSiteChanged) {
+  frmEditProject dialog(site.state, {});
+  dialog.show();
+  good.NewToken = "NEWMARK";
+  good.BaseUrl = "http://example.org";
+  good.SrcDir += "/";
+  dialog.SetInput(good);
+  dialog.txtUsername->setText("say \"hi\"");
+  emit dialog.txtUsername->editingFinished();
+  dialog.NormaliseBoxes();
+  dialog.cmdOk_Click();
+  EXPECT_TRUE(site.ui.Messages().empty());
+  const SiteSettings& o = site.state.SiteOptions;
+  EXPECT_EQ(o.SrcDir, dir / "src");
+  EXPECT_EQ(o.BaseUrl, "http://example.org/");
+  EXPECT_EQ(o.NewToken, "NEWMARK");
+  EXPECT_EQ(o.NewDays, 7);
+  EXPECT_EQ(o.UpdatedDays, 14);
+  EXPECT_EQ(o.Username, "say 'hi'");
+  EXPECT_FALSE(o.fFtp);
+  EXPECT_TRUE(site.state.fSiteChanged);
+  EXPECT_FALSE(dialog.isVisible());
+}
+
+TEST_F(SiteOptionsChecks, ARefusalKeepsTheDialogOpenAndCancelStoresNothing) {
+  site.state.SiteOptions.BaseUrl = "http://kept/";
+  frmEditProject dialog(site.state, {});
+  dialog.show();
+  EXPECT_EQ(dialog.txtBaseUrl->text(), "http://kept/");
+  dialog.txtSrcDir->setText("/no/such/source");
+  dialog.cmdOk_Click();
+  EXPECT_EQ(site.ui.MessageTexts(), (std::vector<std::string>{"Source directory: /no/such/source is not a valid directory"}));
+  EXPECT_TRUE(dialog.isVisible());
+  dialog.SetInput(good);
+  dialog.cmdCancel->click();
+  EXPECT_FALSE(dialog.isVisible());
+  EXPECT_EQ(site.state.SiteOptions.BaseUrl, "http://kept/");
+  EXPECT_EQ(site.state.SiteOptions.SrcDir, "");
+  EXPECT_FALSE(site.state.fSiteChanged);
+}
+
+TEST_F(SiteOptionsChecks, FtpBoxesFollowTheInstallChoiceAndThePasswordIsHidden) {
+  site.state.SiteOptions.fFtp = true;
+  site.state.SiteOptions.Password = "secret";
+  frmEditProject dialog(site.state, {});
+  EXPECT_TRUE(dialog.optInstall[1]->isChecked());
+  EXPECT_TRUE(dialog.txtPassword->isEnabled());
+  EXPECT_EQ(dialog.txtPassword->echoMode(), QLineEdit::Password);
+  EXPECT_NE(dialog.txtPassword->displayText(), "secret");
+  dialog.optInstall[0]->click();
+  EXPECT_FALSE(dialog.txtMachine->isEnabled());
+  EXPECT_FALSE(dialog.txtUsername->isEnabled());
+  EXPECT_FALSE(dialog.txtPassword->isEnabled());
+}
+
+TEST_F(SiteOptionsChecks, OpeningFromTheMenuEditsTheSiteAndKeepsOneDialog) {
+  MemoryPasswordStore passwords;
+  frmWebTool window(site.state, passwords);
+  window.SiteInit();
+  window.mnuOptionsSite->trigger();
+  frmEditProject* dialog = window.SiteOptionsDialog();
+  ASSERT_NE(dialog, nullptr);
+  EXPECT_TRUE(dialog->fEdit);
+  EXPECT_EQ(dialog->windowTitle(), "Tessarin - Site Options");
+  window.mnuOptionsSite->trigger();
+  EXPECT_EQ(window.findChildren<frmEditProject*>().size(), 1);
+}
+
+}  // namespace
+}  // namespace tessarin

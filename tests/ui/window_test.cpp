@@ -1,0 +1,206 @@
+#include <gtest/gtest.h>
+
+#include <QFrame>
+#include <QLabel>
+#include <QMenu>
+#include <QMenuBar>
+#include <QMouseEvent>
+#include <QSignalSpy>
+
+#include "support/testsite.h"
+#include "ui/main/frmwebtool.h"
+#include "ui/main/picturebutton.h"
+#include "ui/services/qt/qtext.h"
+
+namespace tessarin {
+namespace {
+
+using testing_support::TestSite;
+
+QAction* Find(frmWebTool& window, const char* name) {
+  for (QAction* action : window.findChildren<QAction*>()) {
+    if (action->objectName() == name) return action;
+  }
+  return nullptr;
+}
+
+TEST(MainWindow, MenuItemsHaveTheirCaptionsAndShortcuts) {
+  TestSite site;
+  MemoryPasswordStore passwords;
+  frmWebTool window(site.state, passwords);
+  const struct {
+    const char* name;
+    const char* caption;
+    QKeySequence shortcut;
+  } items[] = {
+      {"mnuFile", "&File", {}},
+      {"mnuFileNew", "&New Site", {}},
+      {"mnuFileOpen", "&Open Site", {}},
+      {"mnuFileSave", "&Save Site", {}},
+      {"mnuFileSaveAs", "Save Site &as", {}},
+      {"mnuFileImport", "&Import Site File", {}},
+      {"mnuFileNewPage", "&New Web Object", {}},
+      {"mnuFileNewInstance", "New &Instance of Object", {}},
+      {"mnuFileRemovePage", "&Remove Web Object", QKeySequence(Qt::Key_Delete)},
+      {"mnuFileExit", "E&xit", {}},
+      {"mnuView", "&View", {}},
+      {"mnuEdit", "&Object", {}},
+      {"mnuObjectDetails", "&Properties", {}},
+      {"mnuEditPage", "&Edit", {}},
+      {"mnuEditPreview", "Pre&view", {}},
+      {"mnuEditCopy", "&Copy", QKeySequence(Qt::CTRL | Qt::Key_C)},
+      {"mnuEditPaste", "&Paste", QKeySequence(Qt::CTRL | Qt::Key_V)},
+      {"mnuObjectChangeRef", "Change &Ref Name", {}},
+      {"mnuOptions", "&Options", {}},
+      {"mnuOptionsSite", "&Site", {}},
+      {"mnuOptionsTypes", "&Types", {}},
+      {"mnuOptionsTessarin", "&Tessarin", {}},
+      {"mnuTools", "&Tools", {}},
+      {"mnuToolsFind", "&Find", {}},
+      {"mnuToolsSearchAndReplace", "Search and &Replace", {}},
+      {"mnuToolsUpdated", "Mark &Updated", {}},
+      {"mnuToolsGenerated", "Mark Generated", {}},
+      {"mnuToolsGeneratePage", "&Generate Object", {}},
+      {"mnuToolsGenerateAll", "Generate &All Objects", {}},
+      {"mnuToolsInstallObject", "&Install Object", {}},
+      {"mnuToolsInstallAll", "Install Al&l", {}},
+      {"mnuHelp", "&Help", {}},
+      {"mnuHelpAbout", "&About Tessarin", {}},
+      {"mnuPopupCopy", "Copy", {}},
+      {"mnuPopupPaste", "Paste", {}},
+      {"mnuPopupDelete", "Delete", {}},
+      {"mnuPopupEdit", "Edit", {}},
+      {"mnuPopupPreview", "Preview", {}},
+      {"mnuPopupGenerate", "Generate", {}},
+      {"mnuPopupInstall", "Install", {}},
+      {"mnuPopupDetails", "Properties", {}},
+  };
+  for (const auto& item : items) {
+    SCOPED_TRACE(item.name);
+    QAction* action = Find(window, item.name);
+    ASSERT_NE(action, nullptr);
+    EXPECT_EQ(action->text(), item.caption);
+    EXPECT_EQ(action->shortcut(), item.shortcut);
+  }
+  EXPECT_EQ(window.mnuPopup->title(), "PopUp");
+  EXPECT_FALSE(window.mnuToolsRefreshObject->isVisible());
+  EXPECT_FALSE(window.mnuToolsRefreshAll->isVisible());
+  // The popup is not part of the menu bar.
+  EXPECT_FALSE(window.menuBar()->actions().contains(window.mnuPopup->menuAction()));
+}
+
+TEST(MainWindow, StartsWithoutASiteThenSiteInitShowsTheSite) {
+  TestSite site;
+  MemoryPasswordStore passwords;
+  frmWebTool window(site.state, passwords);
+  window.show();
+  EXPECT_EQ(window.windowTitle(), "Tessarin");
+
+  QList<QString> shownFileItems;
+  for (QAction* a : window.mnuFile->actions()) {
+    if (a->isVisible() && !a->isSeparator()) shownFileItems << a->text();
+  }
+  EXPECT_EQ(shownFileItems, (QList<QString>{"&New Site", "&Open Site", "E&xit"}));
+  EXPECT_FALSE(window.mnuOptionsSite->isVisible());
+  EXPECT_TRUE(window.mnuOptionsTessarin->isVisible());
+  EXPECT_FALSE(window.mnuEdit->menuAction()->isEnabled());
+  EXPECT_FALSE(window.mnuTools->menuAction()->isEnabled());
+  EXPECT_FALSE(window.mnuView->menuAction()->isVisible());
+  EXPECT_FALSE(window.mnuView->isEnabled());
+  EXPECT_FALSE(window.ToolBar->isEnabled());
+  EXPECT_TRUE(window.imgLogo->isVisible());
+  EXPECT_FALSE(window.imgLogo->pixmap().isNull());
+  EXPECT_FALSE(window.grdSite->isVisible());
+
+  window.SiteInit();
+  for (QAction* a : {window.mnuFileSave, window.mnuFileSaveAs, window.mnuFileImport, window.mnuFileNewPage,
+                     window.mnuFileRemovePage, window.mnuFileSep2, window.mnuOptionsSite, window.mnuFileNewInstance}) {
+    EXPECT_TRUE(a->isVisible()) << a->objectName().toStdString();
+  }
+  EXPECT_FALSE(window.mnuFileNewInstance->isEnabled());
+  EXPECT_TRUE(window.mnuEdit->menuAction()->isEnabled());
+  EXPECT_TRUE(window.mnuTools->menuAction()->isEnabled());
+  EXPECT_FALSE(window.mnuView->menuAction()->isVisible());
+  EXPECT_TRUE(window.mnuView->isEnabled());
+  EXPECT_TRUE(window.ToolBar->isEnabled());
+  EXPECT_FALSE(window.imgLogo->isVisible());
+  EXPECT_TRUE(window.grdSite->isVisible());
+  EXPECT_TRUE(window.grdSite->isEnabled());
+}
+
+TEST(MainWindow, CommandsNotOfferedYetStayDisabledAndThePopupFollowsTheMenu) {
+  TestSite site;
+  MemoryPasswordStore passwords;
+  frmWebTool window(site.state, passwords);
+  window.SiteInit();
+  for (QAction* a : {window.mnuFileNewPage, window.mnuFileRemovePage, window.mnuEditCopy, window.mnuEditPaste,
+                     window.mnuObjectChangeRef, window.mnuObjectDetails, window.mnuEditPage, window.mnuEditPreview,
+                     window.mnuToolsFind, window.mnuToolsSearchAndReplace, window.mnuOptionsTypes}) {
+    EXPECT_FALSE(a->isEnabled()) << a->objectName().toStdString();
+  }
+  EXPECT_FALSE(window.mnuPopupDelete->isEnabled());
+  EXPECT_TRUE(window.mnuPopupGenerate->isEnabled());
+  window.mnuToolsGeneratePage->setEnabled(false);
+  EXPECT_FALSE(window.mnuPopupGenerate->isEnabled());
+
+  QSignalSpy generate(window.mnuToolsGeneratePage, &QAction::triggered);
+  QSignalSpy install(window.mnuToolsInstallObject, &QAction::triggered);
+  window.mnuToolsGeneratePage->setEnabled(true);
+  window.mnuPopupGenerate->trigger();
+  window.mnuPopupInstall->trigger();
+  EXPECT_EQ(generate.count(), 1);
+  EXPECT_EQ(install.count(), 1);
+}
+
+TEST(MainWindow, ToolbarButtonsShowTheirDownPictureAndRunTheirCommandOnRelease) {
+  TestSite site;
+  MemoryPasswordStore passwords;
+  frmWebTool window(site.state, passwords);
+  window.SiteInit();
+  window.show();
+  QSignalSpy generate(window.mnuToolsGeneratePage, &QAction::triggered);
+  PictureButton* button = window.imgTbGen;
+  const QPointF inside(3, 3);
+  QMouseEvent press(QEvent::MouseButtonPress, inside, button->mapToGlobal(inside), Qt::LeftButton, Qt::LeftButton,
+                    Qt::NoModifier);
+  QCoreApplication::sendEvent(button, &press);
+  EXPECT_TRUE(button->IsDown());
+  EXPECT_EQ(generate.count(), 0);
+  QMouseEvent release(QEvent::MouseButtonRelease, inside, button->mapToGlobal(inside), Qt::LeftButton, Qt::NoButton,
+                      Qt::NoModifier);
+  QCoreApplication::sendEvent(button, &release);
+  EXPECT_FALSE(button->IsDown());
+  EXPECT_EQ(generate.count(), 1);
+}
+
+TEST(MainWindow, ResizingFollowsTheWindowAndTheCountKeepsItsPlace) {
+  TestSite site;
+  MemoryPasswordStore passwords;
+  frmWebTool window(site.state, passwords);
+  window.SiteInit();
+  window.show();
+  const QPoint count = window.lblNoOfObjects->pos();
+  window.resize(900, 600);
+  EXPECT_EQ(window.ToolBar->width(), 900 - Twips(150));
+  EXPECT_EQ(window.grdSite->geometry(), QRect(0, Twips(480), 900 - Twips(150), 600 - Twips(1500)));
+  EXPECT_EQ(window.lblNoOfObjects->pos(), count);
+}
+
+TEST(MainWindow, AboutBoxShowsTheLogoAndIsOpenedOnce) {
+  TestSite site;
+  MemoryPasswordStore passwords;
+  frmWebTool window(site.state, passwords);
+  window.mnuHelpAbout->trigger();
+  frmHelpAbout* about = window.AboutBox();
+  ASSERT_NE(about, nullptr);
+  EXPECT_EQ(about->windowTitle(), "Tessarin");
+  EXPECT_TRUE(about->isVisible());
+  auto* logo = about->findChild<QLabel*>("Image1");
+  ASSERT_NE(logo, nullptr);
+  EXPECT_FALSE(logo->pixmap().isNull());
+  window.mnuHelpAbout->trigger();
+  EXPECT_EQ(window.findChildren<frmHelpAbout*>().size(), 1);
+}
+
+}  // namespace
+}  // namespace tessarin
