@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include "cli/clirun.h"
 #include "cli/command.h"
 #include "store/bmp.h"
 #include "store/sitefile.h"
@@ -23,19 +24,7 @@ int RunClock(Run& run) {
 }
 const CommandRegistration kClock({"clock", "", "test", 0, 0, {{"--loud", "test flag"}}, RunClock});
 
-struct Result {
-  int status;
-  std::string out;
-  std::string err;
-};
-
-std::string Drain(std::FILE* file) {
-  std::rewind(file);
-  std::string text;
-  for (int c; (c = std::fgetc(file)) != EOF;) text += static_cast<char>(c);
-  std::fclose(file);
-  return text;
-}
+using Result = testing_support::CliResult;
 
 class CliTest : public ::testing::Test {
  protected:
@@ -50,10 +39,7 @@ class CliTest : public ::testing::Test {
   }
 
   Result Cli(std::vector<std::string> args, const char* epoch = nullptr) {
-    std::FILE* out = std::tmpfile();
-    std::FILE* err = std::tmpfile();
-    const int status = RunCli(args, Environment{app.Path(), passwords, out, err, epoch});
-    return {status, Drain(out), Drain(err)};
+    return testing_support::RunCliCaptured(args, app.Path(), passwords, epoch);
   }
 
   // Writes the test site to a site file and returns its path.

@@ -3,6 +3,7 @@
 #include <cstdio>
 
 #include "cli/cli.h"
+#include "cli/clirun.h"
 #include "install/treefiles.h"
 #include "store/bmp.h"
 #include "store/passwordstore.h"
@@ -19,14 +20,6 @@ using testing_support::ReadFile;
 using testing_support::TempDir;
 using testing_support::TestSite;
 using testing_support::WriteFile;
-
-std::string Drain(std::FILE* file) {
-  std::rewind(file);
-  std::string text;
-  for (int c; (c = std::fgetc(file)) != EOF;) text += static_cast<char>(c);
-  std::fclose(file);
-  return text;
-}
 
 // A saved site with a folder, a page in it whose generated file exists and an image, all
 // generated and never installed; the batch command installs it by copying.
@@ -60,18 +53,11 @@ class CliInstall : public ::testing::Test {
     EXPECT_EQ(CloseFile(site.state, siteFile, none), SaveOutcome::Saved);
   }
 
-  struct Result {
-    int status;
-    std::string out;
-    std::string err;
-  };
+  using Result = testing_support::CliResult;
 
   Result Cli(std::vector<std::string> args) {
     args.insert(args.begin(), {"--now", "2026-12-13 12:00:00"});
-    std::FILE* out = std::tmpfile();
-    std::FILE* err = std::tmpfile();
-    const int status = RunCli(args, Environment{app.Path(), passwords, out, err, nullptr});
-    return {status, Drain(out), Drain(err)};
+    return testing_support::RunCliCaptured(args, app.Path(), passwords);
   }
 
   TempDir app;
