@@ -13,6 +13,7 @@
 #include <vector>
 
 #include "platform/clock.h"
+#include "platform/filebytes.h"
 #include "store/filetext.h"
 #include "store/sitefile.h"
 #include "ui/services/scriptedservices.h"

@@ -7,6 +7,7 @@
 #include <memory>
 
 #include "generate/textfile.h"
+#include "platform/filebytes.h"
 #include "generate/tokenreplacer.h"
 #include "model/appstate.h"
 #include "model/textutil.h"
@@ -65,7 +66,7 @@ void GeneratePage(AppState& state, const std::string& sourcePath, const std::str
   File out(std::fopen(generatedPath.c_str(), "wb"), &std::fclose);
   if (!out) return fail();
   std::string source;
-  if (!ReadFileBytes(sourcePath, source)) return fail();
+  if (!ReadWholeFile(sourcePath, source)) return fail();
 
   replacer.BeginPage(page, GetFileDir(page.Filename));
   std::string pending;

@@ -6,10 +6,6 @@
 
 namespace tessarin {
 
-// Reads a whole file as bytes. False when it cannot be opened or read (a directory cannot
-// be read); `bytes` then holds what was read before the failure.
-bool ReadFileBytes(const std::string& path, std::string& bytes);
-
 // Calls fn(line) for each line of a text. CR LF, a lone CR and a lone LF each end a line
 // and are not part of it; text after the last line end is a last line of its own.
 template <class Fn>

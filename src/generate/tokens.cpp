@@ -1,6 +1,7 @@
 #include "generate/tokens.h"
 
 #include "generate/textfile.h"
+#include "platform/filebytes.h"
 #include "model/appstate.h"
 #include "model/siteops.h"
 #include "model/textutil.h"
@@ -42,7 +43,7 @@ void GatherTokens(AppState& state) {
     const WebObj& obj = state.SiteObjects.Item(i);
     if (!GetType(state.TypeTable, obj.ObjType)->fInclude) continue;
     const std::string path = JoinNativePath(site.SrcDir, obj.Filename);
-    const bool ok = ReadFileBytes(path, bytes);
+    const bool ok = ReadWholeFile(path, bytes);
     state.IncludeRefs.push_back(obj.RefName);
     state.IncludeTexts.push_back(WithCrLf(bytes));
     if (!ok) {

@@ -6,9 +6,6 @@
 
 namespace tessarin {
 
-// Reads a whole file; false when it cannot be opened or read.
-bool ReadWholeFile(const std::string& path, std::string& contents);
-
 // Writes a file so that a failure never loses the old one: the bytes go to a temporary
 // file in the same directory, are flushed to the disk, and the temporary file is renamed
 // over the target only by Commit, when complete. A symbolic link is followed, so the file

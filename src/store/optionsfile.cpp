@@ -1,5 +1,6 @@
 #include "store/optionsfile.h"
 
+#include "platform/filebytes.h"
 #include "store/filetext.h"
 #include "store/itemreader.h"
 #include "store/itemwriter.h"

@@ -1,6 +1,7 @@
 #include "store/sitefile.h"
 
 #include "model/textutil.h"
+#include "platform/filebytes.h"
 #include "store/filetext.h"
 
 namespace tessarin {

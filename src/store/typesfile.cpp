@@ -5,6 +5,7 @@
 #include <algorithm>
 
 #include "store/bmpfile.h"
+#include "platform/filebytes.h"
 #include "store/filetext.h"
 
 namespace tessarin {

@@ -1,4 +1,5 @@
 #include "generate/textfile.h"
+#include "platform/filebytes.h"
 
 #include <gtest/gtest.h>
 
@@ -32,14 +33,14 @@ TEST(ForEachLine, EveryKindOfLineEndEndsALine) {
   for (const auto& [text, expected] : cases) EXPECT_EQ(Lines(text), expected) << text;
 }
 
-TEST(ReadFileBytes, ReadsBytesAndRefusesWhatIsNoFile) {
+TEST(ReadWholeFile, ReadsBytesAndRefusesWhatIsNoFile) {
   ScratchDir dir;
   const std::string bytes("a\r\nb\0c", 6);
   std::string read;
-  EXPECT_TRUE(ReadFileBytes(dir.Write("f.txt", bytes), read));
+  EXPECT_TRUE(ReadWholeFile(dir.Write("f.txt", bytes), read));
   EXPECT_EQ(read, bytes);
-  EXPECT_FALSE(ReadFileBytes(dir.PathOf("missing.txt"), read));
-  EXPECT_FALSE(ReadFileBytes(dir.Path(), read));
+  EXPECT_FALSE(ReadWholeFile(dir.PathOf("missing.txt"), read));
+  EXPECT_FALSE(ReadWholeFile(dir.Path(), read));
 }
 
 }  // namespace

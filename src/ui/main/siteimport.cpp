@@ -4,6 +4,7 @@
 #include <cerrno>
 
 #include "model/siteops.h"
+#include "platform/filebytes.h"
 #include "store/filetext.h"
 #include "store/sitefile.h"
 
