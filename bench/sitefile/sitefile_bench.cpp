@@ -3,9 +3,9 @@
 
 #include <algorithm>
 #include <chrono>
-#include <ctime>
 #include <cstdio>
 #include <cstdlib>
+#include <ctime>
 #include <filesystem>
 #include <functional>
 #include <memory>
@@ -31,8 +31,17 @@ struct Program {
 // Every object has three child links and three attributes, with texts of a typical size.
 void BuildSite(AppState& state, int count) {
   SiteInit(state);
-  state.SiteOptions = {"/home/web/site", "/var/www/site", "http://example.org/", "NEWMARK", "UPDMARK", 14, 7,
-                       false, "", "", ""};
+  state.SiteOptions = {"/home/web/site",
+                       "/var/www/site",
+                       "http://example.org/",
+                       "NEWMARK",
+                       "UPDMARK",
+                       14,
+                       7,
+                       false,
+                       "",
+                       "",
+                       ""};
   for (int i = 0; i < count; ++i) {
     WebObj& obj = state.SiteObjects.AppendFresh();
     const std::string n = std::to_string(i);
@@ -72,7 +81,8 @@ struct Timing {
   double cpu;
 };
 
-Timing Measure(int runs, const std::function<void()>& work, const std::function<void()>& prepare = [] {}) {
+Timing Measure(
+    int runs, const std::function<void()>& work, const std::function<void()>& prepare = [] {}) {
   std::vector<double> wall;
   std::vector<double> cpu;
   for (int r = 0; r < runs; ++r) {
@@ -87,8 +97,8 @@ Timing Measure(int runs, const std::function<void()>& work, const std::function<
 }
 
 void Report(const char* what, const Timing& t, double mb, const Timing& copy, const char* note = "") {
-  std::printf("%-6s %.3f s  %7.1f MB/s  %4.1fx the copy   (processor %.3f s, %4.1fx the copy's)%s\n", what, t.wall,
-              mb / t.wall, t.wall / copy.wall, t.cpu, t.cpu / copy.cpu, note);
+  std::printf("%-6s %.3f s  %7.1f MB/s  %4.1fx the copy   (processor %.3f s, %4.1fx the copy's)%s\n", what,
+              t.wall, mb / t.wall, t.wall / copy.wall, t.cpu, t.cpu / copy.cpu, note);
 }
 
 }  // namespace
@@ -138,8 +148,8 @@ int main(int argc, char** argv) {
   const double mb = bytes / 1e6;
   double load[1] = {0};
   getloadavg(load, 1);
-  std::printf("objects %d (read back %d), file %.1f MB, median of %d runs, load average %.1f\n", count, loaded, mb,
-              runs, load[0]);
+  std::printf("objects %d (read back %d), file %.1f MB, median of %d runs, load average %.1f\n", count,
+              loaded, mb, runs, load[0]);
   Report("write", write, mb, copy);
   Report("read", readFresh, mb, copy, "  first site, fresh memory");
   Report("read", readAgain, mb, copy, "  next site, memory reused");

@@ -7,11 +7,11 @@
 #include <memory>
 
 #include "generate/textfile.h"
-#include "platform/filebytes.h"
 #include "generate/tokenreplacer.h"
 #include "model/appstate.h"
 #include "model/textutil.h"
 #include "model/webobj.h"
+#include "platform/filebytes.h"
 #include "platform/paths.h"
 
 namespace tessarin {

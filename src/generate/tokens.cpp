@@ -1,10 +1,10 @@
 #include "generate/tokens.h"
 
 #include "generate/textfile.h"
-#include "platform/filebytes.h"
 #include "model/appstate.h"
 #include "model/siteops.h"
 #include "model/textutil.h"
+#include "platform/filebytes.h"
 #include "platform/paths.h"
 
 namespace tessarin {

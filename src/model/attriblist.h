@@ -42,8 +42,8 @@ inline void RemoveFirst(std::vector<std::string>& list, const std::string& name)
   if (it != list.end()) list.erase(it);
 }
 
-inline void SetPair(std::vector<std::string>& names, std::vector<std::string>& values, const std::string& name,
-                    const std::string& value) {
+inline void SetPair(std::vector<std::string>& names, std::vector<std::string>& values,
+                    const std::string& name, const std::string& value) {
   if (name.empty()) return;
   const auto it = std::find(names.begin(), names.end(), name);
   if (it != names.end()) {
@@ -54,7 +54,8 @@ inline void SetPair(std::vector<std::string>& names, std::vector<std::string>& v
   values.push_back(value);
 }
 
-inline void RemovePair(std::vector<std::string>& names, std::vector<std::string>& values, const std::string& name) {
+inline void RemovePair(std::vector<std::string>& names, std::vector<std::string>& values,
+                       const std::string& name) {
   const auto it = std::find(names.begin(), names.end(), name);
   if (it == names.end()) return;
   values.erase(values.begin() + (it - names.begin()));

@@ -24,8 +24,10 @@ void RemoveObj(AppState& state, const std::string& ref) {
   if (index == 0) return;
   const WebObj& gone = state.SiteObjects.Item(index);
   const std::string name = gone.RefName;
-  for (const std::string& child : std::vector<std::string>(gone.Children())) GetObj(state, child)->RemoveParent(name);
-  for (const std::string& parent : std::vector<std::string>(gone.Parents())) GetObj(state, parent)->RemoveChild(name);
+  for (const std::string& child : std::vector<std::string>(gone.Children()))
+    GetObj(state, child)->RemoveParent(name);
+  for (const std::string& parent : std::vector<std::string>(gone.Parents()))
+    GetObj(state, parent)->RemoveChild(name);
   state.SiteObjects.RemoveAt(index);
 }
 
@@ -59,7 +61,8 @@ void CopyObj(AppState& state, const WebObj& source, WebObj& destination) {
     GetObj(state, parent)->AddChild(destination.RefName);
   }
   destination.RemoveAttribList(source.NoOfAttribs());
-  for (int i = 1; i <= source.NoOfAttribs(); ++i) destination.AddAttrib(source.GetAttrib(i), source.GetAttribValue(i));
+  for (int i = 1; i <= source.NoOfAttribs(); ++i)
+    destination.AddAttrib(source.GetAttrib(i), source.GetAttribValue(i));
 }
 
 bool CreatesLoop(const AppState& state, const WebObj& parent, const WebObj& child) {

@@ -41,7 +41,8 @@ std::string ReplaceStr(const std::string& text, const std::string& find, const s
   }
 }
 
-std::string ReplacePattern(const std::string& text, const std::string& pattern, const std::string& replacement) {
+std::string ReplacePattern(const std::string& text, const std::string& pattern,
+                           const std::string& replacement) {
   std::string plain = pattern;
   bool backwards = false;
   bool oneShot = false;

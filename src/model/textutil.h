@@ -16,7 +16,8 @@ std::string ReplaceStr(const std::string& text, const std::string& find, const s
 // only the replacement plus the text after the last occurrence; a trailing "*" keeps
 // the text before the first occurrence plus the replacement. Either wildcard stops at
 // the first match; a pattern that never matches leaves the text unchanged.
-std::string ReplacePattern(const std::string& text, const std::string& pattern, const std::string& replacement);
+std::string ReplacePattern(const std::string& text, const std::string& pattern,
+                           const std::string& replacement);
 
 // The text after the last "."; empty when there is no dot or the name ends with one.
 std::string GetExtension(const std::string& name);

@@ -39,8 +39,8 @@ std::int64_t TotalSeconds(DateTime stamp) {
 }  // namespace
 
 DateTime MakeDateTime(int year, int month, int day, int hour, int minute, int second) {
-  const std::int64_t days = DaysFromCivil(year, static_cast<unsigned>(month), static_cast<unsigned>(day)) -
-                            kEpochOffsetDays;
+  const std::int64_t days =
+      DaysFromCivil(year, static_cast<unsigned>(month), static_cast<unsigned>(day)) - kEpochOffsetDays;
   const std::int64_t seconds = static_cast<std::int64_t>(hour) * 3600 + minute * 60 + second;
   return static_cast<double>(days) + static_cast<double>(seconds) / kSecondsPerDay;
 }
@@ -76,9 +76,7 @@ std::int64_t DaysBetween(DateTime a, DateTime b) { return DayNumber(b) - DayNumb
 
 DateTime AddDays(DateTime stamp, std::int64_t days) { return stamp + static_cast<double>(days); }
 
-DateTime RoundToSecond(DateTime stamp) {
-  return static_cast<double>(TotalSeconds(stamp)) / kSecondsPerDay;
-}
+DateTime RoundToSecond(DateTime stamp) { return static_cast<double>(TotalSeconds(stamp)) / kSecondsPerDay; }
 
 DateTime FromTimeT(std::time_t moment) {
   std::tm local{};

@@ -4,8 +4,8 @@
 
 #include <algorithm>
 
-#include "store/bmpfile.h"
 #include "platform/filebytes.h"
+#include "store/bmpfile.h"
 #include "store/filetext.h"
 
 namespace tessarin {

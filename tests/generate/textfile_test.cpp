@@ -1,10 +1,10 @@
 #include "generate/textfile.h"
-#include "platform/filebytes.h"
 
 #include <gtest/gtest.h>
 
 #include <vector>
 
+#include "platform/filebytes.h"
 #include "scratchdir.h"
 
 namespace tessarin {

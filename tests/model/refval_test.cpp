@@ -18,7 +18,10 @@ TEST(GenRefVal, ExpressionTable) {
   const ExprCase cases[] = {
       {"no field, quotes", {}, "<a href=\"x\">", "<a href='x'>"},
       {"no attributes keeps desc and file", {}, "%desc% %file%", "%desc% %file%"},
-      {"attribute, desc, file", {{"title", "Home"}}, "<b>%title%</b> %desc% %file%", "<b>Home</b> Desc dir\\p.tpl"},
+      {"attribute, desc, file",
+       {{"title", "Home"}},
+       "<b>%title%</b> %desc% %file%",
+       "<b>Home</b> Desc dir\\p.tpl"},
       {"field case differs", {{"title", "Home"}}, "%Title%", "%Title%"},
       {"url untouched", {{"title", "x"}}, "<a href=%url%>", "<a href=%url%>"},
       {"url as attribute", {{"url", "U"}}, "%url%", "U"},

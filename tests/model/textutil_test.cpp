@@ -27,21 +27,20 @@ TEST_P(ReplaceStrTable, GivesTheListedResult) {
 
 INSTANTIATE_TEST_SUITE_P(
     Cases, ReplaceStrTable,
-    testing::Values(
-        ReplaceCase{"say \"hi\" \"there\"", "\"", "'", "say 'hi' 'there'"},  // every quote
-        ReplaceCase{"a-b-c", "-", "", "ab-c"},                              // empty: first only
-        ReplaceCase{"a    b  c", "  ", " ", "a   b  c"},                    // first pair only
-        ReplaceCase{"%t% and %t%", "%t%", "Home", "Home and Home"},         // field, value apart
-        ReplaceCase{"%t% and %t%", "%t%", "", " and %t%"},                  // field, empty value
-        ReplaceCase{"", "x", "y", ""},                                      // empty text
-        ReplaceCase{"", "", "", ""},
-        ReplaceCase{"abab", "ab", "a", "aab"},                              // replacement inside find
-        ReplaceCase{"aaa", "aa", "ba", "bba"},                              // rescans from the start
-        ReplaceCase{"AbC", "B", "x", "AbC"},                                // case matters
-        ReplaceCase{"nothing", "zz", "y", "nothing"},
-        // find inside the replacement: resumes after the insert, each original once
-        ReplaceCase{"x.tpl y.tpl", ".tpl", ".tplx", "x.tplx y.tplx"},
-        ReplaceCase{"%a%%a%", "%a%", "<%a%>", "<%a%><%a%>"}));
+    testing::Values(ReplaceCase{"say \"hi\" \"there\"", "\"", "'", "say 'hi' 'there'"},  // every quote
+                    ReplaceCase{"a-b-c", "-", "", "ab-c"},                               // empty: first only
+                    ReplaceCase{"a    b  c", "  ", " ", "a   b  c"},                     // first pair only
+                    ReplaceCase{"%t% and %t%", "%t%", "Home", "Home and Home"},          // field, value apart
+                    ReplaceCase{"%t% and %t%", "%t%", "", " and %t%"},                   // field, empty value
+                    ReplaceCase{"", "x", "y", ""},                                       // empty text
+                    ReplaceCase{"", "", "", ""},
+                    ReplaceCase{"abab", "ab", "a", "aab"},  // replacement inside find
+                    ReplaceCase{"aaa", "aa", "ba", "bba"},  // rescans from the start
+                    ReplaceCase{"AbC", "B", "x", "AbC"},    // case matters
+                    ReplaceCase{"nothing", "zz", "y", "nothing"},
+                    // find inside the replacement: resumes after the insert, each original once
+                    ReplaceCase{"x.tpl y.tpl", ".tpl", ".tplx", "x.tplx y.tplx"},
+                    ReplaceCase{"%a%%a%", "%a%", "<%a%>", "<%a%><%a%>"}));
 
 struct PatternCase {
   const char* text;
@@ -63,22 +62,19 @@ TEST_P(ReplacePatternTable, GivesTheListedResult) {
 
 INSTANTIATE_TEST_SUITE_P(
     Cases, ReplacePatternTable,
-    testing::Values(
-        PatternCase{"a\\b\\c.htm", "*\\", "", "c.htm"},
-        PatternCase{"c.htm", "*\\", "", "c.htm"},
-        PatternCase{"a\\", "*\\", "", ""},
-        PatternCase{"x/y.gif", "*/", "", "y.gif"},
-        PatternCase{"a\\b\\c", "\\", "/", "a/b/c"},
-        PatternCase{"C:\\src\\page.TPL", ".tpl", ".htm", "C:\\src\\page.htm"},
-        PatternCase{"logo.gif", ".", "_", "logo_gif"},
-        PatternCase{"PAGE.TPL", ".tpl", ".x", "PAGE.x"},           // case-insensitive
-        PatternCase{"aba", "a", "aa", "aabaa"},                    // inserted text not rescanned
-        PatternCase{"ab", "abc", "z", "ab"},                       // pattern longer than text
-        PatternCase{"ab", "*abc", "z", "ab"},                      // backward window before start
-        PatternCase{"abcabc", "b*", "X", "aX"},                    // trailing *: before first match
-        PatternCase{"abc", "z*", "X", "abc"},                      // one-shot without match
-        PatternCase{"one.two.three", "*.two*", "", ".three"},      // both: backward, one-shot
-        PatternCase{"some text", "", "x", "some text"}));          // empty plain pattern
+    testing::Values(PatternCase{"a\\b\\c.htm", "*\\", "", "c.htm"}, PatternCase{"c.htm", "*\\", "", "c.htm"},
+                    PatternCase{"a\\", "*\\", "", ""}, PatternCase{"x/y.gif", "*/", "", "y.gif"},
+                    PatternCase{"a\\b\\c", "\\", "/", "a/b/c"},
+                    PatternCase{"C:\\src\\page.TPL", ".tpl", ".htm", "C:\\src\\page.htm"},
+                    PatternCase{"logo.gif", ".", "_", "logo_gif"},
+                    PatternCase{"PAGE.TPL", ".tpl", ".x", "PAGE.x"},       // case-insensitive
+                    PatternCase{"aba", "a", "aa", "aabaa"},                // inserted text not rescanned
+                    PatternCase{"ab", "abc", "z", "ab"},                   // pattern longer than text
+                    PatternCase{"ab", "*abc", "z", "ab"},                  // backward window before start
+                    PatternCase{"abcabc", "b*", "X", "aX"},                // trailing *: before first match
+                    PatternCase{"abc", "z*", "X", "abc"},                  // one-shot without match
+                    PatternCase{"one.two.three", "*.two*", "", ".three"},  // both: backward, one-shot
+                    PatternCase{"some text", "", "x", "some text"}));      // empty plain pattern
 
 TEST(PathSplitting, ExtensionFileNameAndDirectories) {
   struct {

@@ -64,7 +64,8 @@ TEST(ConsoleServices, PrintsOneLinePerMessageAndTakesDefaults) {
     std::fclose(f);
     return text;
   };
-  EXPECT_EQ(read(messages), "tessarin: first  line\ntessarin: q\ntessarin: q\ntessarin: q\ntessarin: name?\n");
+  EXPECT_EQ(read(messages),
+            "tessarin: first  line\ntessarin: q\ntessarin: q\ntessarin: q\ntessarin: name?\n");
   EXPECT_EQ(read(progress), "Generating a.tpl\n");
 }
 

@@ -36,7 +36,8 @@ struct TestSite {
 
   WebObj& Obj(const std::string& ref) { return *GetObj(state, ref); }
 
-  TypeObj& AddType(const std::string& name, const std::string& extension, const std::string& generateExt = "") {
+  TypeObj& AddType(const std::string& name, const std::string& extension,
+                   const std::string& generateExt = "") {
     TypeObj& type = state.TypeTable.Append();
     type.Name = name;
     type.Extension = extension;

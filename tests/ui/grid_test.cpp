@@ -30,8 +30,8 @@ TEST(GridDrawing, PrefixesFollowLevelAndExpansion) {
     bool expanded;
     std::string prefix;
   } cases[] = {
-      {1, false, false, "|__"},   {1, true, false, "|--+"},    {1, true, true, "|__"},
-      {2, false, false, "  |__"}, {2, true, false, "  |--+"},  {3, false, true, "    |__"},
+      {1, false, false, "|__"},   {1, true, false, "|--+"},   {1, true, true, "|__"},
+      {2, false, false, "  |__"}, {2, true, false, "  |--+"}, {3, false, true, "    |__"},
   };
   for (const auto& c : cases) EXPECT_EQ(TreePrefix(c.level, c.children, c.expanded), c.prefix) << c.prefix;
 }
@@ -136,8 +136,8 @@ TEST(GridGeometry, RowUnderThePointer) {
   const struct {
     int y, header, height, first, row;
   } cases[] = {
-      {0, 20, 18, 1, 0},   {19, 20, 18, 1, 0},  {20, 20, 18, 1, 1},  {37, 20, 18, 1, 1},
-      {38, 20, 18, 1, 2},  {20, 20, 18, 40, 40}, {60, 20, 18, 40, 42},
+      {0, 20, 18, 1, 0},  {19, 20, 18, 1, 0},   {20, 20, 18, 1, 1},   {37, 20, 18, 1, 1},
+      {38, 20, 18, 1, 2}, {20, 20, 18, 40, 40}, {60, 20, 18, 40, 42},
   };
   for (const auto& c : cases) EXPECT_EQ(RowAt(c.y, c.header, c.height, c.first), c.row) << "y=" << c.y;
 }

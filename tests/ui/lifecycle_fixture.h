@@ -37,7 +37,8 @@ class LifeCycleTest : public ::testing::Test {
     const fs::path bin = std::getenv("TESSARIN_BIN_DIR");
     for (const auto& entry : fs::directory_iterator(bin)) {
       const std::string ext = entry.path().extension().string();
-      if (ext == ".bmp" || ext == ".typ") fs::copy_file(entry.path(), fs::path(appDir) / entry.path().filename());
+      if (ext == ".bmp" || ext == ".typ")
+        fs::copy_file(entry.path(), fs::path(appDir) / entry.path().filename());
     }
     WriteFile(appDir + "/tessarin.ini", "\"" + appDir + "/types.typ\",\"none\",#TRUE#,#TRUE#,#FALSE#\r\n");
 

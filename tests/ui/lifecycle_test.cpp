@@ -67,7 +67,8 @@ TEST_F(LifeCycleTest, NewSiteGoesThroughTheOptionsDialogAndSavesThroughSaveAs) {
   window.mnuFileSave->trigger();
   ASSERT_EQ(site.ui.FileDialogs().size(), 1u);
   EXPECT_EQ(site.ui.FileDialogs()[0].mode, FileDialogMode::Save);
-  EXPECT_EQ(site.ui.FileDialogs()[0].filter, "Site Files (*.site)|*.site|Text Files (*.txt)|*.txt|All Files (*.*)|*.*");
+  EXPECT_EQ(site.ui.FileDialogs()[0].filter,
+            "Site Files (*.site)|*.site|Text Files (*.txt)|*.txt|All Files (*.*)|*.*");
   EXPECT_EQ(Caption(), "Tessarin : " + saved);
   EXPECT_EQ(window.LifeCycle().SiteFileName(), saved);
   EXPECT_FALSE(site.state.fSiteChanged);
@@ -152,12 +153,13 @@ TEST_F(LifeCycleTest, ClosingAlwaysWritesTheOptionsAndAsksOnlyAboutUnsavedChange
 
 TEST_F(LifeCycleTest, ImportAppendsNewObjectsAndCountsAsAChange) {
   const std::string extra = dir / "extra.site";
-  WriteFile(extra,
-            "\"Tessarin\",1,1,1\r\n\"/t\",\"/s\",\"http://other/\",\"\",\"\",1,1,#TRUE#,\"u\",\"\",\"m\"\r\n"
-            "\"Page\",\"One\",\"one.tpl\",\"ONE\",\"\",1,0,0,\"\",#2026-01-01 00:00:00#,#2026-01-01 00:00:00#,"
-            "#00:00:00#,#1996-01-01 00:01:00#,#1996-01-01 00:01:00#,0,\"\"\r\n\"TWO\"\r\n"
-            "\"Page\",\"Two\",\"two.tpl\",\"TWO\",\"\",0,1,0,\"\",#2026-01-01 00:00:00#,#2026-01-01 00:00:00#,"
-            "#00:00:00#,#1996-01-01 00:01:00#,#1996-01-01 00:01:00#,0,\"\"\r\n\"ONE\"\r\n");
+  WriteFile(
+      extra,
+      "\"Tessarin\",1,1,1\r\n\"/t\",\"/s\",\"http://other/\",\"\",\"\",1,1,#TRUE#,\"u\",\"\",\"m\"\r\n"
+      "\"Page\",\"One\",\"one.tpl\",\"ONE\",\"\",1,0,0,\"\",#2026-01-01 00:00:00#,#2026-01-01 00:00:00#,"
+      "#00:00:00#,#1996-01-01 00:01:00#,#1996-01-01 00:01:00#,0,\"\"\r\n\"TWO\"\r\n"
+      "\"Page\",\"Two\",\"two.tpl\",\"TWO\",\"\",0,1,0,\"\",#2026-01-01 00:00:00#,#2026-01-01 00:00:00#,"
+      "#00:00:00#,#1996-01-01 00:01:00#,#1996-01-01 00:01:00#,0,\"\"\r\n\"ONE\"\r\n");
   window.Load(appDir, demoSite);
   const SiteSettings options = site.state.SiteOptions;
   site.ui.QueueFile(extra);

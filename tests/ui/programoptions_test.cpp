@@ -40,7 +40,8 @@ TEST_F(ProgramOptionsTest, ChangingOnlyTheFtpProgramAsksNothingAndWritesTheOptio
 
 TEST_F(ProgramOptionsTest, AnExistingTypesFileAnsweredNoThenYesReplacesTheTypes) {
   const std::string other = dir / "other.typ";
-  WriteFile(other, "\"Only\",\"only\",\"none\",\"none\",\"\",\"\",#FALSE#,#FALSE#,#TRUE#,\"page.bmp\",0,\"\"\r\n");
+  WriteFile(other,
+            "\"Only\",\"only\",\"none\",\"none\",\"\",\"\",#FALSE#,#FALSE#,#TRUE#,\"page.bmp\",0,\"\"\r\n");
   dialog->txtTypesFile->setText(QString::fromStdString(other));
   site.ui.QueueAnswer(MsgAnswer::No);
   site.ui.QueueAnswer(MsgAnswer::Yes);
@@ -59,8 +60,8 @@ TEST_F(ProgramOptionsTest, AMissingTypesFileAnsweredNoKeepsTheDialogOpenUntilThe
   dialog->txtTypesFile->setText(QString::fromStdString(fresh));
   site.ui.QueueAnswer(MsgAnswer::No);
   dialog->cmdOk_Click();
-  EXPECT_EQ(Messages(),
-            (std::vector<std::string>{"This types file does not exist. Do you want to save the current types in it"}));
+  EXPECT_EQ(Messages(), (std::vector<std::string>{
+                            "This types file does not exist. Do you want to save the current types in it"}));
   EXPECT_TRUE(dialog->isVisible());
   EXPECT_FALSE(std::filesystem::exists(fresh));
   EXPECT_EQ(site.state.TypeTable.NoOfTypes(), types);

@@ -1,3 +1,5 @@
+#include "ui/services/qt/qtservices.h"
+
 #include <gtest/gtest.h>
 
 #include <QCoreApplication>
@@ -9,7 +11,6 @@
 #include "ui/services/qt/msgboxspec.h"
 #include "ui/services/qt/qtext.h"
 #include "ui/services/qt/qtfilter.h"
-#include "ui/services/qt/qtservices.h"
 
 namespace tessarin {
 namespace {

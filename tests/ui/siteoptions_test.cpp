@@ -18,8 +18,12 @@ using testing_support::TestSite;
 TEST(SiteOptions, DirectoryAndUrlBoxesNormaliseOnLosingTheFocus) {
   const struct {
     std::string typed, dir;
-  } dirs[] = {{"/web/src/", "/web/src"}, {"/web/src", "/web/src"}, {"\\web\\", "\\web"},
-              {"/web//", "/web/"},       {"/", ""},                 {"", ""},
+  } dirs[] = {{"/web/src/", "/web/src"},
+              {"/web/src", "/web/src"},
+              {"\\web\\", "\\web"},
+              {"/web//", "/web/"},
+              {"/", ""},
+              {"", ""},
               {"site", "site"}};
   for (const auto& c : dirs) EXPECT_EQ(NormaliseDir(c.typed), c.dir) << c.typed;
   const struct {
@@ -32,9 +36,16 @@ TEST(SiteOptions, DayCountsMustBeWholeNumbersFromZeroTo32767) {
   const struct {
     std::string text;
     std::optional<int> days;
-  } cases[] = {{"0", 0},        {"7", 7},           {"32767", 32767}, {"32768", std::nullopt},
-               {"-1", std::nullopt}, {"", std::nullopt}, {"1.5", std::nullopt}, {"7 ", std::nullopt},
-               {"abc", std::nullopt}, {"99999999999", std::nullopt}};
+  } cases[] = {{"0", 0},
+               {"7", 7},
+               {"32767", 32767},
+               {"32768", std::nullopt},
+               {"-1", std::nullopt},
+               {"", std::nullopt},
+               {"1.5", std::nullopt},
+               {"7 ", std::nullopt},
+               {"abc", std::nullopt},
+               {"99999999999", std::nullopt}};
   for (const auto& c : cases) EXPECT_EQ(ParseDays(c.text), c.days) << c.text;
 }
 
@@ -66,11 +77,12 @@ TEST_F(SiteOptionsChecks, EachCheckInItsOrderWithItsMessage) {
     std::string text;
     MsgStyle style;
   } cases[] = {
-      {"empty source", [](auto& in) { in.SrcDir = ""; }, "Source directory:  is not a valid directory", MsgStyle::Plain},
+      {"empty source", [](auto& in) { in.SrcDir = ""; }, "Source directory:  is not a valid directory",
+       MsgStyle::Plain},
       {"missing source", [&](auto& in) { in.SrcDir = src + "/gone"; },
        "Source directory: " + src + "/gone is not a valid directory", MsgStyle::Plain},
-      {"file as source", [&](auto& in) { in.SrcDir = file; }, "Source directory: " + file + " is not a valid directory",
-       MsgStyle::Plain},
+      {"file as source", [&](auto& in) { in.SrcDir = file; },
+       "Source directory: " + file + " is not a valid directory", MsgStyle::Plain},
       {"source before target", [](auto& in) { in.SrcDir = "", in.TargetDir = ""; },
        "Source directory:  is not a valid directory", MsgStyle::Plain},
       {"missing target", [](auto& in) { in.TargetDir = "/no/such/dir"; },
@@ -78,15 +90,18 @@ TEST_F(SiteOptionsChecks, EachCheckInItsOrderWithItsMessage) {
       {"same dirs", [&](auto& in) { in.TargetDir = src; }, "Source and Target directory cannot be the same",
        MsgStyle::Plain},
       {"ftp without password", [](auto& in) { in.fFtp = true, in.Machine = "m", in.Username = "u"; },
-       "You have selected installation by Ftp. You must supply the machine, username and password", MsgStyle::Plain},
+       "You have selected installation by Ftp. You must supply the machine, username and password",
+       MsgStyle::Plain},
       {"ftp target not checked, token checked",
-       [](auto& in) { in.fFtp = true, in.Machine = "m", in.Username = "u", in.Password = "p", in.TargetDir = "/x",
-                      in.NewToken = "NOSUCH"; },
+       [](auto& in) {
+         in.fFtp = true, in.Machine = "m", in.Username = "u", in.Password = "p", in.TargetDir = "/x",
+         in.NewToken = "NOSUCH";
+       },
        "New Token: NOSUCH does not exist", MsgStyle::Exclamation},
       {"updated token", [](auto& in) { in.NewToken = "NEWMARK", in.UpdatedToken = "newmark"; },
        "Updated Token: newmark does not exist", MsgStyle::Exclamation},
-      {"new days", [](auto& in) { in.NewDays = "seven"; }, "New Token days: seven is not a whole number from 0 to 32767",
-       MsgStyle::Exclamation},
+      {"new days", [](auto& in) { in.NewDays = "seven"; },
+       "New Token days: seven is not a whole number from 0 to 32767", MsgStyle::Exclamation},
       {"updated days", [](auto& in) { in.UpdatedDays = "40000"; },
        "Updated Token days: 40000 is not a whole number from 0 to 32767", MsgStyle::Exclamation},
   };
@@ -136,7 +151,8 @@ TEST_F(SiteOptionsChecks, ARefusalKeepsTheDialogOpenAndCancelStoresNothing) {
   EXPECT_EQ(dialog.txtBaseUrl->text(), "http://kept/");
   dialog.txtSrcDir->setText("/no/such/source");
   dialog.cmdOk_Click();
-  EXPECT_EQ(site.ui.MessageTexts(), (std::vector<std::string>{"Source directory: /no/such/source is not a valid directory"}));
+  EXPECT_EQ(site.ui.MessageTexts(),
+            (std::vector<std::string>{"Source directory: /no/such/source is not a valid directory"}));
   EXPECT_TRUE(dialog.isVisible());
   dialog.SetInput(good);
   dialog.cmdCancel->click();

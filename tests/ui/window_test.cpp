@@ -113,8 +113,9 @@ TEST(MainWindow, StartsWithoutASiteThenSiteInitShowsTheSite) {
   EXPECT_FALSE(window.grdSite->isVisible());
 
   window.SiteInit();
-  for (QAction* a : {window.mnuFileSave, window.mnuFileSaveAs, window.mnuFileImport, window.mnuFileNewPage,
-                     window.mnuFileRemovePage, window.mnuFileSep2, window.mnuOptionsSite, window.mnuFileNewInstance}) {
+  for (QAction* a :
+       {window.mnuFileSave, window.mnuFileSaveAs, window.mnuFileImport, window.mnuFileNewPage,
+        window.mnuFileRemovePage, window.mnuFileSep2, window.mnuOptionsSite, window.mnuFileNewInstance}) {
     EXPECT_TRUE(a->isVisible()) << a->objectName().toStdString();
   }
   EXPECT_FALSE(window.mnuFileNewInstance->isEnabled());
@@ -133,9 +134,10 @@ TEST(MainWindow, CommandsNotOfferedYetStayDisabledAndThePopupFollowsTheMenu) {
   MemoryPasswordStore passwords;
   frmWebTool window(site.state, passwords);
   window.SiteInit();
-  for (QAction* a : {window.mnuFileNewPage, window.mnuFileRemovePage, window.mnuEditCopy, window.mnuEditPaste,
-                     window.mnuObjectChangeRef, window.mnuObjectDetails, window.mnuEditPage, window.mnuEditPreview,
-                     window.mnuToolsFind, window.mnuToolsSearchAndReplace, window.mnuOptionsTypes}) {
+  for (QAction* a :
+       {window.mnuFileNewPage, window.mnuFileRemovePage, window.mnuEditCopy, window.mnuEditPaste,
+        window.mnuObjectChangeRef, window.mnuObjectDetails, window.mnuEditPage, window.mnuEditPreview,
+        window.mnuToolsFind, window.mnuToolsSearchAndReplace, window.mnuOptionsTypes}) {
     EXPECT_FALSE(a->isEnabled()) << a->objectName().toStdString();
   }
   EXPECT_FALSE(window.mnuPopupDelete->isEnabled());
@@ -161,13 +163,13 @@ TEST(MainWindow, ToolbarButtonsShowTheirDownPictureAndRunTheirCommandOnRelease) 
   QSignalSpy generate(window.mnuToolsGeneratePage, &QAction::triggered);
   PictureButton* button = window.imgTbGen;
   const QPointF inside(3, 3);
-  QMouseEvent press(QEvent::MouseButtonPress, inside, button->mapToGlobal(inside), Qt::LeftButton, Qt::LeftButton,
-                    Qt::NoModifier);
+  QMouseEvent press(QEvent::MouseButtonPress, inside, button->mapToGlobal(inside), Qt::LeftButton,
+                    Qt::LeftButton, Qt::NoModifier);
   QCoreApplication::sendEvent(button, &press);
   EXPECT_TRUE(button->IsDown());
   EXPECT_EQ(generate.count(), 0);
-  QMouseEvent release(QEvent::MouseButtonRelease, inside, button->mapToGlobal(inside), Qt::LeftButton, Qt::NoButton,
-                      Qt::NoModifier);
+  QMouseEvent release(QEvent::MouseButtonRelease, inside, button->mapToGlobal(inside), Qt::LeftButton,
+                      Qt::NoButton, Qt::NoModifier);
   QCoreApplication::sendEvent(button, &release);
   EXPECT_FALSE(button->IsDown());
   EXPECT_EQ(generate.count(), 1);

@@ -27,7 +27,8 @@ QLabel* MakeLabel(const QString& caption, const char* name, QWidget* parent) {
 }  // namespace
 
 frmEditProject::frmEditProject(AppState& state, std::function<void()> onNewSite, QWidget* parent)
-    : QDialog(parent, Qt::Dialog | Qt::MSWindowsFixedSizeDialogHint | Qt::WindowTitleHint | Qt::WindowCloseButtonHint),
+    : QDialog(parent, Qt::Dialog | Qt::MSWindowsFixedSizeDialogHint | Qt::WindowTitleHint |
+                          Qt::WindowCloseButtonHint),
       state_(state),
       onNewSite_(std::move(onNewSite)) {
   setObjectName("frmEditProject");
@@ -88,7 +89,8 @@ frmEditProject::frmEditProject(AppState& state, std::function<void()> onNewSite,
   install->addWidget(txtUsername, 2, 1);
   install->addWidget(Label4, 3, 0);
   install->addWidget(txtPassword, 3, 1);
-  for (int i = 0; i < 2; ++i) connect(optInstall[i], &QRadioButton::clicked, this, [this, i] { optInstall_Click(i); });
+  for (int i = 0; i < 2; ++i)
+    connect(optInstall[i], &QRadioButton::clicked, this, [this, i] { optInstall_Click(i); });
 
   cmdOk = new QPushButton("&Ok", this);
   cmdOk->setObjectName("cmdOk");
@@ -114,10 +116,10 @@ frmEditProject::frmEditProject(AppState& state, std::function<void()> onNewSite,
 }
 
 SiteOptionsInput frmEditProject::Input() const {
-  return {FromQ(txtSrcDir->text()),   FromQ(txtTargetDir->text()),   FromQ(txtBaseUrl->text()),
-          FromQ(txtNewToken->text()), FromQ(txtNewDays->text()),     FromQ(txtUpdatedToken->text()),
-          FromQ(txtUpdatedDays->text()), optInstall[1]->isChecked(), FromQ(txtMachine->text()),
-          FromQ(txtUsername->text()), FromQ(txtPassword->text())};
+  return {FromQ(txtSrcDir->text()),      FromQ(txtTargetDir->text()), FromQ(txtBaseUrl->text()),
+          FromQ(txtNewToken->text()),    FromQ(txtNewDays->text()),   FromQ(txtUpdatedToken->text()),
+          FromQ(txtUpdatedDays->text()), optInstall[1]->isChecked(),  FromQ(txtMachine->text()),
+          FromQ(txtUsername->text()),    FromQ(txtPassword->text())};
 }
 
 void frmEditProject::SetInput(const SiteOptionsInput& in) {
@@ -142,7 +144,8 @@ void frmEditProject::NormaliseBoxes() {
 
 void frmEditProject::optInstall_Click(int index) {
   const bool ftp = index == 1;
-  for (QWidget* w : std::initializer_list<QWidget*>{Label2, Label3, Label4, txtMachine, txtUsername, txtPassword}) {
+  for (QWidget* w :
+       std::initializer_list<QWidget*>{Label2, Label3, Label4, txtMachine, txtUsername, txtPassword}) {
     w->setEnabled(ftp);
   }
 }

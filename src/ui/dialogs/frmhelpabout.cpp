@@ -9,7 +9,8 @@
 namespace tessarin {
 
 frmHelpAbout::frmHelpAbout(QWidget* parent)
-    : QDialog(parent, Qt::Dialog | Qt::MSWindowsFixedSizeDialogHint | Qt::WindowTitleHint | Qt::WindowCloseButtonHint) {
+    : QDialog(parent, Qt::Dialog | Qt::MSWindowsFixedSizeDialogHint | Qt::WindowTitleHint |
+                          Qt::WindowCloseButtonHint) {
   setObjectName("frmHelpAbout");
   setWindowTitle("Tessarin");
   setModal(false);
@@ -20,7 +21,8 @@ frmHelpAbout::frmHelpAbout(QWidget* parent)
   Image1->setPixmap(LogoPicture());
   Image1->setGeometry(Twips(600), Twips(240), Twips(3000), Twips(900));
 
-  auto* version = new QLabel(QStringLiteral("Version %1\nBuilds and publishes small static web sites.").arg(TESSARIN_VERSION), this);
+  auto* version = new QLabel(
+      QStringLiteral("Version %1\nBuilds and publishes small static web sites.").arg(TESSARIN_VERSION), this);
   version->setObjectName("lblVersion");
   version->setAlignment(Qt::AlignCenter);
   version->setGeometry(Twips(120), Twips(1440), Twips(3915), Twips(1200));

@@ -26,7 +26,8 @@ QCheckBox* MakeCheckBox(const QString& caption, const char* name, bool checked, 
 }  // namespace
 
 frmOptionsTessarin::frmOptionsTessarin(AppState& state, QWidget* parent)
-    : QDialog(parent, Qt::Dialog | Qt::MSWindowsFixedSizeDialogHint | Qt::WindowTitleHint | Qt::WindowCloseButtonHint),
+    : QDialog(parent, Qt::Dialog | Qt::MSWindowsFixedSizeDialogHint | Qt::WindowTitleHint |
+                          Qt::WindowCloseButtonHint),
       state_(state) {
   setObjectName("frmOptionsTessarin");
   setWindowTitle("Tessarin Options");
@@ -47,7 +48,8 @@ frmOptionsTessarin::frmOptionsTessarin(AppState& state, QWidget* parent)
 
   auto* generate = new QGroupBox("Generate", this);
   generate->setGeometry(Twips(120), Twips(1560), Twips(2295), Twips(1455));
-  chkAutoGenerate = MakeCheckBox("Automatically before Install", "chkAutoGenerate", options.fAutoGenerate, generate);
+  chkAutoGenerate =
+      MakeCheckBox("Automatically before Install", "chkAutoGenerate", options.fAutoGenerate, generate);
   chkGenerateChildren = MakeCheckBox("Children", "chkGenerateChildren", options.fGenerateChildren, generate);
   auto* generateLayout = new QVBoxLayout(generate);
   generateLayout->addWidget(chkAutoGenerate);
@@ -91,7 +93,8 @@ bool frmOptionsTessarin::TakeOverTypesFile(const std::string& typesFile) {
     if (ui.MessageBox("This types file already exists. Do you want to save the current types over it.",
                       MsgStyle::YesNoQuestion) == MsgAnswer::Yes) {
       SaveTypes(state_);
-    } else if (ui.MessageBox("Do you want to load types from this file.", MsgStyle::YesNoQuestion) == MsgAnswer::Yes) {
+    } else if (ui.MessageBox("Do you want to load types from this file.", MsgStyle::YesNoQuestion) ==
+               MsgAnswer::Yes) {
       LoadTypes(state_);
     }
     return true;

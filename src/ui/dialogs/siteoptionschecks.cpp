@@ -40,10 +40,12 @@ std::optional<int> ParseDays(const std::string& text) {
 std::optional<Refusal> CheckSiteOptions(const AppState& state, const SiteOptionsInput& in) {
   if (!IsDirectory(in.SrcDir)) return Refusal{"Source directory: " + in.SrcDir + " is not a valid directory"};
   if (!in.fFtp) {
-    if (!IsDirectory(in.TargetDir)) return Refusal{"Target directory: " + in.TargetDir + " is not a valid directory"};
+    if (!IsDirectory(in.TargetDir))
+      return Refusal{"Target directory: " + in.TargetDir + " is not a valid directory"};
     if (in.SrcDir == in.TargetDir) return Refusal{"Source and Target directory cannot be the same"};
   } else if (in.Username.empty() || in.Password.empty() || in.Machine.empty()) {
-    return Refusal{"You have selected installation by Ftp. You must supply the machine, username and password"};
+    return Refusal{
+        "You have selected installation by Ftp. You must supply the machine, username and password"};
   }
   if (!in.NewToken.empty() && !NamesObject(state, in.NewToken)) {
     return Refusal{"New Token: " + in.NewToken + " does not exist", MsgStyle::Exclamation};
@@ -52,7 +54,8 @@ std::optional<Refusal> CheckSiteOptions(const AppState& state, const SiteOptions
     return Refusal{"Updated Token: " + in.UpdatedToken + " does not exist", MsgStyle::Exclamation};
   }
   if (!ParseDays(in.NewDays)) {
-    return Refusal{"New Token days: " + in.NewDays + " is not a whole number from 0 to 32767", MsgStyle::Exclamation};
+    return Refusal{"New Token days: " + in.NewDays + " is not a whole number from 0 to 32767",
+                   MsgStyle::Exclamation};
   }
   if (!ParseDays(in.UpdatedDays)) {
     return Refusal{"Updated Token days: " + in.UpdatedDays + " is not a whole number from 0 to 32767",
@@ -62,8 +65,17 @@ std::optional<Refusal> CheckSiteOptions(const AppState& state, const SiteOptions
 }
 
 SiteOptionsInput InputFrom(const SiteSettings& o) {
-  return {o.SrcDir,       o.TargetDir, o.BaseUrl,  o.NewToken, std::to_string(o.NewDays), o.UpdatedToken,
-          std::to_string(o.UpdatedDays), o.fFtp, o.Machine, o.Username, o.Password};
+  return {o.SrcDir,
+          o.TargetDir,
+          o.BaseUrl,
+          o.NewToken,
+          std::to_string(o.NewDays),
+          o.UpdatedToken,
+          std::to_string(o.UpdatedDays),
+          o.fFtp,
+          o.Machine,
+          o.Username,
+          o.Password};
 }
 
 SiteSettings SettingsFrom(const SiteOptionsInput& in) {

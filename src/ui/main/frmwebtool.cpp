@@ -1,12 +1,12 @@
 #include "ui/main/frmwebtool.h"
 
+#include <QCloseEvent>
 #include <QFrame>
 #include <QGuiApplication>
 #include <QHeaderView>
 #include <QLabel>
 #include <QMenu>
 #include <QMenuBar>
-#include <QCloseEvent>
 #include <QResizeEvent>
 #include <QScreen>
 
@@ -50,7 +50,8 @@ QAction* Mirror(QMenu* popup, const char* name, const QString& caption, QAction*
   QAction* action = Item(popup, name, caption);
   action->setEnabled(command->isEnabled());
   QObject::connect(action, &QAction::triggered, command, &QAction::trigger);
-  QObject::connect(command, &QAction::changed, action, [action, command] { action->setEnabled(command->isEnabled()); });
+  QObject::connect(command, &QAction::changed, action,
+                   [action, command] { action->setEnabled(command->isEnabled()); });
   return action;
 }
 
@@ -154,9 +155,9 @@ void frmWebTool::BuildMenus() {
   mnuHelpAbout = Item(mnuHelp, "mnuHelpAbout", "&About Tessarin");
 
   // Commands on objects that this window does not offer yet stay disabled.
-  for (QAction* unbuilt : {mnuFileNewPage, mnuFileNewInstance, mnuFileRemovePage, mnuObjectDetails, mnuEditPage,
-                           mnuEditPreview, mnuEditCopy, mnuEditPaste, mnuObjectChangeRef, mnuOptionsTypes,
-                           mnuToolsFind, mnuToolsSearchAndReplace}) {
+  for (QAction* unbuilt : {mnuFileNewPage, mnuFileNewInstance, mnuFileRemovePage, mnuObjectDetails,
+                           mnuEditPage, mnuEditPreview, mnuEditCopy, mnuEditPaste, mnuObjectChangeRef,
+                           mnuOptionsTypes, mnuToolsFind, mnuToolsSearchAndReplace}) {
     unbuilt->setEnabled(false);
   }
 
@@ -242,7 +243,8 @@ void frmWebTool::BuildToolbar() {
       {&imgTbInstall, "imgTbInstall", ToolPicture::Install, 2160, mnuToolsInstallObject},
   };
   for (const Button& b : buttons) {
-    auto* button = new PictureButton(b.name, ToolbarPicture(b.picture, false), ToolbarPicture(b.picture, true), ToolBar);
+    auto* button =
+        new PictureButton(b.name, ToolbarPicture(b.picture, false), ToolbarPicture(b.picture, true), ToolBar);
     button->move(Twips(b.x), Twips(120));
     button->setToolTip(b.command->text().remove('&'));
     connect(button, &PictureButton::clicked, b.command, &QAction::trigger);
@@ -269,8 +271,8 @@ void frmWebTool::resizeEvent(QResizeEvent* event) {
 
 void frmWebTool::ShowSiteState(bool initialised) {
   siteInitialised_ = initialised;
-  for (QAction* item : {mnuFileNewPage, mnuFileRemovePage, mnuFileSep2, mnuFileSave, mnuFileSaveAs, mnuFileImport,
-                        mnuOptionsSite, mnuFileNewInstance}) {
+  for (QAction* item : {mnuFileNewPage, mnuFileRemovePage, mnuFileSep2, mnuFileSave, mnuFileSaveAs,
+                        mnuFileImport, mnuOptionsSite, mnuFileNewInstance}) {
     item->setVisible(initialised);
   }
   mnuFileNewInstance->setEnabled(false);
@@ -353,7 +355,10 @@ void frmWebTool::grdSite_DblClick() {
 }
 
 void frmWebTool::OpenSiteOptions(bool fEdit) {
-  ShowOnce(siteOptions_, [this] { return new frmEditProject(state_, [this] { SiteInit(); }, this); });
+  ShowOnce(siteOptions_, [this] {
+    return new frmEditProject(
+        state_, [this] { SiteInit(); }, this);
+  });
   siteOptions_->fEdit = fEdit;
 }
 

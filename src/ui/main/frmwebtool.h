@@ -9,8 +9,8 @@
 #include "ui/dialogs/frmeditproject.h"
 #include "ui/dialogs/frmhelpabout.h"
 #include "ui/dialogs/frmoptionstessarin.h"
-#include "ui/main/sitelifecycle.h"
 #include "ui/main/sitegridview.h"
+#include "ui/main/sitelifecycle.h"
 
 class QAction;
 class QFrame;

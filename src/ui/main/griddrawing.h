@@ -9,7 +9,16 @@
 namespace tessarin {
 
 // The grid's columns; column 0 holds the tree prefix and has no header.
-enum GridColumn { kColPrefix = 0, kColType, kColName, kColFile, kColRef, kColUpdated, kColGenerated, kColUploaded };
+enum GridColumn {
+  kColPrefix = 0,
+  kColType,
+  kColName,
+  kColFile,
+  kColRef,
+  kColUpdated,
+  kColGenerated,
+  kColUploaded
+};
 inline constexpr int kGridColumns = 8;
 
 // One drawn data row of the site grid. A row names its object only by RefName. A zero

@@ -9,8 +9,8 @@
 namespace tessarin {
 namespace {
 
-const char* const kHeaders[kGridColumns] = {"", "Type", "Description", "File", "REF", "Updated", "Generated",
-                                            "Uploaded"};
+const char* const kHeaders[kGridColumns] = {"",    "Type",    "Description", "File",
+                                            "REF", "Updated", "Generated",   "Uploaded"};
 
 }  // namespace
 
@@ -27,21 +27,31 @@ int SiteGridModel::rowCount(const QModelIndex& parent) const {
   return parent.isValid() ? 0 : static_cast<int>(rows_.size());
 }
 
-int SiteGridModel::columnCount(const QModelIndex& parent) const { return parent.isValid() ? 0 : kGridColumns; }
+int SiteGridModel::columnCount(const QModelIndex& parent) const {
+  return parent.isValid() ? 0 : kGridColumns;
+}
 
 std::string SiteGridModel::CellText(int row, int col) const {
   if (row == 0) return col >= 0 && col < kGridColumns ? kHeaders[col] : "";
   if (row < 1 || row >= Rows()) return {};
   const GridRow& r = rows_[static_cast<std::size_t>(row - 1)];
   switch (col) {
-    case kColPrefix: return r.Prefix;
-    case kColName: return r.Name;
-    case kColFile: return r.Filename;
-    case kColRef: return r.RefName;
-    case kColUpdated: return FromQ(GridDateText(r.Updated));
-    case kColGenerated: return FromQ(GridDateText(r.Generated));
-    case kColUploaded: return FromQ(GridDateText(r.Uploaded));
-    default: return {};
+    case kColPrefix:
+      return r.Prefix;
+    case kColName:
+      return r.Name;
+    case kColFile:
+      return r.Filename;
+    case kColRef:
+      return r.RefName;
+    case kColUpdated:
+      return FromQ(GridDateText(r.Updated));
+    case kColGenerated:
+      return FromQ(GridDateText(r.Generated));
+    case kColUploaded:
+      return FromQ(GridDateText(r.Uploaded));
+    default:
+      return {};
   }
 }
 

@@ -23,9 +23,8 @@ void SiteLifeCycle::NewSite() {
 void SiteLifeCycle::OpenSite() {
   const std::string path = state_.ui.FileDialog(kSiteFilter, FileDialogMode::Open);
   if (path.empty()) return;
-  if (state_.fSiteChanged &&
-      state_.ui.MessageBox("Do you want to save your current changes first", MsgStyle::YesNoQuestion) ==
-          MsgAnswer::Yes) {
+  if (state_.fSiteChanged && state_.ui.MessageBox("Do you want to save your current changes first",
+                                                  MsgStyle::YesNoQuestion) == MsgAnswer::Yes) {
     SaveSite();
   }
   siteFileName_ = path;
@@ -61,9 +60,8 @@ void SiteLifeCycle::ImportSite() {
 }
 
 void SiteLifeCycle::Closing() {
-  if (state_.fSiteChanged &&
-      state_.ui.MessageBox("You have unsaved changes. Do you want to save them?", MsgStyle::YesNoQuestionDefaultNo) ==
-          MsgAnswer::Yes) {
+  if (state_.fSiteChanged && state_.ui.MessageBox("You have unsaved changes. Do you want to save them?",
+                                                  MsgStyle::YesNoQuestionDefaultNo) == MsgAnswer::Yes) {
     SaveSite();
   }
 }

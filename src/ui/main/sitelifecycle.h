@@ -52,7 +52,8 @@ class SiteLifeCycle {
 };
 
 // The filter of every site-file dialog.
-inline constexpr const char* kSiteFilter = "Site Files (*.site)|*.site|Text Files (*.txt)|*.txt|All Files (*.*)|*.*";
+inline constexpr const char* kSiteFilter =
+    "Site Files (*.site)|*.site|Text Files (*.txt)|*.txt|All Files (*.*)|*.*";
 inline constexpr const char* kUntitled = "Untitled.site";
 
 }  // namespace tessarin

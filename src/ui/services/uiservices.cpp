@@ -30,15 +30,24 @@ bool IsQuestion(MsgStyle style) {
 
 const char* StyleName(MsgStyle style) {
   switch (style) {
-    case MsgStyle::Plain: return "plain";
-    case MsgStyle::Critical: return "critical";
-    case MsgStyle::Exclamation: return "exclamation";
-    case MsgStyle::Information: return "information";
-    case MsgStyle::OkCancelQuestion: return "OK/Cancel question";
-    case MsgStyle::YesNoQuestion: return "Yes/No question";
-    case MsgStyle::YesNoQuestionDefaultNo: return "Yes/No question, No default";
-    case MsgStyle::YesNoExclamation: return "Yes/No exclamation";
-    case MsgStyle::YesNoCancelQuestion: return "Yes/No/Cancel question";
+    case MsgStyle::Plain:
+      return "plain";
+    case MsgStyle::Critical:
+      return "critical";
+    case MsgStyle::Exclamation:
+      return "exclamation";
+    case MsgStyle::Information:
+      return "information";
+    case MsgStyle::OkCancelQuestion:
+      return "OK/Cancel question";
+    case MsgStyle::YesNoQuestion:
+      return "Yes/No question";
+    case MsgStyle::YesNoQuestionDefaultNo:
+      return "Yes/No question, No default";
+    case MsgStyle::YesNoExclamation:
+      return "Yes/No exclamation";
+    case MsgStyle::YesNoCancelQuestion:
+      return "Yes/No/Cancel question";
   }
   return "unknown";
 }

@@ -50,13 +50,16 @@ void DrawCut(QPainter& p, const QRectF& r) {
   const qreal ring = r.width() * 0.22;
   p.drawEllipse(QRectF(r.left() + r.width() * 0.1, r.bottom() - ring, ring, ring));
   p.drawEllipse(QRectF(r.right() - r.width() * 0.1 - ring, r.bottom() - ring, ring, ring));
-  p.drawLine(QPointF(r.left() + r.width() * 0.3, r.bottom() - ring), QPointF(r.right() - r.width() * 0.25, r.top()));
-  p.drawLine(QPointF(r.right() - r.width() * 0.3, r.bottom() - ring), QPointF(r.left() + r.width() * 0.25, r.top()));
+  p.drawLine(QPointF(r.left() + r.width() * 0.3, r.bottom() - ring),
+             QPointF(r.right() - r.width() * 0.25, r.top()));
+  p.drawLine(QPointF(r.right() - r.width() * 0.3, r.bottom() - ring),
+             QPointF(r.left() + r.width() * 0.25, r.top()));
 }
 
 void DrawCopy(QPainter& p, const QRectF& r) {
   DrawPage(p, QRectF(r.left(), r.top(), r.width() * 0.6, r.height() * 0.75));
-  DrawPage(p, QRectF(r.left() + r.width() * 0.4, r.top() + r.height() * 0.25, r.width() * 0.6, r.height() * 0.75));
+  DrawPage(
+      p, QRectF(r.left() + r.width() * 0.4, r.top() + r.height() * 0.25, r.width() * 0.6, r.height() * 0.75));
 }
 
 void DrawPaste(QPainter& p, const QRectF& r) {
@@ -65,22 +68,26 @@ void DrawPaste(QPainter& p, const QRectF& r) {
   p.drawRoundedRect(r.adjusted(r.width() * 0.1, r.height() * 0.1, -r.width() * 0.25, 0), 2, 2);
   p.setBrush(kFace);
   p.drawRect(QRectF(r.left() + r.width() * 0.3, r.top(), r.width() * 0.3, r.height() * 0.2));
-  DrawPage(p, QRectF(r.left() + r.width() * 0.45, r.top() + r.height() * 0.35, r.width() * 0.55, r.height() * 0.65));
+  DrawPage(p, QRectF(r.left() + r.width() * 0.45, r.top() + r.height() * 0.35, r.width() * 0.55,
+                     r.height() * 0.65));
 }
 
 void DrawGenerate(QPainter& p, const QRectF& r) {
   DrawPage(p, r.adjusted(0, 0, -r.width() * 0.35, 0));
   QPolygonF bolt;
-  bolt << QPointF(r.left() + r.width() * 0.75, r.top()) << QPointF(r.left() + r.width() * 0.5, r.center().y() + 1)
-       << QPointF(r.left() + r.width() * 0.7, r.center().y() + 1) << QPointF(r.left() + r.width() * 0.55, r.bottom())
-       << QPointF(r.right(), r.center().y() - 2) << QPointF(r.left() + r.width() * 0.8, r.center().y() - 2);
+  bolt << QPointF(r.left() + r.width() * 0.75, r.top())
+       << QPointF(r.left() + r.width() * 0.5, r.center().y() + 1)
+       << QPointF(r.left() + r.width() * 0.7, r.center().y() + 1)
+       << QPointF(r.left() + r.width() * 0.55, r.bottom()) << QPointF(r.right(), r.center().y() - 2)
+       << QPointF(r.left() + r.width() * 0.8, r.center().y() - 2);
   p.setPen(QPen(kInk, 1));
   p.setBrush(kAmber);
   p.drawPolygon(bolt);
 }
 
 void DrawInstall(QPainter& p, const QRectF& r) {
-  const QRectF globe(r.left() + r.width() * 0.35, r.top() + r.height() * 0.3, r.width() * 0.65, r.height() * 0.7);
+  const QRectF globe(r.left() + r.width() * 0.35, r.top() + r.height() * 0.3, r.width() * 0.65,
+                     r.height() * 0.7);
   p.setPen(QPen(kInk, 1));
   p.setBrush(QColor(120, 180, 230));
   p.drawEllipse(globe);
@@ -88,10 +95,13 @@ void DrawInstall(QPainter& p, const QRectF& r) {
   p.setBrush(Qt::NoBrush);
   p.drawEllipse(globe.adjusted(globe.width() * 0.3, 0, -globe.width() * 0.3, 0));
   QPolygonF arrow;
-  arrow << QPointF(r.left(), r.top() + r.height() * 0.15) << QPointF(r.left() + r.width() * 0.3, r.top() + r.height() * 0.15)
-        << QPointF(r.left() + r.width() * 0.3, r.top()) << QPointF(r.left() + r.width() * 0.55, r.top() + r.height() * 0.3)
+  arrow << QPointF(r.left(), r.top() + r.height() * 0.15)
+        << QPointF(r.left() + r.width() * 0.3, r.top() + r.height() * 0.15)
+        << QPointF(r.left() + r.width() * 0.3, r.top())
+        << QPointF(r.left() + r.width() * 0.55, r.top() + r.height() * 0.3)
         << QPointF(r.left() + r.width() * 0.3, r.top() + r.height() * 0.6)
-        << QPointF(r.left() + r.width() * 0.3, r.top() + r.height() * 0.45) << QPointF(r.left(), r.top() + r.height() * 0.45);
+        << QPointF(r.left() + r.width() * 0.3, r.top() + r.height() * 0.45)
+        << QPointF(r.left(), r.top() + r.height() * 0.45);
   p.setBrush(kTeal);
   p.drawPolygon(arrow);
 }
@@ -155,12 +165,24 @@ QPixmap ToolbarPicture(ToolPicture which, bool down) {
   const qreal shift = down ? 1 : 0;
   const QRectF area(4 + shift, 3 + shift, w - 8, h - 6);
   switch (which) {
-    case ToolPicture::New: DrawNew(p, area); break;
-    case ToolPicture::Cut: DrawCut(p, area); break;
-    case ToolPicture::Copy: DrawCopy(p, area); break;
-    case ToolPicture::Paste: DrawPaste(p, area); break;
-    case ToolPicture::Generate: DrawGenerate(p, area); break;
-    case ToolPicture::Install: DrawInstall(p, area); break;
+    case ToolPicture::New:
+      DrawNew(p, area);
+      break;
+    case ToolPicture::Cut:
+      DrawCut(p, area);
+      break;
+    case ToolPicture::Copy:
+      DrawCopy(p, area);
+      break;
+    case ToolPicture::Paste:
+      DrawPaste(p, area);
+      break;
+    case ToolPicture::Generate:
+      DrawGenerate(p, area);
+      break;
+    case ToolPicture::Install:
+      DrawInstall(p, area);
+      break;
   }
   return pm;
 }

@@ -6,7 +6,9 @@
 
 namespace tessarin {
 
-QString ToQ(const std::string& text) { return QString::fromLocal8Bit(text.data(), static_cast<qsizetype>(text.size())); }
+QString ToQ(const std::string& text) {
+  return QString::fromLocal8Bit(text.data(), static_cast<qsizetype>(text.size()));
+}
 
 std::string FromQ(const QString& text) { return text.toLocal8Bit().toStdString(); }
 

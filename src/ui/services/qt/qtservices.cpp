@@ -40,8 +40,8 @@ std::string QtServices::InputBox(const std::string& prompt, const std::string& t
                                  const std::string& defaultText) {
   const NormalPointer pointer;
   bool ok = false;
-  const QString answer =
-      QInputDialog::getText(parent_, ToQ(title), DisplayText(prompt), QLineEdit::Normal, ToQ(defaultText), &ok);
+  const QString answer = QInputDialog::getText(parent_, ToQ(title), DisplayText(prompt), QLineEdit::Normal,
+                                               ToQ(defaultText), &ok);
   return ok ? FromQ(answer) : std::string();
 }
 
