@@ -14,14 +14,31 @@ if(TESSARIN_FUZZ)
   add_compile_options(-fsanitize=fuzzer-no-link)
 endif()
 
-# tessarin_add_library(NAME SOURCES... [DEPENDS targets...])
-# A core library: plain C++20, alias tessarin::NAME, headers reached as "NAME/header.h"
-# from the src folder.
+# tessarin_include_view(TARGET FOLDER)
+# Headers are reached as "FOLDER/header.h". A target's include path holds only a view with its
+# own folder in it, so a library sees its own headers and those of the libraries it links,
+# and an include that points up the layers fails to compile.
+function(tessarin_include_view target folder)
+  set(view ${CMAKE_BINARY_DIR}/include-views/${target})
+  get_filename_component(parent ${view}/${folder} DIRECTORY)
+  file(MAKE_DIRECTORY ${parent})
+  if(NOT EXISTS ${view}/${folder})
+    file(CREATE_LINK ${CMAKE_CURRENT_SOURCE_DIR} ${view}/${folder} SYMBOLIC)
+  endif()
+  target_include_directories(${target} PUBLIC ${view})
+endfunction()
+
+# tessarin_add_library(NAME SOURCES... [FOLDER dir] [DEPENDS targets...])
+# A library of one source folder (FOLDER, relative to src; by default NAME), alias
+# tessarin::NAME.
 function(tessarin_add_library name)
-  cmake_parse_arguments(ARG "" "" "SOURCES;DEPENDS" ${ARGN})
+  cmake_parse_arguments(ARG "" "FOLDER" "SOURCES;DEPENDS" ${ARGN})
+  if(NOT ARG_FOLDER)
+    set(ARG_FOLDER ${name})
+  endif()
   add_library(tessarin_${name} STATIC ${ARG_SOURCES})
   add_library(tessarin::${name} ALIAS tessarin_${name})
-  target_include_directories(tessarin_${name} PUBLIC ${PROJECT_SOURCE_DIR}/src)
+  tessarin_include_view(tessarin_${name} ${ARG_FOLDER})
   target_link_libraries(tessarin_${name} PUBLIC ${ARG_DEPENDS})
   tessarin_warnings(tessarin_${name})
 endfunction()

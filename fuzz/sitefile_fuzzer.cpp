@@ -8,8 +8,8 @@
 
 #include "fuzz/fuzzsupport.h"
 #include "platform/clock.h"
+#include "services/scriptedservices.h"
 #include "store/sitefile.h"
-#include "ui/services/scriptedservices.h"
 
 namespace tessarin::fuzzing {
 namespace {

@@ -6,8 +6,8 @@
 
 #include "fuzz/fuzzsupport.h"
 #include "platform/clock.h"
+#include "services/scriptedservices.h"
 #include "store/typesfile.h"
-#include "ui/services/scriptedservices.h"
 
 namespace tessarin::fuzzing {
 namespace {

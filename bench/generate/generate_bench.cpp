@@ -21,7 +21,7 @@
 #include "platform/clock.h"
 #include "platform/paths.h"
 #include "referencereplacer.h"
-#include "ui/services/consoleservices.h"
+#include "services/consoleservices.h"
 
 namespace tessarin {
 namespace {

@@ -14,9 +14,9 @@
 
 #include "platform/clock.h"
 #include "platform/filebytes.h"
+#include "services/scriptedservices.h"
 #include "store/filetext.h"
 #include "store/sitefile.h"
-#include "ui/services/scriptedservices.h"
 
 namespace {
 

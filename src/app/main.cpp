@@ -6,7 +6,7 @@
 #include "store/secret/libsecretstore.h"
 #include "store/startup.h"
 #include "ui/main/frmwebtool.h"
-#include "ui/services/qt/qtservices.h"
+#include "ui/qtservices/qtservices.h"
 
 int main(int argc, char* argv[]) {
   QApplication app(argc, argv);

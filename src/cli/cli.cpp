@@ -6,12 +6,12 @@
 
 #include "cli/command.h"
 #include "platform/clock.h"
+#include "services/consoleservices.h"
 #include "store/itemreader.h"
 #include "store/optionsfile.h"
 #include "store/sitefile.h"
 #include "store/startup.h"
 #include "store/typesfile.h"
-#include "ui/services/consoleservices.h"
 
 namespace tessarin::cli {
 namespace {

@@ -6,7 +6,7 @@
 #include "model/objectlist.h"
 #include "model/typetable.h"
 #include "platform/clock.h"
-#include "ui/services/uiservices.h"
+#include "services/uiservices.h"
 
 namespace tessarin {
 

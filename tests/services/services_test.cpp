@@ -3,8 +3,8 @@
 #include <cstdio>
 #include <string>
 
-#include "ui/services/consoleservices.h"
-#include "ui/services/scriptedservices.h"
+#include "services/consoleservices.h"
+#include "services/scriptedservices.h"
 
 namespace tessarin {
 namespace {

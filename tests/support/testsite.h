@@ -6,7 +6,7 @@
 #include "model/appstate.h"
 #include "model/siteops.h"
 #include "platform/clock.h"
-#include "ui/services/scriptedservices.h"
+#include "services/scriptedservices.h"
 
 namespace tessarin::testing_support {
 

@@ -7,7 +7,7 @@
 #include "support/testsite.h"
 #include "ui/main/frmwebtool.h"
 #include "ui/main/griddrawing.h"
-#include "ui/services/qt/qtext.h"
+#include "ui/qtservices/qtext.h"
 
 namespace tessarin {
 namespace {

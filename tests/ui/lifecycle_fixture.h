@@ -12,7 +12,7 @@
 #include "tempdir.h"
 #include "ui/main/frmwebtool.h"
 #include "ui/main/picturebutton.h"
-#include "ui/services/qt/qtext.h"
+#include "ui/qtservices/qtext.h"
 
 namespace tessarin::testing_support {
 

@@ -1,4 +1,4 @@
-#include "ui/services/qt/qtservices.h"
+#include "ui/qtservices/qtservices.h"
 
 #include <gtest/gtest.h>
 
@@ -7,10 +7,10 @@
 #include <QLabel>
 #include <QPushButton>
 
-#include "ui/services/qt/frmgenerate.h"
-#include "ui/services/qt/msgboxspec.h"
-#include "ui/services/qt/qtext.h"
-#include "ui/services/qt/qtfilter.h"
+#include "ui/qtservices/frmgenerate.h"
+#include "ui/qtservices/msgboxlook.h"
+#include "ui/qtservices/qtext.h"
+#include "ui/qtservices/qtfilter.h"
 
 namespace tessarin {
 namespace {
@@ -38,12 +38,12 @@ TEST(QtServices, EveryMessageStyleHasItsButtonsIconAndDefault) {
   };
   for (const StyleCase& c : cases) {
     SCOPED_TRACE(StyleName(c.style));
-    const MsgBoxSpec spec = SpecFor(c.style);
-    EXPECT_EQ(spec.buttons, c.buttons);
-    EXPECT_EQ(spec.icon, c.icon);
-    EXPECT_EQ(spec.defaultButton, c.defaultButton);
+    const MsgBoxLook look = LookFor(c.style);
+    EXPECT_EQ(look.buttons, c.buttons);
+    EXPECT_EQ(look.icon, c.icon);
+    EXPECT_EQ(look.defaultButton, c.defaultButton);
     // The default button answers what the core expects of the style.
-    EXPECT_EQ(AnswerFor(spec.defaultButton), DefaultAnswer(c.style));
+    EXPECT_EQ(AnswerFor(look.defaultButton), DefaultAnswer(c.style));
   }
 }
 

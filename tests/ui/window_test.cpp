@@ -10,7 +10,7 @@
 #include "support/testsite.h"
 #include "ui/main/frmwebtool.h"
 #include "ui/main/picturebutton.h"
-#include "ui/services/qt/qtext.h"
+#include "ui/qtservices/qtext.h"
 
 namespace tessarin {
 namespace {

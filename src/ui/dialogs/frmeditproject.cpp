@@ -10,7 +10,7 @@
 #include <QVBoxLayout>
 
 #include "ui/dialogs/textbox.h"
-#include "ui/services/qt/qtext.h"
+#include "ui/qtservices/qtext.h"
 
 namespace tessarin {
 namespace {

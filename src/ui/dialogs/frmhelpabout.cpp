@@ -3,8 +3,8 @@
 #include <QLabel>
 #include <QPushButton>
 
-#include "ui/services/qt/artwork.h"
-#include "ui/services/qt/qtext.h"
+#include "ui/qtservices/artwork.h"
+#include "ui/qtservices/qtext.h"
 
 namespace tessarin {
 

@@ -11,7 +11,7 @@
 #include "store/optionsfile.h"
 #include "store/typesfile.h"
 #include "ui/dialogs/textbox.h"
-#include "ui/services/qt/qtext.h"
+#include "ui/qtservices/qtext.h"
 
 namespace tessarin {
 namespace {

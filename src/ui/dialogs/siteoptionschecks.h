@@ -4,7 +4,7 @@
 #include <string>
 
 #include "model/appstate.h"
-#include "ui/services/uiservices.h"
+#include "services/uiservices.h"
 
 namespace tessarin {
 

@@ -19,8 +19,8 @@
 #include "ui/dialogs/frmeditproject.h"
 #include "ui/dialogs/frmhelpabout.h"
 #include "ui/main/picturebutton.h"
-#include "ui/services/qt/artwork.h"
-#include "ui/services/qt/qtext.h"
+#include "ui/qtservices/artwork.h"
+#include "ui/qtservices/qtext.h"
 
 namespace tessarin {
 namespace {

@@ -4,7 +4,7 @@
 #include <QLocale>
 #include <QPixmap>
 
-#include "ui/services/qt/qtext.h"
+#include "ui/qtservices/qtext.h"
 
 namespace tessarin {
 namespace {

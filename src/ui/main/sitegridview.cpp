@@ -7,7 +7,7 @@
 #include <QMouseEvent>
 
 #include "model/appstate.h"
-#include "ui/services/qt/qtext.h"
+#include "ui/qtservices/qtext.h"
 
 namespace tessarin {
 namespace {

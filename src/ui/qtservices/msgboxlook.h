@@ -2,18 +2,18 @@
 
 #include <QMessageBox>
 
-#include "ui/services/uiservices.h"
+#include "services/uiservices.h"
 
 namespace tessarin {
 
 // How one message style looks in Qt: its buttons, icon and default button.
-struct MsgBoxSpec {
+struct MsgBoxLook {
   QMessageBox::StandardButtons buttons;
   QMessageBox::Icon icon;
   QMessageBox::StandardButton defaultButton;
 };
 
-MsgBoxSpec SpecFor(MsgStyle style);
+MsgBoxLook LookFor(MsgStyle style);
 
 // The core's answer for the button Qt reports; closing the box counts as its escape
 // button (Cancel or No), or OK for a box with only OK.

@@ -1,4 +1,4 @@
-#include "ui/services/qt/frmgenerate.h"
+#include "ui/qtservices/frmgenerate.h"
 
 #include <QGuiApplication>
 #include <QHBoxLayout>
@@ -7,8 +7,8 @@
 #include <QScreen>
 #include <QVBoxLayout>
 
-#include "ui/services/qt/artwork.h"
-#include "ui/services/qt/qtext.h"
+#include "ui/qtservices/artwork.h"
+#include "ui/qtservices/qtext.h"
 
 namespace tessarin {
 

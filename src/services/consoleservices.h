@@ -2,7 +2,7 @@
 
 #include <cstdio>
 
-#include "ui/services/uiservices.h"
+#include "services/uiservices.h"
 
 namespace tessarin {
 

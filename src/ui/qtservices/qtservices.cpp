@@ -1,13 +1,13 @@
-#include "ui/services/qt/qtservices.h"
+#include "ui/qtservices/qtservices.h"
 
 #include <QApplication>
 #include <QFileDialog>
 #include <QInputDialog>
 #include <QMessageBox>
 
-#include "ui/services/qt/msgboxspec.h"
-#include "ui/services/qt/qtext.h"
-#include "ui/services/qt/qtfilter.h"
+#include "ui/qtservices/msgboxlook.h"
+#include "ui/qtservices/qtext.h"
+#include "ui/qtservices/qtfilter.h"
 
 namespace tessarin {
 namespace {
@@ -29,9 +29,9 @@ class NormalPointer {
 }  // namespace
 
 MsgAnswer QtServices::MessageBox(const std::string& text, MsgStyle style) {
-  const MsgBoxSpec spec = SpecFor(style);
-  QMessageBox box(spec.icon, kTitle, DisplayText(text), spec.buttons, parent_);
-  box.setDefaultButton(spec.defaultButton);
+  const MsgBoxLook look = LookFor(style);
+  QMessageBox box(look.icon, kTitle, DisplayText(text), look.buttons, parent_);
+  box.setDefaultButton(look.defaultButton);
   const NormalPointer pointer;
   return AnswerFor(static_cast<QMessageBox::StandardButton>(box.exec()));
 }

@@ -1,8 +1,8 @@
-#include "ui/services/qt/msgboxspec.h"
+#include "ui/qtservices/msgboxlook.h"
 
 namespace tessarin {
 
-MsgBoxSpec SpecFor(MsgStyle style) {
+MsgBoxLook LookFor(MsgStyle style) {
   using B = QMessageBox;
   switch (style) {
     case MsgStyle::Plain:

@@ -1,11 +1,11 @@
-#include "ui/services/qt/artwork.h"
+#include "ui/qtservices/artwork.h"
 
 #include <QFontMetrics>
 #include <QPainter>
 #include <QPainterPath>
 #include <QPolygonF>
 
-#include "ui/services/qt/qtext.h"
+#include "ui/qtservices/qtext.h"
 
 namespace tessarin {
 namespace {

@@ -1,4 +1,4 @@
-#include "ui/services/consoleservices.h"
+#include "services/consoleservices.h"
 
 #include <algorithm>
 

@@ -2,8 +2,8 @@
 
 #include <QPointer>
 
-#include "ui/services/qt/frmgenerate.h"
-#include "ui/services/uiservices.h"
+#include "services/uiservices.h"
+#include "ui/qtservices/frmgenerate.h"
 
 class QWidget;
 

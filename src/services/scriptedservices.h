@@ -5,7 +5,7 @@
 #include <string>
 #include <vector>
 
-#include "ui/services/uiservices.h"
+#include "services/uiservices.h"
 
 namespace tessarin {
 

@@ -1,4 +1,4 @@
-#include "ui/services/scriptedservices.h"
+#include "services/scriptedservices.h"
 
 #include <cstdio>
 

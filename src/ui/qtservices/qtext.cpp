@@ -1,4 +1,4 @@
-#include "ui/services/qt/qtext.h"
+#include "ui/qtservices/qtext.h"
 
 #include <QGuiApplication>
 #include <QScreen>

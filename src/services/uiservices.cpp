@@ -1,4 +1,4 @@
-#include "ui/services/uiservices.h"
+#include "services/uiservices.h"
 
 namespace tessarin {
 

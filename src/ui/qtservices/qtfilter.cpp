@@ -1,8 +1,8 @@
-#include "ui/services/qt/qtfilter.h"
+#include "ui/qtservices/qtfilter.h"
 
 #include <QStringList>
 
-#include "ui/services/qt/qtext.h"
+#include "ui/qtservices/qtext.h"
 
 namespace tessarin {
 namespace {
