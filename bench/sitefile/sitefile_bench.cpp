@@ -12,10 +12,10 @@
 #include <string>
 #include <vector>
 
+#include "platform/atomicfile.h"
 #include "platform/clock.h"
 #include "platform/filebytes.h"
 #include "services/scriptedservices.h"
-#include "store/filetext.h"
 #include "store/sitefile.h"
 
 namespace {

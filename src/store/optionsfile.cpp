@@ -1,7 +1,7 @@
 #include "store/optionsfile.h"
 
+#include "platform/atomicfile.h"
 #include "platform/filebytes.h"
-#include "store/filetext.h"
 #include "store/itemreader.h"
 #include "store/itemwriter.h"
 

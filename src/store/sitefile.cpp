@@ -1,8 +1,8 @@
 #include "store/sitefile.h"
 
 #include "model/textutil.h"
+#include "platform/atomicfile.h"
 #include "platform/filebytes.h"
-#include "store/filetext.h"
 
 namespace tessarin {
 namespace {

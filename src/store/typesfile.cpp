@@ -4,9 +4,9 @@
 
 #include <algorithm>
 
+#include "platform/atomicfile.h"
 #include "platform/filebytes.h"
 #include "store/bmpfile.h"
-#include "store/filetext.h"
 
 namespace tessarin {
 namespace {

@@ -28,6 +28,16 @@ TEST(CopyFileReplacing, CopiesEveryByteAndReplacesTheDestination) {
   EXPECT_EQ(ListTree(dir.Path("dst")), "logo.gif\n");
 }
 
+TEST(CopyFileReplacing, ANameOfTwoHundredFiftyBytesIsCopied) {
+  TempDir dir;
+  const std::string name(250, 'p');
+  WriteFile(dir.Path("src/" + name), kBinary);
+  std::filesystem::create_directories(dir.Path("dst"));
+  ASSERT_TRUE(CopyFileReplacing(dir.Path("src/" + name), dir.Path("dst/" + name)));
+  EXPECT_EQ(ReadFile(dir.Path("dst/" + name)), kBinary);
+  EXPECT_EQ(ListTree(dir.Path("dst")), name + "\n");
+}
+
 TEST(CopyFileReplacing, FailuresLeaveTheDestinationAsItWas) {
   struct Case {
     const char* what;

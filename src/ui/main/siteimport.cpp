@@ -4,8 +4,8 @@
 #include <cerrno>
 
 #include "model/siteops.h"
+#include "platform/atomicfile.h"
 #include "platform/filebytes.h"
-#include "store/filetext.h"
 #include "store/sitefile.h"
 
 namespace tessarin {

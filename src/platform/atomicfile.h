@@ -6,6 +6,9 @@
 
 namespace tessarin {
 
+// The name of every temporary file a save makes beside its target begins with this.
+inline constexpr std::string_view kAtomicTempPrefix = ".tsr";
+
 // Writes a file so that a failure never loses the old one: the bytes go to a temporary
 // file in the same directory, are flushed to the disk, and the temporary file is renamed
 // over the target only by Commit, when complete. A symbolic link is followed, so the file
@@ -19,6 +22,8 @@ class AtomicFile {
   AtomicFile& operator=(const AtomicFile&) = delete;
 
   void Write(std::string_view bytes);
+  // Appends everything that can still be read from an open descriptor.
+  void CopyFrom(int source);
   // 0 when the file is in place, else the errno of the first step that failed.
   int Commit();
 

@@ -1,4 +1,4 @@
-#include "store/filetext.h"
+#include "platform/atomicfile.h"
 
 #include <fcntl.h>
 #include <sys/stat.h>
@@ -43,7 +43,11 @@ int WriteAll(int fd, std::string_view contents) {
 }  // namespace
 
 AtomicFile::AtomicFile(const std::string& path) : target_(ResolveLinks(path)) {
-  const std::string pattern = target_ + ".tmp-XXXXXX";
+  // A short hidden name beside the target, so that a target name near the file system's
+  // limit can still be written, whatever its length.
+  const std::size_t slash = target_.rfind('/');
+  const std::string dir = slash == std::string::npos ? std::string() : target_.substr(0, slash + 1);
+  const std::string pattern = dir + std::string(kAtomicTempPrefix) + "XXXXXX";
   temporary_.assign(pattern.begin(), pattern.end());
   temporary_.push_back('\0');
   fd_ = mkostemp(temporary_.data(), O_CLOEXEC);
@@ -58,6 +62,19 @@ AtomicFile::~AtomicFile() {
 
 void AtomicFile::Write(std::string_view bytes) {
   if (error_ == 0) error_ = WriteAll(fd_, bytes);
+}
+
+void AtomicFile::CopyFrom(int source) {
+  char buffer[64 * 1024];
+  while (error_ == 0) {
+    const ssize_t got = read(source, buffer, sizeof buffer);
+    if (got == 0) return;
+    if (got < 0) {
+      if (errno != EINTR) error_ = errno;
+      continue;
+    }
+    error_ = WriteAll(fd_, std::string_view(buffer, static_cast<std::size_t>(got)));
+  }
 }
 
 int AtomicFile::Commit() {

@@ -1,4 +1,4 @@
-#include "store/filetext.h"
+#include "platform/atomicfile.h"
 
 #include <gtest/gtest.h>
 #include <sys/stat.h>
@@ -46,6 +46,14 @@ TEST(AtomicFile, TargetThatIsADirectoryFailsAndLeavesNoTemporaryFile) {
   std::filesystem::create_directory(dir.Path("taken"));
   EXPECT_EQ(WriteWholeFile(dir.Path("taken"), "text"), EISDIR);
   EXPECT_EQ(dir.Entries(), std::vector<std::string>{"taken"});
+}
+
+TEST(AtomicFile, ANameOfTwoHundredFiftyBytesCanBeWrittenAndCopied) {
+  TempDir dir;
+  const std::string name(250, 'n');
+  ASSERT_EQ(WriteWholeFile(dir.Path(name), "text"), 0);
+  EXPECT_EQ(TempDir::Read(dir.Path(name)), "text");
+  EXPECT_EQ(dir.Entries(), std::vector<std::string>{name});
 }
 
 }  // namespace
