@@ -92,6 +92,12 @@ std::unique_ptr<Clock> MakeClock(const Options& options, const char* sourceDateE
       throw UsageError(std::string("SOURCE_DATE_EPOCH must be a count of seconds, not \"") + sourceDateEpoch +
                        "\"");
     }
+    // A moment the site file's date items cannot hold would make the saved site unreadable.
+    const std::time_t latest = ToTimeT(MakeDateTime(kLastStorableYear, 12, 31, 23, 59, 59));
+    if (seconds > latest) {
+      throw UsageError(std::string("SOURCE_DATE_EPOCH ") + sourceDateEpoch + " lies after " +
+                       FormatIso(FromTimeT(latest)) + ", the last moment a site file can hold");
+    }
     return std::make_unique<FixedClock>(FromTimeT(static_cast<std::time_t>(seconds)));
   }
   return std::make_unique<SystemClock>();
@@ -143,11 +149,12 @@ int RunCommand(const Command& command, Parsed& parsed, const Environment& env) {
 
   const std::string& siteFile = parsed.words[1];
   SiteInit(state);
-  const OpenOutcome opened = OpenFile(state, siteFile, env.passwords);
-  if (opened == OpenOutcome::Refused || opened == OpenOutcome::Unreadable) return kExitUsage;
+  const SiteReport opened = OpenFile(state, siteFile, env.passwords);
+  ShowMessages(ui, opened.messages);
+  if (opened.outcome == OpenOutcome::Refused || opened.outcome == OpenOutcome::Unreadable) return kExitUsage;
 
-  Run run{state,         options, siteFile, {parsed.words.begin() + 2, parsed.words.end()},
-          env.passwords, env.out, opened};
+  Run run{state,         options, siteFile,      {parsed.words.begin() + 2, parsed.words.end()},
+          env.passwords, env.out, opened.outcome};
   const int status = command.run(run);
   std::fflush(env.out);
   if (status == kExitUsage) return kExitUsage;

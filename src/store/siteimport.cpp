@@ -1,12 +1,6 @@
-#include "ui/main/siteimport.h"
-
-#include <algorithm>
-#include <cerrno>
+#include "store/siteimport.h"
 
 #include "model/siteops.h"
-#include "platform/atomicfile.h"
-#include "platform/filebytes.h"
-#include "store/sitefile.h"
 
 namespace tessarin {
 namespace {
@@ -15,79 +9,71 @@ namespace {
 constexpr int kBadHeaderItem = 13;
 constexpr int kCannotOpen = 53;
 
-void Tell(AppState& state, const std::string& text) {
-  state.ui.SetBusy(false);
-  state.ui.MessageBox(text, MsgStyle::Plain);
-}
-
-// Reads the objects after the header into the site until the file ends, an object is
-// damaged, or a clashing name gets no replacement.
-void ReadObjects(AppState& state, ItemReader& in, SiteLayout layout) {
+// A name that an earlier object has gets a new one from the user; none stops the import.
+bool GiveUniqueName(AppState& state, WebObj& entry) {
   ObjectList& objects = state.SiteObjects;
-  for (int n = 1; !in.AtEnd(); ++n) {
-    WebObj& entry = objects.AppendFresh();
-    if (layout == SiteLayout::Current) {
-      ReadSiteObj(entry, in);
-    } else {
-      ReadSiteObj100(entry, in);
-    }
-    if (entry.RefName == "FATAL:ERROR") {
-      objects.Truncate(objects.NoOfObjects() - 1);
-      Tell(state, "Error reading file. The line(s) associated with object no " + std::to_string(n) +
-                      " may be corrupt. The rest of the file cannot be loaded");
-      return;
-    }
-    objects.NamesChanged();
-    if (FindObjIndex(state, entry.RefName) != objects.NoOfObjects()) {
-      state.ui.SetBusy(false);
-      const std::string answer =
-          AskNewRef(state, entry.RefName, "Imported reference is not unique, please enter a new reference");
-      if (answer.empty()) {
-        objects.Truncate(objects.NoOfObjects() - 1);
-        return;
-      }
-      entry.RefName = answer;
-      objects.NamesChanged();
-      state.ui.SetBusy(true);
-    }
-  }
+  objects.NamesChanged();
+  if (FindObjIndex(state, entry.RefName) == objects.NoOfObjects()) return true;
+  state.ui.SetBusy(false);
+  const std::string answer =
+      AskNewRef(state, entry.RefName, "Imported reference is not unique, please enter a new reference");
+  if (answer.empty()) return false;
+  entry.RefName = answer;
+  objects.NamesChanged();
+  state.ui.SetBusy(true);
+  return true;
 }
 
 }  // namespace
 
-void ImportFile(AppState& state, const std::string& path) {
+SiteReport ImportFile(AppState& state, const std::string& path) {
   ObjectList& objects = state.SiteObjects;
   const int before = objects.NoOfObjects();
   state.ui.SetBusy(true);
-  std::string contents;
-  errno = 0;
-  if (!ReadWholeFile(path, contents)) {
-    Tell(state, "Not a valid site file" + std::to_string(errno != 0 ? errno : kCannotOpen));
-    return;
-  }
-  ItemReader in(std::move(contents));
-  std::optional<SiteLayout> layout;
-  try {
-    layout = ReadSiteHeader(in, state.ui);
-  } catch (const ReadError&) {
-    Tell(state, "Not a valid site file" + std::to_string(kBadHeaderItem));
-    return;
-  }
-  if (!layout) {
-    state.ui.SetBusy(false);
-    return;
-  }
-  try {
-    SiteSettings ignored;
-    ReadSiteOptions(in, *layout, ignored);
-    ReadObjects(state, in, *layout);
-  } catch (const ReadError&) {
-    // The entry being read is dropped; the objects imported before it stay.
-    objects.Truncate(std::max(before, objects.NoOfObjects() - 1));
-    Tell(state, "Error on line 2 reading " + path + ". This line may be corrupt.");
+  SiteSettings ignored;
+  const SiteRead read =
+      ReadSite(path, ignored, objects, [&state](WebObj& entry, int) { return GiveUniqueName(state, entry); });
+  SiteReport report;
+  report.messages = read.messages;
+  switch (read.end) {
+    case SiteReadEnd::Finished:
+      report.outcome = OpenOutcome::Loaded;
+      break;
+    case SiteReadEnd::Damaged:
+      report.outcome = OpenOutcome::PartlyLoaded;
+      report.failedObject = read.objectNo;
+      report.messages.push_back({"Error reading file. The line(s) associated with object no " +
+                                     std::to_string(read.objectNo) +
+                                     " may be corrupt. The rest of the file cannot be loaded",
+                                 MsgStyle::Plain});
+      break;
+    case SiteReadEnd::Declined:
+      report.outcome = OpenOutcome::Stopped;
+      break;
+    case SiteReadEnd::Refused:
+      report.outcome = OpenOutcome::Refused;
+      break;
+    case SiteReadEnd::CannotOpen:
+      report.outcome = OpenOutcome::Unreadable;
+      report.messages.push_back(
+          {"Not a valid site file" + std::to_string(read.error != 0 ? read.error : kCannotOpen),
+           MsgStyle::Plain});
+      break;
+    case SiteReadEnd::BadHeader:
+      report.outcome = OpenOutcome::Unreadable;
+      report.messages.push_back({"Not a valid site file" + std::to_string(kBadHeaderItem), MsgStyle::Plain});
+      break;
+    case SiteReadEnd::BrokenLine:
+      // The objects imported before the broken one stay.
+      report.outcome = read.objectNo > 0 ? OpenOutcome::PartlyLoaded : OpenOutcome::Unreadable;
+      report.failedObject = read.objectNo;
+      report.messages.push_back(
+          {"Error on line 2 reading " + path + ". This line may be corrupt.", MsgStyle::Plain});
+      break;
   }
   state.ui.SetBusy(false);
   if (objects.NoOfObjects() > before) state.fSiteChanged = true;
+  return report;
 }
 
 }  // namespace tessarin
