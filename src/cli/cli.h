@@ -4,6 +4,7 @@
 #include <string>
 #include <vector>
 
+#include "cli/command.h"
 #include "store/passwordstore.h"
 
 namespace tessarin::cli {
@@ -23,5 +24,8 @@ inline constexpr int kExitUsage = 2;     // a usage error, or a site file that c
 
 // Runs `tessarin-cli` with its arguments (without the program name); returns the exit status.
 int RunCli(const std::vector<std::string>& args, const Environment& env);
+
+// The same over another command table (tests run their own commands through it).
+int RunCli(const std::vector<std::string>& args, const Environment& env, const CommandTable& commands);
 
 }  // namespace tessarin::cli

@@ -25,10 +25,12 @@ inline std::string DrainFile(std::FILE* file) {
 
 // Runs the batch command with its output and messages captured.
 inline CliResult RunCliCaptured(const std::vector<std::string>& args, const std::string& appPath,
-                                PasswordStore& passwords, const char* sourceDateEpoch = nullptr) {
+                                PasswordStore& passwords, const char* sourceDateEpoch = nullptr,
+                                const cli::CommandTable& commands = cli::Commands()) {
   std::FILE* out = std::tmpfile();
   std::FILE* err = std::tmpfile();
-  const int status = cli::RunCli(args, cli::Environment{appPath, passwords, out, err, sourceDateEpoch});
+  const int status =
+      cli::RunCli(args, cli::Environment{appPath, passwords, out, err, sourceDateEpoch}, commands);
   return {status, DrainFile(out), DrainFile(err)};
 }
 
