@@ -5,6 +5,7 @@
 #include <sstream>
 
 #include "cli/command.h"
+#include "cli/sitelock.h"
 #include "platform/clock.h"
 #include "services/consoleservices.h"
 #include "store/itemreader.h"
@@ -148,7 +149,13 @@ int RunCommand(const CommandEntry& entry, Parsed& parsed, const Environment& env
   const bool needsSite = entry.site == SiteFile::Needed;
   const std::string siteFile = needsSite ? parsed.words[1] : "";
   OpenOutcome opened = OpenOutcome::Loaded;
+  std::optional<SiteLock> lock;  // held until the run ends
   if (needsSite) {
+    lock.emplace(siteFile, env.siteLockWait);
+    if (!lock->MayRun()) {
+      ui.MessageBox(lock->Refusal(), MsgStyle::Exclamation);
+      return kExitUsage;
+    }
     opened = OpenFile(state, siteFile, env.passwords);
     if (opened == OpenOutcome::Refused || opened == OpenOutcome::Unreadable) return kExitUsage;
   }

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <chrono>
 #include <cstdio>
 #include <string>
 #include <vector>
@@ -16,6 +17,8 @@ struct Environment {
   std::FILE* out = stdout;
   std::FILE* err = stderr;
   const char* sourceDateEpoch = nullptr;  // SOURCE_DATE_EPOCH, when set
+  // How long a run waits for another run on the same site to end before it gives up.
+  std::chrono::milliseconds siteLockWait{5000};
 };
 
 inline constexpr int kExitClean = 0;     // no message was shown
