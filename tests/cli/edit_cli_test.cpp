@@ -146,5 +146,13 @@ TEST_F(EditCliTest, ReplaceChangesEachFileOnceAndKeepsBackups) {
   EXPECT_EQ(Src("about page.tpl"), "nothing here\n");
 }
 
+TEST_F(EditCliTest, HelpNamesTheFourCommands) {
+  const CliResult r = Cli({"--help"});
+  for (const char* usage : {"edit SITEFILE REF...", "preview SITEFILE REF", "find SITEFILE TEXT",
+                            "replace SITEFILE FIND REPLACEMENT [REF...]", "FILENAME<TAB>LINES"}) {
+    EXPECT_NE(r.out.find(usage), std::string::npos) << usage;
+  }
+}
+
 }  // namespace
 }  // namespace tessarin::cli
