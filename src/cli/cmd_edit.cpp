@@ -25,7 +25,9 @@ int RunEdit(Run& run) {
   return 0;
 }
 
-const CommandRegistration kEdit({
+}  // namespace
+
+extern const Command kEdit{
     "edit",
     "REF...",
     "start the editor of each named object's type on its source file, print the program and\n"
@@ -34,7 +36,6 @@ const CommandRegistration kEdit({
     -1,
     {{"--dry-run", "only print what would be started; start nothing, change nothing"}},
     RunEdit,
-});
+};
 
-}  // namespace
 }  // namespace tessarin::cli

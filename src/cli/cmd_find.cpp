@@ -26,7 +26,9 @@ int RunFind(Run& run) {
   return 0;
 }
 
-const CommandRegistration kFind({
+}  // namespace
+
+extern const Command kFind{
     "find",
     "TEXT",
     "print REF<TAB>FILENAME<TAB>LINE for every object whose source file contains TEXT (exact,\n"
@@ -35,7 +37,6 @@ const CommandRegistration kFind({
     1,
     {},
     RunFind,
-});
+};
 
-}  // namespace
 }  // namespace tessarin::cli

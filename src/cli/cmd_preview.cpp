@@ -15,7 +15,9 @@ int RunPreview(Run& run) {
   return 0;
 }
 
-const CommandRegistration kPreview({
+}  // namespace
+
+extern const Command kPreview{
     "preview",
     "REF",
     "start the previewer of the object's type on its generated file (the source file when\n"
@@ -24,7 +26,6 @@ const CommandRegistration kPreview({
     1,
     {{"--dry-run", "only print what would be started"}},
     RunPreview,
-});
+};
 
-}  // namespace
 }  // namespace tessarin::cli

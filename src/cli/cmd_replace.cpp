@@ -37,7 +37,9 @@ int RunReplace(Run& run) {
   return 0;
 }
 
-const CommandRegistration kReplace({
+}  // namespace
+
+extern const Command kReplace{
     "replace",
     "FIND REPLACEMENT [REF...]",
     "replace the first FIND in each line of every object's source file (or of the named\n"
@@ -47,7 +49,6 @@ const CommandRegistration kReplace({
     -1,
     {{"--dry-run", "print FILENAME<TAB>LINES for each file that would change; change nothing"}},
     RunReplace,
-});
+};
 
-}  // namespace
 }  // namespace tessarin::cli
