@@ -10,6 +10,7 @@ packages=(
   clang libclang-rt-14-dev
   libsecret-1-dev gnome-keyring dbus dbus-daemon dbus-x11
   ftp pure-ftpd
+  xdg-utils
   xvfb xauth
 )
 

@@ -7,18 +7,23 @@
 namespace tessarin::cli {
 
 extern const Command kCheck;
+extern const Command kEdit;
+extern const Command kFind;
 extern const Command kGenerate;
 extern const Command kInstall;
 extern const Command kList;
 extern const Command kMarkGenerated;
 extern const Command kMarkUpdated;
+extern const Command kPreview;
+extern const Command kReplace;
 extern const Command kResave;
 
 const CommandTable& Commands() {
   static const CommandTable table{
-      {kCheck, SiteFile::Needed},  {kGenerate, SiteFile::Needed},      {kInstall, SiteFile::Needed},
-      {kList, SiteFile::Needed},   {kMarkGenerated, SiteFile::Needed}, {kMarkUpdated, SiteFile::Needed},
-      {kResave, SiteFile::Needed},
+      {kCheck, SiteFile::Needed},         {kEdit, SiteFile::Needed},        {kFind, SiteFile::Needed},
+      {kGenerate, SiteFile::Needed},      {kInstall, SiteFile::Needed},     {kList, SiteFile::Needed},
+      {kMarkGenerated, SiteFile::Needed}, {kMarkUpdated, SiteFile::Needed}, {kPreview, SiteFile::Needed},
+      {kReplace, SiteFile::Needed},       {kResave, SiteFile::Needed},
   };
   return table;
 }

@@ -5,7 +5,7 @@
 #include "generate/duewalk.h"
 #include "generate/page.h"
 #include "model/appstate.h"
-#include "model/textutil.h"
+#include "model/generatedname.h"
 #include "model/typetable.h"
 #include "platform/paths.h"
 #include "platform/process.h"
@@ -50,7 +50,7 @@ void GenerateDue(AppState& state, WebObj& obj, TokenReplacer& replacer) {
 }  // namespace
 
 std::string GeneratedPath(const std::string& sourcePath, const TypeObj& type) {
-  return ReplacePattern(sourcePath, "." + type.Extension, "." + type.GenerateExt);
+  return GeneratedName(sourcePath, type);
 }
 
 void GenerateObj(AppState& state, WebObj& obj, TokenReplacer& replacer) {

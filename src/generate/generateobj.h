@@ -10,8 +10,8 @@ class AppState;
 class TypeObj;
 class WebObj;
 
-// The generated file's path: the source path with every "." + Extension, in any letter
-// case and also in directory names, turned into "." + GenerateExt.
+// The generated file's path: the source path with the extension at its end mapped to the
+// generated extension (GeneratedName).
 std::string GeneratedPath(const std::string& sourcePath, const TypeObj& type);
 
 // Generates the object when it is due (ReGenerate), first its children, depth first, when

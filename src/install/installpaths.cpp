@@ -1,6 +1,6 @@
 #include "install/installpaths.h"
 
-#include "model/textutil.h"
+#include "model/generatedname.h"
 #include "model/typeobj.h"
 #include "model/webobj.h"
 #include "platform/paths.h"
@@ -8,10 +8,7 @@
 namespace tessarin {
 
 std::string InstalledName(const WebObj& obj, const TypeObj& type) {
-  if (type.GenerateExt.empty()) return obj.Filename;
-  std::string extension = type.Extension;
-  if (!extension.empty() && extension.front() == '.') extension.erase(0, 1);
-  return ReplacePattern(obj.Filename, extension, type.GenerateExt);
+  return GeneratedName(obj.Filename, type);
 }
 
 bool StaysInside(const std::string& name) {

@@ -7,9 +7,9 @@ namespace tessarin {
 class TypeObj;
 class WebObj;
 
-// The name under which an object is installed: its Filename with every occurrence of the
-// type's extension (without the dot, ignoring case) replaced by the generated extension,
-// or Filename itself when the type has no generated extension. Stored (backslash) form.
+// The name under which an object is installed: the name of the file generation writes,
+// its Filename with the extension at the end mapped (GeneratedName). Stored (backslash)
+// form.
 std::string InstalledName(const WebObj& obj, const TypeObj& type);
 
 // True when a relative name joined to a directory stays inside it: the name is not

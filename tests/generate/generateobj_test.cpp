@@ -15,14 +15,15 @@ namespace {
 using testing_support::ScratchDir;
 using testing_support::TestSite;
 
-TEST(GeneratedPath, MapsTheExtensionInAnyCaseEverywhereInThePath) {
+TEST(GeneratedPath, MapsTheExtensionAtTheEndInAnyCase) {
   TypeObj type;
   type.Extension = "tpl";
   type.GenerateExt = "htm";
   const std::pair<const char*, const char*> cases[] = {
       {"/s/PAGE.TPL", "/s/PAGE.htm"},
       {"/s/page.tpl", "/s/page.htm"},
-      {"/s/x.tpl/page.Tpl", "/s/x.htm/page.htm"},
+      {"/s/x.tpl/page.Tpl", "/s/x.tpl/page.htm"},
+      {"/s/tplnews.tpl", "/s/tplnews.htm"},
       {"/s/page.gif", "/s/page.gif"},
   };
   for (const auto& [source, generated] : cases) EXPECT_EQ(GeneratedPath(source, type), generated);

@@ -8,14 +8,18 @@
 namespace tessarin {
 namespace {
 
-TEST(InstalledName, EveryOccurrenceOfTheExtensionIsMappedIgnoringCase) {
+TEST(InstalledName, TheExtensionAtTheEndIsMappedIgnoringCaseAsGenerationDoes) {
   struct Case {
     std::string filename, extension, generateExt, expected;
   };
   const Case cases[] = {
-      {"index.tpl", "tpl", "htm", "index.htm"},     {"PAGE.TPL", "tpl", "htm", "PAGE.htm"},
-      {"tplnews.tpl", "tpl", "htm", "htmnews.htm"}, {"sub\\page.tpl", ".tpl", "htm", "sub\\page.htm"},
-      {"logo.gif", "gif", "", "logo.gif"},          {"plain.txt", "", "htm", "plain.txt"},
+      {"index.tpl", "tpl", "htm", "index.htm"},
+      {"PAGE.TPL", "tpl", "htm", "PAGE.htm"},
+      {"tplnews.tpl", "tpl", "htm", "tplnews.htm"},
+      {"sub\\page.tpl", ".tpl", "htm", "sub\\page.htm"},
+      {"logo.gif", "gif", "", "logo.gif"},
+      {"plain.txt", "", "htm", "plain.txt"},
+      {"x.tpl\\page.tpl", "tpl", "htm", "x.tpl\\page.htm"},
   };
   for (const Case& c : cases) {
     WebObj obj;

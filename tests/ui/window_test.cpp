@@ -134,11 +134,13 @@ TEST(MainWindow, CommandsNotOfferedYetStayDisabledAndThePopupFollowsTheMenu) {
   MemoryPasswordStore passwords;
   frmWebTool window(site.state, passwords);
   window.SiteInit();
-  for (QAction* a :
-       {window.mnuFileNewPage, window.mnuFileRemovePage, window.mnuEditCopy, window.mnuEditPaste,
-        window.mnuObjectChangeRef, window.mnuObjectDetails, window.mnuEditPage, window.mnuEditPreview,
-        window.mnuToolsFind, window.mnuToolsSearchAndReplace, window.mnuOptionsTypes}) {
+  for (QAction* a : {window.mnuFileNewPage, window.mnuFileRemovePage, window.mnuEditCopy, window.mnuEditPaste,
+                     window.mnuObjectChangeRef, window.mnuObjectDetails, window.mnuOptionsTypes}) {
     EXPECT_FALSE(a->isEnabled()) << a->objectName().toStdString();
+  }
+  for (QAction* a : {window.mnuEditPage, window.mnuEditPreview, window.mnuToolsFind,
+                     window.mnuToolsSearchAndReplace, window.mnuPopupEdit, window.mnuPopupPreview}) {
+    EXPECT_TRUE(a->isEnabled()) << a->objectName().toStdString();
   }
   EXPECT_FALSE(window.mnuPopupDelete->isEnabled());
   EXPECT_TRUE(window.mnuPopupGenerate->isEnabled());

@@ -10,6 +10,7 @@
 #include <QResizeEvent>
 #include <QScreen>
 
+#include "edit/externalprograms.h"
 #include "generate/commands.h"
 #include "install/installcommands.h"
 #include "model/siteops.h"
@@ -156,8 +157,7 @@ void frmWebTool::BuildMenus() {
 
   // Commands on objects that this window does not offer yet stay disabled.
   for (QAction* unbuilt : {mnuFileNewPage, mnuFileNewInstance, mnuFileRemovePage, mnuObjectDetails,
-                           mnuEditPage, mnuEditPreview, mnuEditCopy, mnuEditPaste, mnuObjectChangeRef,
-                           mnuOptionsTypes, mnuToolsFind, mnuToolsSearchAndReplace}) {
+                           mnuEditCopy, mnuEditPaste, mnuObjectChangeRef, mnuOptionsTypes}) {
     unbuilt->setEnabled(false);
   }
 
@@ -177,6 +177,10 @@ void frmWebTool::BuildMenus() {
   connect(mnuToolsGenerated, &QAction::triggered, this, &frmWebTool::mnuToolsGenerated_Click);
   connect(mnuToolsInstallObject, &QAction::triggered, this, &frmWebTool::mnuToolsInstallObject_Click);
   connect(mnuToolsInstallAll, &QAction::triggered, this, &frmWebTool::mnuToolsInstallAll_Click);
+  connect(mnuEditPage, &QAction::triggered, this, &frmWebTool::mnuEditPage_Click);
+  connect(mnuEditPreview, &QAction::triggered, this, &frmWebTool::mnuEditPreview_Click);
+  connect(mnuToolsFind, &QAction::triggered, this, &frmWebTool::mnuToolsFind_Click);
+  connect(mnuToolsSearchAndReplace, &QAction::triggered, this, &frmWebTool::mnuToolsSearchAndReplace_Click);
 }
 
 void frmWebTool::BuildPopup() {
@@ -375,6 +379,23 @@ void frmWebTool::mnuToolsInstallObject_Click() {
 void frmWebTool::mnuToolsInstallAll_Click() {
   InstallAllCmd(state_);
   RefreshGrid();
+}
+
+// The new Updated dates show at the next redraw.
+void frmWebTool::mnuEditPage_Click() { EditCmd(state_, *starter_, SelectedRefs()); }
+
+void frmWebTool::mnuEditPreview_Click() {
+  grdSite->SetCurrent(grdSite->Row(), kColRef);
+  PreviewCmd(state_, *starter_, grdSite->Grid()->CellText(grdSite->Row(), kColRef));
+}
+
+void frmWebTool::mnuToolsFind_Click() {
+  ShowOnce(find_, [this] { return new frmFind(state_, *this, this); });
+  find_->SetFindMode();
+}
+
+void frmWebTool::mnuToolsSearchAndReplace_Click() {
+  ShowOnce(find_, [this] { return new frmFind(state_, *this, this); });
 }
 
 void frmWebTool::mnuOptionsTessarin_Click() {

@@ -6,9 +6,11 @@
 #include <vector>
 
 #include "model/appstate.h"
+#include "platform/programstarter.h"
 #include "ui/dialogs/frmeditproject.h"
 #include "ui/dialogs/frmhelpabout.h"
 #include "ui/dialogs/frmoptionstessarin.h"
+#include "ui/main/frmfind.h"
 #include "ui/main/sitegridview.h"
 #include "ui/main/sitelifecycle.h"
 
@@ -43,6 +45,9 @@ class frmWebTool : public QMainWindow, public SiteWindow {
   SiteLifeCycle& LifeCycle() { return lifeCycle_; }
   bool SiteInitialised() const { return siteInitialised_; }
 
+  // Edit and Preview start their programs through this starter from now on.
+  void UseStarter(ProgramStarter& starter) { starter_ = &starter; }
+
   // The RefNames of the selected rows, in row order, rows with no REF left out.
   std::vector<std::string> SelectedRefs() const;
 
@@ -57,12 +62,17 @@ class frmWebTool : public QMainWindow, public SiteWindow {
   void mnuToolsGenerated_Click();
   void mnuToolsInstallObject_Click();
   void mnuToolsInstallAll_Click();
+  void mnuEditPage_Click();
+  void mnuEditPreview_Click();
+  void mnuToolsFind_Click();
+  void mnuToolsSearchAndReplace_Click();
   void grdSite_DblClick();
 
   // The open dialogs, or null.
   frmEditProject* SiteOptionsDialog() const { return siteOptions_; }
   frmHelpAbout* AboutBox() const { return about_; }
   frmOptionsTessarin* ProgramOptionsDialog() const { return programOptions_; }
+  frmFind* FindDialog() const { return find_; }
 
   SiteGridView* grdSite;
   QFrame* ToolBar;
@@ -105,6 +115,9 @@ class frmWebTool : public QMainWindow, public SiteWindow {
   QPointer<frmEditProject> siteOptions_;
   QPointer<frmHelpAbout> about_;
   QPointer<frmOptionsTessarin> programOptions_;
+  QPointer<frmFind> find_;
+  DetachedStarter detachedStarter_;
+  ProgramStarter* starter_ = &detachedStarter_;
 };
 
 }  // namespace tessarin

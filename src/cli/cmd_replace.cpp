@@ -1,0 +1,54 @@
+// replace: replace a text in the source files of the site or of the named objects.
+
+#include <cstdio>
+
+#include "cli/cli.h"
+#include "cli/command.h"
+#include "cli/knownrefs.h"
+#include "edit/search.h"
+
+namespace tessarin::cli {
+namespace {
+
+int RunReplace(Run& run) {
+  AppState& state = run.state;
+  const std::string& find = run.args[0];
+  if (find.empty()) {
+    state.ui.MessageBox("replace needs a text to find: an empty one would change every line");
+    return kExitUsage;
+  }
+  const std::vector<std::string> refs(run.args.begin() + 2, run.args.end());
+  if (!AllRefsKnown(state, refs, "Nothing was replaced.")) return 1;
+  const bool dryRun = run.options.Flag("--dry-run");
+
+  state.fCancel = false;
+  ReplaceRun replace(state, find, run.args[1], dryRun);
+  ReplaceInFiles(replace, refs.empty() ? nullptr : &refs);
+  if (replace.NoOfReplaced == 0) {
+    state.ui.MessageBox(kNothingFound, MsgStyle::Information);
+    return 0;
+  }
+  if (dryRun) {
+    for (const ChangedFile& file : replace.changed)
+      std::fprintf(run.out, "%s\t%d\n", file.Filename.c_str(), file.lines);
+  } else {
+    std::fprintf(run.out, "%s\n", ReplacedText(replace.NoOfReplaced, replace.NoOfFilesChanged).c_str());
+  }
+  return 0;
+}
+
+}  // namespace
+
+extern const Command kReplace{
+    "replace",
+    "FIND REPLACEMENT [REF...]",
+    "replace the first FIND in each line of every object's source file (or of the named\n"
+    "objects' files) by REPLACEMENT, keeping each changed file's old content in FILE.bak;\n"
+    "changed files get CR LF line ends, others are not touched; the site is never written",
+    2,
+    -1,
+    {{"--dry-run", "print FILENAME<TAB>LINES for each file that would change; change nothing"}},
+    RunReplace,
+};
+
+}  // namespace tessarin::cli

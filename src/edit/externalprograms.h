@@ -1,0 +1,33 @@
+#pragma once
+
+#include <string>
+#include <vector>
+
+namespace tessarin {
+
+class AppState;
+class ProgramStarter;
+
+// The editors and previewers of the file types. A type's Editor or Previewer that is
+// empty or "none" names no program; otherwise it is the path of a program file, started
+// with the file's native path as its one argument and left running. Every reason for not
+// starting it is shown in a message box.
+
+// Starts the editor of the type named typeName on SrcDir's file fileName.
+void RunEditor(AppState& state, ProgramStarter& starter, const std::string& fileName,
+               const std::string& typeName);
+
+// Starts the previewer of the type named typeName on the generated file of fileName (the
+// source file itself when the type generates nothing).
+void RunPreviewer(AppState& state, ProgramStarter& starter, const std::string& fileName,
+                  const std::string& typeName);
+
+// Edit: the editor of each selected object in row order (empty names skipped), each
+// object's Updated stamped with now whether or not its editor started; the site is marked
+// changed. The caller does not need to redraw at once.
+void EditCmd(AppState& state, ProgramStarter& starter, const std::vector<std::string>& selection);
+
+// Preview: the previewer of the object named ref, when ref is not empty. No date changes.
+void PreviewCmd(AppState& state, ProgramStarter& starter, const std::string& ref);
+
+}  // namespace tessarin

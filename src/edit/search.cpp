@@ -1,0 +1,171 @@
+#include "edit/search.h"
+
+#include "edit/linereplace.h"
+#include "install/installpaths.h"
+#include "model/appstate.h"
+#include "model/siteops.h"
+#include "model/typetable.h"
+#include "platform/atomicfile.h"
+#include "platform/filebytes.h"
+#include "platform/paths.h"
+
+namespace tessarin {
+namespace {
+
+// Reads a searched file whole; false when it is not a regular file inside SrcDir or
+// cannot be read.
+bool ReadSearchedFile(const std::string& filename, const std::string& path, std::string& contents) {
+  return StaysInside(filename) && IsRegularFile(path) && ReadWholeFile(path, contents);
+}
+
+// Lets Cancel act after an object; true when the run goes on.
+bool GoOn(AppState& state) {
+  state.ui.DoEvents();
+  return !state.fCancel;
+}
+
+void FinishSearch(AppState& state) {
+  state.ui.CloseProgress();
+  state.ui.SetBusy(false);
+}
+
+}  // namespace
+
+std::string ReplacedText(int NoOfReplaced, int NoOfFilesChanged) {
+  return "Replaced " + std::to_string(NoOfReplaced) + " occurences in " + std::to_string(NoOfFilesChanged) +
+         " files";
+}
+
+bool IsSearched(const AppState& state, const WebObj& item) {
+  return !item.Filename.empty() && item.ObjType != "Folder" &&
+         !GetType(state.TypeTable, item.ObjType)->fBinary;
+}
+
+int FindFile(AppState& state, const WebObj& item, const std::string& sFind) {
+  const std::string path = JoinNativePath(state.SiteOptions.SrcDir, item.Filename);
+  std::string contents;
+  if (!ReadSearchedFile(item.Filename, path, contents)) {
+    state.ui.MessageBox("Could not open " + path + ". Check that this file exists", MsgStyle::Exclamation);
+    return 0;
+  }
+  return FirstLineContaining(contents, sFind);
+}
+
+std::optional<FoundText> FindNext(AppState& state, const std::string& sFind, int& FindPos, bool progress) {
+  if (sFind.empty()) return std::nullopt;
+  const int count = state.SiteObjects.NoOfObjects();
+  int k = FindPos + 1;
+  for (; k <= count; ++k) {
+    const WebObj& item = state.SiteObjects.Item(k);
+    if (IsSearched(state, item)) {
+      if (progress) state.ui.ProgressText("Searching " + item.Filename);
+      if (const int line = FindFile(state, item, sFind); line > 0) {
+        FindPos = k;
+        return FoundText{k, item.RefName, item.Filename, line};
+      }
+    }
+    if (!GoOn(state)) break;
+  }
+  FindPos = k;
+  return std::nullopt;
+}
+
+void ShowChildrenOfParent(AppState& state, const std::string& Parent) {
+  std::set<std::string> passed;
+  std::string ref = Parent;
+  // A hand-edited site can hold a loop of first parents.
+  while (passed.insert(ref).second) {
+    auto obj = GetObj(state, ref);
+    obj->fShowChildren = true;
+    if (obj->NoOfParents() == 0) return;
+    ref = obj->GetParent(1);
+  }
+}
+
+ReplaceRun::ReplaceRun(AppState& state, std::string sFind, std::string sReplace, bool dryRun)
+    : state_(state), sFind_(std::move(sFind)), sReplace_(std::move(sReplace)), dryRun_(dryRun) {}
+
+void ReplaceRun::ReplaceFile(const WebObj& item) {
+  if (sFind_.empty() || !IsSearched(state_, item)) return;
+  const std::string path = JoinNativePath(state_.SiteOptions.SrcDir, item.Filename);
+  FileIdentity identity;
+  if (GetFileIdentity(path, identity) && !done_.insert(identity).second) return;
+  state_.ui.ProgressText("Searching " + item.Filename);
+
+  std::string contents;
+  if (!ReadSearchedFile(item.Filename, path, contents)) {
+    state_.ui.MessageBox("Could not open file " + path + ". Check that it exists");
+    return;
+  }
+  const ReplacedLines replaced = ReplaceFirstInEachLine(contents, sFind_, sReplace_);
+  if (replaced.NoOfReplaced == 0) return;
+  if (!dryRun_) {
+    // The old content is safe in the backup before the file itself is replaced.
+    const std::string backup = path + ".bak";
+    if (WriteWholeFile(backup, contents) != 0) {
+      state_.ui.MessageBox("Could not copy " + path + " to " + backup);
+      return;
+    }
+    if (WriteWholeFile(path, replaced.contents) != 0) {
+      state_.ui.MessageBox("Could not open file " + path + ". Check that it exists");
+      return;
+    }
+    // The new content is a new file (inode) under the old name.
+    if (GetFileIdentity(path, identity)) done_.insert(identity);
+  }
+  NoOfReplaced += replaced.NoOfReplaced;
+  ++NoOfFilesChanged;
+  changed.push_back({item.Filename, replaced.NoOfReplaced});
+}
+
+void ReplaceInFiles(ReplaceRun& run, const std::vector<std::string>* selection) {
+  AppState& state = run.State();
+  if (selection == nullptr) {
+    for (int k = 1; k <= state.SiteObjects.NoOfObjects(); ++k) {
+      run.ReplaceFile(state.SiteObjects.Item(k));
+      if (!GoOn(state)) return;
+    }
+    return;
+  }
+  for (const std::string& ref : *selection) {
+    if (ref.empty()) continue;
+    run.ReplaceFile(*GetObj(state, ref));
+    if (!GoOn(state)) return;
+  }
+}
+
+SearchOutcome SearchAndReplace(AppState& state, const SearchRequest& request, int& FindPos) {
+  SearchOutcome outcome;
+  if (request.sFind.empty()) return outcome;
+  state.fCancel = false;
+  state.ui.SetBusy(true);
+  state.ui.ShowProgress(kSearchingCaption, state.fCancel);
+
+  if (request.replaceMode) {
+    FindPos = 0;
+    ReplaceRun run(state, request.sFind, request.sReplace);
+    ReplaceInFiles(run, request.allFiles ? nullptr : &request.selection);
+    outcome.NoOfReplaced = run.NoOfReplaced;
+    outcome.NoOfFilesChanged = run.NoOfFilesChanged;
+  } else {
+    outcome.found = FindNext(state, request.sFind, FindPos);
+    if (outcome.found) {
+      const WebObj& item = state.SiteObjects.Item(outcome.found->index);
+      if (item.NoOfParents() > 0) ShowChildrenOfParent(state, item.GetParent(1));
+    }
+  }
+
+  if (outcome.NoOfReplaced == 0 && !outcome.found) {
+    FinishSearch(state);
+    state.ui.MessageBox(kNothingFound, MsgStyle::Information);
+    return outcome;
+  }
+  if (outcome.NoOfReplaced > 0) {
+    state.ui.MessageBox(ReplacedText(outcome.NoOfReplaced, outcome.NoOfFilesChanged), MsgStyle::Information);
+  }
+  FinishSearch(state);
+  state.fSiteChanged = true;
+  return outcome;
+}
+
+}  // namespace tessarin
