@@ -3,7 +3,7 @@
 #include <gtest/gtest.h>
 #include <sys/stat.h>
 
-#include "store/tempdir.h"
+#include "support/tempdir.h"
 
 namespace tessarin {
 namespace {

@@ -6,7 +6,7 @@
 #include <csignal>
 #include <filesystem>
 
-#include "store/tempdir.h"
+#include "support/tempdir.h"
 #include "support/testsite.h"
 
 namespace tessarin {

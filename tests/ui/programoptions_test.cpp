@@ -39,7 +39,7 @@ TEST_F(ProgramOptionsTest, ChangingOnlyTheFtpProgramAsksNothingAndWritesTheOptio
 }
 
 TEST_F(ProgramOptionsTest, AnExistingTypesFileAnsweredNoThenYesReplacesTheTypes) {
-  const std::string other = dir / "other.typ";
+  const std::string other = dir.Path("other.typ");
   WriteFile(other,
             "\"Only\",\"only\",\"none\",\"none\",\"\",\"\",#FALSE#,#FALSE#,#TRUE#,\"page.bmp\",0,\"\"\r\n");
   dialog->txtTypesFile->setText(QString::fromStdString(other));
@@ -56,7 +56,7 @@ TEST_F(ProgramOptionsTest, AnExistingTypesFileAnsweredNoThenYesReplacesTheTypes)
 
 TEST_F(ProgramOptionsTest, AMissingTypesFileAnsweredNoKeepsTheDialogOpenUntilTheNextOk) {
   const int types = site.state.TypeTable.NoOfTypes();
-  const std::string fresh = dir / "fresh.typ";
+  const std::string fresh = dir.Path("fresh.typ");
   dialog->txtTypesFile->setText(QString::fromStdString(fresh));
   site.ui.QueueAnswer(MsgAnswer::No);
   dialog->cmdOk_Click();
@@ -71,7 +71,7 @@ TEST_F(ProgramOptionsTest, AMissingTypesFileAnsweredNoKeepsTheDialogOpenUntilThe
 }
 
 TEST_F(ProgramOptionsTest, AMissingTypesFileAnsweredYesGetsTheCurrentTypes) {
-  const std::string fresh = dir / "fresh.typ";
+  const std::string fresh = dir.Path("fresh.typ");
   dialog->txtTypesFile->setText(QString::fromStdString(fresh));
   site.ui.QueueAnswer(MsgAnswer::Yes);
   dialog->cmdOk_Click();
