@@ -31,8 +31,9 @@ cmake --build --preset sanitizer -j "$jobs"
 ctest --preset sanitizer -j "$jobs"
 
 echo "== fuzzers =="
-# Each reader gets arbitrary bytes for a bounded time, starting from its small seed corpus;
-# new inputs go to a scratch directory, not into the repository.
+# Each reader (site file, site import, types file) gets arbitrary bytes for a bounded time,
+# starting from its small seed corpus; new inputs go to a scratch directory, not into the
+# repository.
 cmake --preset fuzz >/dev/null
 cmake --build --preset fuzz -j "$jobs"
 for corpus in fuzz/corpus/*/; do
