@@ -7,7 +7,7 @@ packages=(
   cmake g++ make pkg-config
   googletest libgtest-dev
   qt6-base-dev qt6-base-dev-tools libgl1-mesa-dev
-  clang libclang-rt-14-dev
+  clang libclang-rt-14-dev clang-format git
   libsecret-1-dev gnome-keyring dbus dbus-daemon dbus-x11
   ftp pure-ftpd
   xdg-utils

@@ -1,36 +1,47 @@
 #!/usr/bin/env bash
-# Builds and runs every test: the normal build, then the same suite under
-# AddressSanitizer and UndefinedBehaviorSanitizer, then the fuzzers for a bounded time.
+# Builds and runs every test: the format check, the normal build, then the same suite under
+# AddressSanitizer and UndefinedBehaviorSanitizer, then the fuzzers for a bounded time. The
+# builds are the presets of CMakePresets.json.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 scripts/install-deps.sh
 
 jobs=$(nproc)
-export QT_QPA_PLATFORM=offscreen
+
+echo "== format =="
+# Every tracked C++ file is laid out as .clang-format says.
+unformatted=()
+while IFS= read -r -d '' file; do
+  clang-format --dry-run -Werror "$file" >/dev/null 2>&1 || unformatted+=("$file")
+done < <(git ls-files -z -- '*.cpp' '*.h')
+if [ ${#unformatted[@]} -gt 0 ]; then
+  echo "These files differ from .clang-format (clang-format -i FILE...):"
+  printf '  %s\n' "${unformatted[@]}"
+  exit 1
+fi
 
 echo "== build and test =="
-cmake -S . -B build -DCMAKE_BUILD_TYPE=RelWithDebInfo >/dev/null
-cmake --build build -j "$jobs"
-ctest --test-dir build --output-on-failure -j "$jobs"
+cmake --preset normal >/dev/null
+cmake --build --preset normal -j "$jobs"
+ctest --preset normal -j "$jobs"
 
 echo "== sanitizer build and test =="
-cmake -S . -B build-asan -DCMAKE_BUILD_TYPE=Debug -DTESSARIN_SANITIZE=ON >/dev/null
-cmake --build build-asan -j "$jobs"
-ASAN_OPTIONS=detect_leaks=1 UBSAN_OPTIONS=print_stacktrace=1 \
-  ctest --test-dir build-asan --output-on-failure -j "$jobs"
+cmake --preset sanitizer >/dev/null
+cmake --build --preset sanitizer -j "$jobs"
+ctest --preset sanitizer -j "$jobs"
 
 echo "== fuzzers =="
-# The site-file reader, site import and the types-file reader get arbitrary bytes for a
-# bounded time each, starting from the small seed corpus; new inputs go to a scratch
-# directory, not into the repository.
-cmake -S . -B build-fuzz -DCMAKE_CXX_COMPILER=clang++ -DCMAKE_BUILD_TYPE=RelWithDebInfo \
-  -DTESSARIN_FUZZ=ON -DTESSARIN_SANITIZE=ON -DTESSARIN_GUI=OFF -DBUILD_TESTING=OFF >/dev/null
-cmake --build build-fuzz -j "$jobs" --target siteimport_fuzzer sitefile_fuzzer typesfile_fuzzer
-for name in siteimport sitefile typesfile; do
+# Each reader (site file, site import, types file) gets arbitrary bytes for a bounded time,
+# starting from its small seed corpus; new inputs go to a scratch directory, not into the
+# repository.
+cmake --preset fuzz >/dev/null
+cmake --build --preset fuzz -j "$jobs"
+for corpus in fuzz/corpus/*/; do
+  name=$(basename "$corpus")
   scratch=$(mktemp -d)
   log="build-fuzz/${name}_fuzzer.log"
   if ! build-fuzz/bin/${name}_fuzzer -max_total_time=55 -timeout=10 -rss_limit_mb=2048 \
-      -artifact_prefix=build-fuzz/ "$scratch" "fuzz/corpus/$name" >"$log" 2>&1; then
+      -artifact_prefix=build-fuzz/ "$scratch" "$corpus" >"$log" 2>&1; then
     tail -n 60 "$log"
     rm -rf "$scratch"
     echo "$name fuzzer found a failing input (saved in build-fuzz/)"

@@ -5,12 +5,10 @@ namespace tessarin {
 void ObjectList::Init() {
   objects_.clear();
   objects_.reserve(10);
-  capacity_ = 10;
   indexValid_ = false;
 }
 
 WebObj& ObjectList::AppendFresh() {
-  if (NoOfObjects() + 1 > capacity_) capacity_ += 10;
   objects_.push_back(std::make_unique<WebObj>());
   indexValid_ = false;
   return *objects_.back();

@@ -15,13 +15,12 @@ namespace tessarin {
 class ObjectList {
  public:
   int NoOfObjects() const { return static_cast<int>(objects_.size()); }
-  int ObjCapacity() const { return capacity_; }
   WebObj& Item(int index) { return *objects_.at(static_cast<std::size_t>(index) - 1); }
   const WebObj& Item(int index) const { return *objects_.at(static_cast<std::size_t>(index) - 1); }
 
   // Empties the list and reserves room for ten (SiteInit).
   void Init();
-  // Makes the next entry ready: a fresh object, room grown by ten when needed.
+  // Makes the next entry ready: a fresh object.
   WebObj& AppendFresh();
   // Keeps the first `count` entries and drops the rest.
   void Truncate(int count);
@@ -39,7 +38,6 @@ class ObjectList {
   int ScanFor(const std::string& ref) const;
 
   std::vector<std::unique_ptr<WebObj>> objects_;
-  int capacity_ = 0;
   mutable std::unordered_map<std::string, int> index_;
   mutable bool indexValid_ = false;
 };

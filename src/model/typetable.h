@@ -19,9 +19,6 @@ class TypeList {
   TypeObj& Append(TypeObj type = {});
   void Clear() { types_.clear(); }
 
-  // Room reserved in steps of five entries; kept for the types editor and the reader.
-  int TypeCapacity = 0;
-
  private:
   friend void RemoveType(TypeList& table, const std::string& name);
   std::vector<std::unique_ptr<TypeObj>> types_;

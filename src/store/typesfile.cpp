@@ -89,7 +89,6 @@ void LoadTypes(AppState& state) {
     if (!ReadWholeFile(path, contents)) throw ReadError("cannot open the file");
     ItemReader in(std::move(contents));
     while (!in.AtEnd()) {
-      if (table.NoOfTypes() + 1 > table.TypeCapacity) table.TypeCapacity += 5;
       TypeObj& type = table.Append();
       ReadObj(type, in);
       if (!LoadIcon(state, type)) return;

@@ -4,11 +4,11 @@
 
 #include <set>
 
-#include "cli/clirun.h"
 #include "cli/command.h"
-#include "store/bmp.h"
 #include "store/sitefile.h"
-#include "store/tempdir.h"
+#include "support/bmp.h"
+#include "support/clirun.h"
+#include "support/tempdir.h"
 #include "support/testsite.h"
 
 namespace tessarin::cli {

@@ -2,12 +2,12 @@
 #include <gtest/gtest.h>
 
 #include "cli/cli.h"
-#include "clirun.h"
 #include "generate/page.h"
-#include "store/bmp.h"
 #include "store/passwordstore.h"
 #include "store/sitefile.h"
-#include "store/tempdir.h"
+#include "support/bmp.h"
+#include "support/clirun.h"
+#include "support/tempdir.h"
 #include "support/testsite.h"
 
 namespace tessarin::cli {

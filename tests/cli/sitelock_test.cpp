@@ -9,11 +9,11 @@
 #include <thread>
 
 #include "cli/cli.h"
-#include "clirun.h"
 #include "generate/commands.h"
-#include "store/bmp.h"
 #include "store/sitefile.h"
-#include "store/tempdir.h"
+#include "support/bmp.h"
+#include "support/clirun.h"
+#include "support/tempdir.h"
 #include "support/testsite.h"
 
 namespace tessarin::cli {

@@ -2,13 +2,13 @@
 
 #include <gtest/gtest.h>
 
-#include "scratchdir.h"
+#include "support/tempdir.h"
 #include "support/testsite.h"
 
 namespace tessarin {
 namespace {
 
-using testing_support::ScratchDir;
+using testing_support::TempDir;
 using testing_support::TestSite;
 
 struct CommandsTest : ::testing::Test {
@@ -28,7 +28,7 @@ struct CommandsTest : ::testing::Test {
 
   std::vector<std::string> Progress() const { return site.ui.ProgressTexts(); }
 
-  ScratchDir dir;
+  TempDir dir;
   TestSite site;
   DateTime yesterday = AddDays(site.clock.Now(), -1);
 };
@@ -56,7 +56,7 @@ TEST_F(CommandsTest, GenerateAllGoesThroughTheSiteOnceEachObjectIsDue) {
 
   // Nothing is due the second time: no file is written and no stamp moves.
   site.ui.Clear();
-  std::filesystem::remove(dir.PathOf("c.htm"));
+  std::filesystem::remove(dir.Path("c.htm"));
   const DateTime first = site.clock.Now();
   site.clock.Set(first + 1.0 / 24);
   GenerateAllCmd(site.state);

@@ -8,13 +8,13 @@
 #include "generate/tokenengine.h"
 #include "platform/paths.h"
 #include "referencereplacer.h"
-#include "scratchdir.h"
+#include "support/tempdir.h"
 #include "support/testsite.h"
 
 namespace tessarin {
 namespace {
 
-using testing_support::ScratchDir;
+using testing_support::TempDir;
 using testing_support::TestSite;
 
 constexpr std::size_t kSmallLimit = 3000;
@@ -169,7 +169,7 @@ struct Outcome {
 
 // Generates the whole random site of `seed` in `dir`, emptied first, and collects what
 // the command left: every file, the messages, the progress texts and the stamps.
-Outcome GenerateRandomSite(const ScratchDir& dir, unsigned seed, bool fast) {
+Outcome GenerateRandomSite(const TempDir& dir, unsigned seed, bool fast) {
   for (const auto& entry : std::filesystem::directory_iterator(dir.Path()))
     std::filesystem::remove_all(entry);
   TestSite site;
@@ -199,7 +199,7 @@ Outcome GenerateRandomSite(const ScratchDir& dir, unsigned seed, bool fast) {
   for (const auto& entry : std::filesystem::recursive_directory_iterator(dir.Path())) {
     if (!entry.is_regular_file()) continue;
     const std::string relative = entry.path().string().substr(dir.Path().size() + 1);
-    outcome.files[relative] = dir.Read(relative);
+    outcome.files[relative] = TempDir::Read(dir.Path(relative));
   }
   outcome.messages = site.ui.MessageTexts();
   outcome.progress = site.ui.ProgressTexts();
@@ -209,7 +209,7 @@ Outcome GenerateRandomSite(const ScratchDir& dir, unsigned seed, bool fast) {
 }
 
 TEST(TokenEngineDifferential, GenerateAllWritesTheSameFilesAsTheReference) {
-  ScratchDir dir;
+  TempDir dir;
   int generatedFiles = 0;
   for (unsigned seed = 1; seed <= 80; ++seed) {
     SCOPED_TRACE("seed " + std::to_string(seed));

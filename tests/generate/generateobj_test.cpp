@@ -6,13 +6,13 @@
 #include <filesystem>
 
 #include "generate/tokens.h"
-#include "scratchdir.h"
+#include "support/tempdir.h"
 #include "support/testsite.h"
 
 namespace tessarin {
 namespace {
 
-using testing_support::ScratchDir;
+using testing_support::TempDir;
 using testing_support::TestSite;
 
 TEST(GeneratedPath, MapsTheExtensionAtTheEndInAnyCase) {
@@ -54,14 +54,14 @@ struct GenerateObjTest : ::testing::Test {
 
   std::vector<std::string> Progress() const { return site.ui.ProgressTexts(); }
 
-  ScratchDir dir;
+  TempDir dir;
   TestSite site;
 };
 
 TEST_F(GenerateObjTest, APageIsGeneratedBesideItsSourceAndStamped) {
   WebObj& page = Due("p_ref", "PAGE.TPL", "Page");
   Generate(page);
-  EXPECT_EQ(dir.Read("PAGE.htm"), "body\r\n");
+  EXPECT_EQ(TempDir::Read(dir.Path("PAGE.htm")), "body\r\n");
   EXPECT_EQ(page.Generated, site.clock.Now());
   EXPECT_EQ(Progress(), std::vector<std::string>{"Generating PAGE.TPL"});
 }
@@ -70,7 +70,7 @@ TEST_F(GenerateObjTest, WithoutAGeneratedFileOnlyTheStampMoves) {
   const std::pair<const char*, const char*> cases[] = {{"Same", "f.txt"}, {"Img", "f.gif"}};
   for (const auto& [type, filename] : cases) {
     SCOPED_TRACE(type);
-    ScratchDir own;
+    TempDir own;
     site.state.SiteOptions.SrcDir = own.Path();
     site.ui.Clear();
     WebObj& obj = site.Add(std::string(type) + "_ref", filename, type);
@@ -80,7 +80,7 @@ TEST_F(GenerateObjTest, WithoutAGeneratedFileOnlyTheStampMoves) {
     EXPECT_EQ(obj.Generated, site.clock.Now());
     EXPECT_TRUE(Progress().empty());
     EXPECT_EQ(std::distance(std::filesystem::directory_iterator(own.Path()), {}), 1);
-    EXPECT_EQ(own.Read(filename), "body\n");
+    EXPECT_EQ(TempDir::Read(own.Path(filename)), "body\n");
   }
 }
 
@@ -119,23 +119,23 @@ TEST_F(GenerateObjTest, ChildrenComeFirstWhenTheOptionSaysSo) {
 
 TEST_F(GenerateObjTest, AGeneratedPathNamingTheSourceFileGeneratesNothing) {
   WebObj& page = Due("p_ref", "p.tpl", "Upper");
-  std::filesystem::create_symlink(dir.PathOf("p.tpl"), dir.PathOf("p.TPL"));
+  std::filesystem::create_symlink(dir.Path("p.tpl"), dir.Path("p.TPL"));
   Generate(page);
-  EXPECT_EQ(dir.Read("p.tpl"), "body\n");
+  EXPECT_EQ(TempDir::Read(dir.Path("p.tpl")), "body\n");
   EXPECT_EQ(page.Generated, site.clock.Now());
   EXPECT_TRUE(Progress().empty());
 }
 
 TEST_F(GenerateObjTest, GeneratorsThatCannotRunAreReportedAndStillStamped) {
   const std::string longName = "/" + std::string(5000, 'g');
-  const std::string generated = dir.PathOf("p.htm");
+  const std::string generated = dir.Path("p.htm");
   struct Case {
     std::string generator;
     std::string message;
   };
   const Case cases[] = {
       {"none", generated + ": no Generator defined"},
-      {dir.PathOf("missing-gen"), generated + ": Generator " + dir.PathOf("missing-gen") + "does not exist"},
+      {dir.Path("missing-gen"), generated + ": Generator " + dir.Path("missing-gen") + "does not exist"},
       {dir.Path(), generated + ": Generator " + dir.Path() + "does not exist"},
       {longName, generated + ": Generator " + longName + "does not exist"},
   };
@@ -161,7 +161,7 @@ TEST_F(GenerateObjTest, AGeneratorGetsTheSourcePathAsOneArgument) {
   const std::string filename = "a b; touch pwned $(touch pwned2).tpl";
   WebObj& page = Due("p_ref", filename, "Page");
   Generate(page);
-  EXPECT_EQ(dir.Read("a b; touch pwned $(touch pwned2).htm"), "1|" + dir.PathOf(filename));
+  EXPECT_EQ(TempDir::Read(dir.Path("a b; touch pwned $(touch pwned2).htm")), "1|" + dir.Path(filename));
   EXPECT_FALSE(dir.Exists("pwned"));
   EXPECT_FALSE(std::filesystem::exists("pwned2"));
   EXPECT_TRUE(site.ui.Messages().empty());

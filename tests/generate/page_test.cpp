@@ -6,13 +6,13 @@
 #include "generate/tokens.h"
 #include "model/textutil.h"
 #include "platform/paths.h"
-#include "scratchdir.h"
+#include "support/tempdir.h"
 #include "support/testsite.h"
 
 namespace tessarin {
 namespace {
 
-using testing_support::ScratchDir;
+using testing_support::TempDir;
 using testing_support::TestSite;
 
 struct PageTest : ::testing::Test {
@@ -44,10 +44,10 @@ struct PageTest : ::testing::Test {
     const std::string generated =
         GeneratedPath(SourcePath(page), *GetType(site.state.TypeTable, page.ObjType));
     GeneratePage(site.state, SourcePath(page), generated, page, engine);
-    return dir.Read(generated.substr(dir.Path().size() + 1));
+    return TempDir::Read(generated);
   }
 
-  ScratchDir dir;
+  TempDir dir;
   TestSite site;
 };
 
@@ -107,7 +107,7 @@ TEST_F(PageTest, IncludesAfterAnUnreadableOneKeepTheirReferenceText) {
   dir.Write("later.inc", "later file");
   EXPECT_EQ(Generate(Page("p_ref"), "<gone_ref|later_ref>"), "<|[later]>\r\n");
   EXPECT_EQ(site.ui.MessageTexts(),
-            std::vector<std::string>{"Error reading include file: " + dir.PathOf("gone.inc") +
+            std::vector<std::string>{"Error reading include file: " + dir.Path("gone.inc") +
                                      ". This file will not be included if it is referenced."});
 }
 

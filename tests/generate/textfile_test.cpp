@@ -5,12 +5,12 @@
 #include <vector>
 
 #include "platform/filebytes.h"
-#include "scratchdir.h"
+#include "support/tempdir.h"
 
 namespace tessarin {
 namespace {
 
-using testing_support::ScratchDir;
+using testing_support::TempDir;
 
 std::vector<std::string> Lines(std::string_view text) {
   std::vector<std::string> lines;
@@ -34,12 +34,12 @@ TEST(ForEachLine, EveryKindOfLineEndEndsALine) {
 }
 
 TEST(ReadWholeFile, ReadsBytesAndRefusesWhatIsNoFile) {
-  ScratchDir dir;
+  TempDir dir;
   const std::string bytes("a\r\nb\0c", 6);
   std::string read;
   EXPECT_TRUE(ReadWholeFile(dir.Write("f.txt", bytes), read));
   EXPECT_EQ(read, bytes);
-  EXPECT_FALSE(ReadWholeFile(dir.PathOf("missing.txt"), read));
+  EXPECT_FALSE(ReadWholeFile(dir.Path("missing.txt"), read));
   EXPECT_FALSE(ReadWholeFile(dir.Path(), read));
 }
 

@@ -2,13 +2,13 @@
 
 #include <gtest/gtest.h>
 
-#include "scratchdir.h"
+#include "support/tempdir.h"
 #include "support/testsite.h"
 
 namespace tessarin {
 namespace {
 
-using testing_support::ScratchDir;
+using testing_support::TempDir;
 using testing_support::TestSite;
 
 struct TokensTest : ::testing::Test {
@@ -18,7 +18,7 @@ struct TokensTest : ::testing::Test {
     site.AddType("Inc", "inc").fInclude = true;
     site.AddType("Img", "gif");
   }
-  ScratchDir dir;
+  TempDir dir;
   TestSite site;
 };
 

@@ -3,13 +3,13 @@
 #include <cstdio>
 
 #include "cli/cli.h"
-#include "cli/clirun.h"
-#include "install/treefiles.h"
-#include "store/bmp.h"
 #include "store/passwordstore.h"
 #include "store/sitefile.h"
-#include "store/tempdir.h"
+#include "support/bmp.h"
+#include "support/clirun.h"
+#include "support/tempdir.h"
 #include "support/testsite.h"
+#include "support/treefiles.h"
 
 namespace tessarin::cli {
 namespace {

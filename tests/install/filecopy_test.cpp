@@ -6,8 +6,8 @@
 #include <csignal>
 #include <filesystem>
 
-#include "install/treefiles.h"
-#include "store/tempdir.h"
+#include "support/tempdir.h"
+#include "support/treefiles.h"
 
 namespace tessarin {
 namespace {

@@ -3,9 +3,9 @@
 
 #include <cstdlib>
 
-#include "install/treefiles.h"
 #include "platform/process.h"
-#include "store/tempdir.h"
+#include "support/tempdir.h"
+#include "support/treefiles.h"
 
 namespace tessarin {
 namespace {

@@ -5,7 +5,7 @@
 
 #include <filesystem>
 
-#include "install/treefiles.h"
+#include "support/treefiles.h"
 
 namespace tessarin {
 namespace {

@@ -14,7 +14,7 @@
 #include <thread>
 #include <vector>
 
-#include "install/treefiles.h"
+#include "support/treefiles.h"
 
 namespace tessarin::testing_support {
 namespace {

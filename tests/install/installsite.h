@@ -6,9 +6,9 @@
 #include <cstdlib>
 #include <string>
 
-#include "install/treefiles.h"
-#include "store/tempdir.h"
+#include "support/tempdir.h"
 #include "support/testsite.h"
+#include "support/treefiles.h"
 
 namespace tessarin::testing_support {
 

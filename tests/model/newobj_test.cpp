@@ -34,12 +34,10 @@ TEST(AddObj, NewObjectHasFirstDatesAndTheTypesDefaults) {
   EXPECT_TRUE(obj.ReInstall(site.state));
 }
 
-TEST(AddObj, EleventhObjectGrowsCapacityByTenAndKeepsTheFirst) {
+TEST(AddObj, EleventhObjectKeepsTheFirstTen) {
   TestSite site;
   for (int i = 1; i <= 10; ++i) AddObj(site.state, "").RefName = "o" + std::to_string(i);
-  EXPECT_EQ(site.state.SiteObjects.ObjCapacity(), 10);
   AddObj(site.state, "");
-  EXPECT_EQ(site.state.SiteObjects.ObjCapacity(), 20);
   EXPECT_EQ(site.state.SiteObjects.NoOfObjects(), 11);
   for (int i = 1; i <= 10; ++i) EXPECT_EQ(site.state.SiteObjects.Item(i).RefName, "o" + std::to_string(i));
 }

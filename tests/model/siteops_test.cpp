@@ -57,7 +57,6 @@ TEST(SiteOps, RemoveObjShiftsDownAndUnlinks) {
   ASSERT_EQ(site.state.SiteObjects.NoOfObjects(), 3);
   EXPECT_EQ(site.state.SiteObjects.Item(1).RefName, "b");
   EXPECT_EQ(site.state.SiteObjects.Item(2).RefName, "c");
-  EXPECT_EQ(site.state.SiteObjects.ObjCapacity(), 10);
   EXPECT_EQ(site.Obj("p").NoOfChildren(), 0);
   EXPECT_EQ(site.Obj("b").NoOfParents(), 0);
   EXPECT_EQ(site.Obj("c").NoOfParents(), 0);

@@ -6,7 +6,7 @@
 
 #include <ctime>
 
-#include "store/tempdir.h"
+#include "support/tempdir.h"
 
 namespace tessarin {
 namespace {

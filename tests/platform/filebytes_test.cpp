@@ -6,7 +6,7 @@
 
 #include <csignal>
 
-#include "store/tempdir.h"
+#include "support/tempdir.h"
 
 namespace tessarin {
 namespace {

@@ -6,7 +6,7 @@
 #include <cerrno>
 #include <filesystem>
 
-#include "store/tempdir.h"
+#include "support/tempdir.h"
 
 namespace tessarin {
 namespace {

@@ -5,7 +5,7 @@
 #include <unistd.h>
 
 #include "store/startup.h"
-#include "store/tempdir.h"
+#include "support/tempdir.h"
 #include "support/testsite.h"
 
 namespace tessarin {

@@ -4,7 +4,7 @@
 
 #include "store/secret/libsecretstore.h"
 #include "store/sitefile.h"
-#include "store/tempdir.h"
+#include "support/tempdir.h"
 #include "support/testsite.h"
 
 namespace tessarin {

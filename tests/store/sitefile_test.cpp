@@ -8,7 +8,7 @@
 #include <csignal>
 #include <filesystem>
 
-#include "store/tempdir.h"
+#include "support/tempdir.h"
 #include "support/testsite.h"
 
 namespace tessarin {

@@ -4,9 +4,9 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
-#include "store/bmp.h"
 #include "store/bmpfile.h"
-#include "store/tempdir.h"
+#include "support/bmp.h"
+#include "support/tempdir.h"
 #include "support/testsite.h"
 
 namespace tessarin {
@@ -52,7 +52,6 @@ TEST_F(TypesFileTest, LoadsRecordsInFileOrderAndSavesThemBackByteForByte) {
   LoadTypes(site.state);
   EXPECT_TRUE(site.ui.Messages().empty());
   EXPECT_EQ(Names(), (std::vector<std::string>{"Page", "GIF", "ERROR"}));
-  EXPECT_EQ(site.state.TypeTable.TypeCapacity, 5);
   const TypeObj& page = site.state.TypeTable.Item(1);
   EXPECT_EQ(std::tie(page.Extension, page.Editor, page.Previewer, page.GenerateExt, page.Generator,
                      page.AttribExpr),

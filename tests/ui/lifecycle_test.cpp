@@ -62,7 +62,7 @@ TEST_F(LifeCycleTest, NewSiteGoesThroughTheOptionsDialogAndSavesThroughSaveAs) {
   EXPECT_EQ(site.state.SiteOptions.SrcDir, srcDir);
   EXPECT_TRUE(site.state.fSiteChanged);
 
-  const std::string saved = dir / "new.site";
+  const std::string saved = dir.Path("new.site");
   site.ui.QueueFile(saved);
   window.mnuFileSave->trigger();
   ASSERT_EQ(site.ui.FileDialogs().size(), 1u);
@@ -86,7 +86,7 @@ TEST_F(LifeCycleTest, CancellingNewSiteKeepsTheOpenObjectsUnderTheNewName) {
 TEST_F(LifeCycleTest, SaveAsOntoAnExistingFileAnsweredNoChangesNothing) {
   window.Load(appDir, demoSite);
   site.state.fSiteChanged = true;
-  const std::string other = dir / "other.site";
+  const std::string other = dir.Path("other.site");
   WriteFile(other, "keep me");
   site.ui.QueueFile(other);
   site.ui.QueueAnswer(MsgAnswer::No);
@@ -104,7 +104,7 @@ TEST_F(LifeCycleTest, SaveAsOntoAnExistingFileAnsweredNoChangesNothing) {
 }
 
 TEST_F(LifeCycleTest, OpeningAnotherSiteWithChangesAsksAndSavesTheCurrentOneFirst) {
-  const std::string second = dir / "second.site";
+  const std::string second = dir.Path("second.site");
   std::filesystem::copy_file(demoSite, second);
   window.Load(appDir, demoSite);
   GetObj(site.state, "$HOME")->Name = "Changed home";
@@ -152,7 +152,7 @@ TEST_F(LifeCycleTest, ClosingAlwaysWritesTheOptionsAndAsksOnlyAboutUnsavedChange
 }
 
 TEST_F(LifeCycleTest, ImportAppendsNewObjectsAndCountsAsAChange) {
-  const std::string extra = dir / "extra.site";
+  const std::string extra = dir.Path("extra.site");
   WriteFile(
       extra,
       "\"Tessarin\",1,1,1\r\n\"/t\",\"/s\",\"http://other/\",\"\",\"\",1,1,#TRUE#,\"u\",\"\",\"m\"\r\n"
@@ -206,13 +206,13 @@ TEST_F(LifeCycleTest, ImportingTheSitesOwnFileAsksForNewNamesAndCancelStops) {
 
 TEST_F(LifeCycleTest, ImportRefusesAnotherProgramsFileAndReportsUnreadableFiles) {
   window.Load(appDir, demoSite);
-  const std::string foreign = dir / "foreign.site";
+  const std::string foreign = dir.Path("foreign.site");
   WriteFile(foreign, "\"Other\",1,1,1\r\n");
   site.ui.QueueFile(foreign);
   window.mnuFileImport->trigger();
-  site.ui.QueueFile(dir / "missing.site");
+  site.ui.QueueFile(dir.Path("missing.site"));
   window.mnuFileImport->trigger();
-  const std::string damaged = dir / "damaged.site";
+  const std::string damaged = dir.Path("damaged.site");
   WriteFile(damaged, "\"Tessarin\",1,1,1\r\n\"/t\",\"/s\",\"u\",\"\",\"\",notanumber\r\n");
   site.ui.QueueFile(damaged);
   window.mnuFileImport->trigger();
@@ -227,7 +227,7 @@ TEST_F(LifeCycleTest, ImportRefusesAnotherProgramsFileAndReportsUnreadableFiles)
 }
 
 TEST_F(LifeCycleTest, AFileThatFailsToOpenLeavesNoFileNameSoSaveAsks) {
-  const std::string notes = dir / "notes.txt";
+  const std::string notes = dir.Path("notes.txt");
   WriteFile(notes, "my own text, not a site");
   window.Load(appDir, notes);
   EXPECT_EQ(Messages(), std::vector<std::string>{notes + " is not a valid site file."});
@@ -267,7 +267,7 @@ TEST_F(LifeCycleTest, ExitWithAnUnsavedNewSiteStaysOpenWhenSaveAsIsCancelledOrFa
   // A save that fails keeps the window open as well.
   site.ui.Clear();
   site.ui.QueueAnswer(MsgAnswer::Yes);
-  site.ui.QueueFile(dir / "no-such-dir/new.site");
+  site.ui.QueueFile(dir.Path("no-such-dir/new.site"));
   EXPECT_FALSE(window.close());
   ASSERT_EQ(Messages().size(), 2u);
   EXPECT_EQ(Messages()[1].rfind("Error occurred while trying to save file, please retry.", 0), 0u);
@@ -284,7 +284,7 @@ TEST_F(LifeCycleTest, SaveAsksBeforeOverwritingASiteFileChangedOnDisk) {
   site.state.fSiteChanged = true;
   // Another program (or a batch command) writes the file meanwhile, as a save does.
   const std::string theirs = ReadFile(demoSite) + "\"x\"";
-  const std::string replacement = dir / "replacement.site";
+  const std::string replacement = dir.Path("replacement.site");
   WriteFile(replacement, theirs);
   std::filesystem::rename(replacement, demoSite);
 

@@ -40,7 +40,7 @@ TEST_F(ProgramOptionsTest, ChangingOnlyTheFtpProgramAsksNothingAndWritesTheOptio
 }
 
 TEST_F(ProgramOptionsTest, AnExistingTypesFileAnsweredNoThenYesReplacesTheTypes) {
-  const std::string other = dir / "other.typ";
+  const std::string other = dir.Path("other.typ");
   WriteFile(other,
             "\"Only\",\"only\",\"none\",\"none\",\"\",\"\",#FALSE#,#FALSE#,#TRUE#,\"page.bmp\",0,\"\"\r\n");
   dialog->txtTypesFile->setText(QString::fromStdString(other));
@@ -57,7 +57,7 @@ TEST_F(ProgramOptionsTest, AnExistingTypesFileAnsweredNoThenYesReplacesTheTypes)
 
 TEST_F(ProgramOptionsTest, AMissingTypesFileAnsweredNoKeepsTheDialogOpenUntilTheNextOk) {
   const int types = site.state.TypeTable.NoOfTypes();
-  const std::string fresh = dir / "fresh.typ";
+  const std::string fresh = dir.Path("fresh.typ");
   dialog->txtTypesFile->setText(QString::fromStdString(fresh));
   site.ui.QueueAnswer(MsgAnswer::No);
   dialog->cmdOk_Click();
@@ -73,10 +73,10 @@ TEST_F(ProgramOptionsTest, AMissingTypesFileAnsweredNoKeepsTheDialogOpenUntilThe
 
 TEST_F(ProgramOptionsTest, ATypesFileThatCouldNotBeSavedIsNotKept) {
   const std::string before = site.state.ProgramOptions.TypesFile;
-  const std::string locked = dir / "locked.typ";
+  const std::string locked = dir.Path("locked.typ");
   WriteFile(locked, "");
   std::filesystem::permissions(locked, std::filesystem::perms::owner_read);
-  const std::string cases[] = {dir / "no-such-dir/types.typ", locked};
+  const std::string cases[] = {dir.Path("no-such-dir/types.typ"), locked};
   for (const std::string& path : cases) {
     SCOPED_TRACE(path);
     site.ui.Clear();
@@ -97,7 +97,7 @@ TEST_F(ProgramOptionsTest, ATypesFileThatCouldNotBeSavedIsNotKept) {
 }
 
 TEST_F(ProgramOptionsTest, AMissingTypesFileAnsweredYesGetsTheCurrentTypes) {
-  const std::string fresh = dir / "fresh.typ";
+  const std::string fresh = dir.Path("fresh.typ");
   dialog->txtTypesFile->setText(QString::fromStdString(fresh));
   site.ui.QueueAnswer(MsgAnswer::Yes);
   dialog->cmdOk_Click();

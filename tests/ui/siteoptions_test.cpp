@@ -4,8 +4,8 @@
 #include <QPushButton>
 #include <QRadioButton>
 
+#include "support/tempdir.h"
 #include "support/testsite.h"
-#include "tempdir.h"
 #include "ui/dialogs/frmeditproject.h"
 #include "ui/main/frmwebtool.h"
 
@@ -53,8 +53,8 @@ class SiteOptionsChecks : public ::testing::Test {
  protected:
   void SetUp() override {
     site.Add("NEWMARK");
-    good.SrcDir = dir.Make("src");
-    good.TargetDir = dir.Make("pub");
+    good.SrcDir = dir.MakeDir("src");
+    good.TargetDir = dir.MakeDir("pub");
     good.NewDays = "7";
     good.UpdatedDays = "14";
   }
@@ -66,7 +66,7 @@ class SiteOptionsChecks : public ::testing::Test {
 };
 
 TEST_F(SiteOptionsChecks, EachCheckInItsOrderWithItsMessage) {
-  const std::string file = dir / "plain.txt";
+  const std::string file = dir.Path("plain.txt");
   std::FILE* f = std::fopen(file.c_str(), "w");
   std::fclose(f);
   const std::string src = good.SrcDir;
@@ -116,7 +116,7 @@ TEST_F(SiteOptionsChecks, EachCheckInItsOrderWithItsMessage) {
     EXPECT_EQ(refusal->style, c.style);
   }
   SiteOptionsInput sameButCase = good;
-  sameButCase.TargetDir = dir.Make("SRC");
+  sameButCase.TargetDir = dir.MakeDir("SRC");
   EXPECT_FALSE(Check(sameButCase).has_value());
 }
 
@@ -133,7 +133,7 @@ TEST_F(SiteOptionsChecks, OkStoresTheBoxesAndMarksTheSiteChanged) {
   dialog.cmdOk_Click();
   EXPECT_TRUE(site.ui.Messages().empty());
   const SiteSettings& o = site.state.SiteOptions;
-  EXPECT_EQ(o.SrcDir, dir / "src");
+  EXPECT_EQ(o.SrcDir, dir.Path("src"));
   EXPECT_EQ(o.BaseUrl, "http://example.org/");
   EXPECT_EQ(o.NewToken, "NEWMARK");
   EXPECT_EQ(o.NewDays, 7);
@@ -164,13 +164,13 @@ TEST_F(SiteOptionsChecks, ARefusalKeepsTheDialogOpenAndCancelStoresNothing) {
 
 TEST_F(SiteOptionsChecks, SiteTextsAreShownInTheirCodePageAndComeBackByteForByte) {
   // A Latin-1 (Windows-1252) folder name and user, a UTF-8 machine name.
-  good.SrcDir = dir.Make("caf\xE9 \x80");
+  good.SrcDir = dir.MakeDir("caf\xE9 \x80");
   good.Username = "Jos\xE9";
   good.Machine = "m\xC3\xA1quina";
   site.state.SiteOptions = SettingsFrom(good);
   frmEditProject dialog(site.state, {});
   dialog.show();
-  EXPECT_EQ(dialog.txtSrcDir->text(), QString::fromStdString(dir / "café €"));
+  EXPECT_EQ(dialog.txtSrcDir->text(), QString::fromStdString(dir.Path("café €")));
   EXPECT_EQ(dialog.txtUsername->text(), QString::fromUtf8("José"));
   EXPECT_EQ(dialog.txtMachine->text(), QString::fromUtf8("máquina"));
 

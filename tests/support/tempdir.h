@@ -1,15 +1,19 @@
 #pragma once
 
-#include <gtest/gtest.h>
+#include <stdlib.h>
 
+#include <algorithm>
 #include <filesystem>
-#include <fstream>
-#include <iterator>
+#include <stdexcept>
 #include <string>
+#include <vector>
+
+#include "support/treefiles.h"
 
 namespace tessarin::testing_support {
 
-// A fresh directory for one test, removed with everything in it when the test ends.
+// A fresh directory for one test, removed with everything in it when the test ends. Names
+// given to it are relative to it and may hold "/".
 class TempDir {
  public:
   TempDir() {
@@ -28,17 +32,23 @@ class TempDir {
     return name.empty() ? path_.string() : (path_ / name).string();
   }
 
+  // Writes a file (making its folders) and returns its path.
   std::string Write(const std::string& name, const std::string& contents) const {
     const std::string path = Path(name);
-    std::filesystem::create_directories(std::filesystem::path(path).parent_path());
-    std::ofstream(path, std::ios::binary) << contents;
+    WriteFile(path, contents);
     return path;
   }
 
-  static std::string Read(const std::string& path) {
-    std::ifstream in(path, std::ios::binary);
-    return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+  // Makes a folder and returns its path.
+  std::string MakeDir(const std::string& name) const {
+    std::filesystem::create_directories(path_ / name);
+    return Path(name);
   }
+
+  bool Exists(const std::string& name) const { return std::filesystem::exists(path_ / name); }
+
+  // The whole contents of a file, by path; empty when it cannot be read.
+  static std::string Read(const std::string& path) { return ReadFile(path); }
 
   // Names of the entries in the directory, for checking that no temporary file stayed.
   std::vector<std::string> Entries() const {
