@@ -4,22 +4,44 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <cerrno>
+
 #include "platform/atomicfile.h"
+#include "platform/beneath.h"
 
 namespace tessarin {
 
-bool CopyFileReplacing(const std::string& from, const std::string& to) {
-  const int source = open(from.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK);
-  if (source < 0) return false;
+bool CopyFileBeneath(const std::string& from, const std::string& root, const std::string& relative) {
+  std::string dir;
+  std::string name;
+  SplitLastPart(relative, dir, name);
+  if (name.empty() || name == "." || name == "..") return false;
+  const UniqueFd dirFd = OpenDirBeneath(root, dir);
+  if (!dirFd.IsOpen()) return false;
+  const UniqueFd source(open(from.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK));
+  if (!source.IsOpen()) return false;
   struct stat info {};
-  bool copied = false;
-  if (fstat(source, &info) == 0 && S_ISREG(info.st_mode)) {
-    AtomicFile file(to);
-    file.CopyFrom(source);
-    copied = file.Commit() == 0;
-  }
-  close(source);
-  return copied;
+  if (fstat(source.Get(), &info) != 0 || !S_ISREG(info.st_mode)) return false;
+  // A directory standing at the destination is not replaced.
+  struct stat there {};
+  if (fstatat(dirFd.Get(), name.c_str(), &there, AT_SYMLINK_NOFOLLOW) == 0 && S_ISDIR(there.st_mode))
+    return false;
+  AtomicFile file(dirFd.Get(), name);
+  file.CopyFrom(source.Get());
+  return file.Commit() == 0;
+}
+
+bool MakeDirBeneath(const std::string& root, const std::string& relative) {
+  std::string dir;
+  std::string name;
+  SplitLastPart(relative, dir, name);
+  if (name.empty() || name == "." || name == "..") return false;
+  const UniqueFd dirFd = OpenDirBeneath(root, dir);
+  if (!dirFd.IsOpen()) return false;
+  if (mkdirat(dirFd.Get(), name.c_str(), 0777) == 0) return true;
+  if (errno != EEXIST) return false;
+  struct stat there {};
+  return fstatat(dirFd.Get(), name.c_str(), &there, AT_SYMLINK_NOFOLLOW) == 0 && S_ISDIR(there.st_mode);
 }
 
 }  // namespace tessarin

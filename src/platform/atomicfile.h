@@ -14,9 +14,14 @@ inline constexpr std::string_view kAtomicTempPrefix = ".tsr";
 // over the target only by Commit, when complete. A symbolic link is followed, so the file
 // it names is replaced and the link kept. A new file gets the usual permissions, a replaced
 // one keeps its own. Without a successful Commit the temporary file is removed.
+//
+// Given an open directory and a bare name instead, the file is written into that
+// directory under that name, and a link found there is replaced, not followed: with a
+// directory opened by OpenDirBeneath, the write cannot leave its root.
 class AtomicFile {
  public:
   explicit AtomicFile(const std::string& path);
+  AtomicFile(int dirFd, const std::string& name);
   ~AtomicFile();
   AtomicFile(const AtomicFile&) = delete;
   AtomicFile& operator=(const AtomicFile&) = delete;
@@ -28,8 +33,12 @@ class AtomicFile {
   int Commit();
 
  private:
+  void CreateTemporary();
+
+  int dirFd_;  // AT_FDCWD for a path; the directory's descriptor (not owned) otherwise
+  bool followLink_;
   std::string target_;
-  std::vector<char> temporary_;
+  std::string temporary_;
   int fd_ = -1;
   int error_ = 0;
   bool created_ = false;
