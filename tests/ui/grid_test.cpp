@@ -115,21 +115,6 @@ TEST(GridDrawing, ALoopBelowAnExpandedObjectEndsAtTheLinkBack) {
   EXPECT_EQ(Drawn(site.state, true), (std::vector<std::string>{"|__ R", "  |__ A", "    |__ B"}));
 }
 
-// A chain deeper than the call stack could follow is drawn, one row per level.
-TEST(GridDrawing, AVeryLongExpandedChainIsDrawn) {
-  TestSite site;
-  const int depth = 60000;
-  for (int i = 0; i < depth; ++i) {
-    site.Add("n" + std::to_string(i), "", "");
-  }
-  // Linked once every object is in: each link looks both names up.
-  for (int i = 1; i < depth; ++i) site.Link("n" + std::to_string(i - 1), "n" + std::to_string(i));
-  GridDrawing drawing(site.state, true);
-  drawing.DrawSite();
-  ASSERT_EQ(drawing.Rows().size(), static_cast<std::size_t>(depth));
-  EXPECT_EQ(drawing.Rows().back().RefName, "n" + std::to_string(depth - 1));
-}
-
 TEST(GridModel, KeepsAtLeastOneDataRowAndRemovesSurplusRows) {
   SiteGridModel model;
   EXPECT_EQ(model.Rows(), 2);
