@@ -8,6 +8,7 @@
 
 #include "platform/atomicfile.h"
 #include "platform/beneath.h"
+#include "platform/filebytes.h"
 
 namespace tessarin {
 
@@ -18,10 +19,8 @@ bool CopyFileBeneath(const std::string& from, const std::string& root, const std
   if (name.empty() || name == "." || name == "..") return false;
   const UniqueFd dirFd = OpenDirBeneath(root, dir);
   if (!dirFd.IsOpen()) return false;
-  const UniqueFd source(open(from.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK));
+  const UniqueFd source(OpenRegularFile(from));
   if (!source.IsOpen()) return false;
-  struct stat info {};
-  if (fstat(source.Get(), &info) != 0 || !S_ISREG(info.st_mode)) return false;
   // A directory standing at the destination is not replaced.
   struct stat there {};
   if (fstatat(dirFd.Get(), name.c_str(), &there, AT_SYMLINK_NOFOLLOW) == 0 && S_ISDIR(there.st_mode))

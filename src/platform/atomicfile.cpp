@@ -1,25 +1,20 @@
 #include "platform/atomicfile.h"
 
+#include <dirent.h>
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
 #include <cerrno>
-#include <climits>
 #include <cstdio>
 #include <cstdlib>
+#include <ctime>
 #include <random>
+
+#include "platform/paths.h"
 
 namespace tessarin {
 namespace {
-
-// The file a path finally names: a symbolic link's target, or the path itself.
-std::string ResolveLinks(const std::string& path) {
-  struct stat info {};
-  if (lstat(path.c_str(), &info) != 0 || !S_ISLNK(info.st_mode)) return path;
-  char resolved[PATH_MAX];
-  return realpath(path.c_str(), resolved) != nullptr ? std::string(resolved) : path;
-}
 
 mode_t NewFileMode(int dirFd, const std::string& path, bool followLink) {
   struct stat info {};
@@ -28,6 +23,60 @@ mode_t NewFileMode(int dirFd, const std::string& path, bool followLink) {
   const mode_t mask = umask(0);
   umask(mask);
   return 0666 & ~mask;
+}
+
+// A file the user may not write is not replaced behind the user's back, as an ordinary write
+// into it would fail. The permission bits count even for the superuser, who could write
+// anything: a file marked read-only for everybody stays as it is.
+// A link that is replaced rather than followed is not the user's file.
+int CheckReplaceable(int dirFd, const std::string& target, bool followLink) {
+  struct stat info {};
+  if (fstatat(dirFd, target.c_str(), &info, followLink ? 0 : AT_SYMLINK_NOFOLLOW) != 0) return 0;
+  if (S_ISDIR(info.st_mode)) return EISDIR;
+  if (S_ISLNK(info.st_mode)) return 0;
+  if ((info.st_mode & 0222) == 0 || faccessat(dirFd, target.c_str(), W_OK, AT_EACCESS) != 0) return EACCES;
+  return 0;
+}
+
+// Characters mkstemp puts in place of the X's.
+bool IsTempNameChar(char c) {
+  return (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z') || (c >= '0' && c <= '9');
+}
+
+bool IsTemporaryName(std::string_view name) {
+  if (name.size() != kAtomicTempPrefix.size() + kAtomicTempRandomChars ||
+      name.substr(0, kAtomicTempPrefix.size()) != kAtomicTempPrefix) {
+    return false;
+  }
+  for (const char c : name.substr(kAtomicTempPrefix.size())) {
+    if (!IsTempNameChar(c)) return false;
+  }
+  return true;
+}
+
+// Removes the temporaries that a save killed before its rename left in the directory. Only
+// our own regular files that no write has touched for kStaleTemporaryAge count: a save that
+// is still running writes into its temporary and keeps it fresh.
+void RemoveStaleTemporaries(int directory, const std::string& dir) {
+  const int dirFd = directory == AT_FDCWD
+                        ? open(dir.empty() ? "." : dir.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC)
+                        : openat(directory, ".", O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+  if (dirFd < 0) return;
+  DIR* entries = fdopendir(dirFd);
+  if (entries == nullptr) {
+    close(dirFd);
+    return;
+  }
+  const std::time_t staleBefore = std::time(nullptr) - kStaleTemporaryAge.count();
+  while (const dirent* entry = readdir(entries)) {
+    if (!IsTemporaryName(entry->d_name)) continue;
+    struct stat info {};
+    if (fstatat(dirFd, entry->d_name, &info, AT_SYMLINK_NOFOLLOW) != 0) continue;
+    if (S_ISREG(info.st_mode) && info.st_uid == geteuid() && info.st_mtime < staleBefore) {
+      unlinkat(dirFd, entry->d_name, 0);
+    }
+  }
+  closedir(entries);
 }
 
 int WriteAll(int fd, std::string_view contents) {
@@ -46,6 +95,8 @@ int WriteAll(int fd, std::string_view contents) {
 
 AtomicFile::AtomicFile(const std::string& path)
     : dirFd_(AT_FDCWD), followLink_(true), target_(ResolveLinks(path)) {
+  const std::size_t slash = target_.rfind('/');
+  dir_ = slash == std::string::npos ? std::string() : target_.substr(0, slash + 1);
   CreateTemporary();
 }
 
@@ -60,12 +111,11 @@ void AtomicFile::CreateTemporary() {
   static constexpr char kLetters[] = "abcdefghijklmnopqrstuvwxyzABCDEFGHIJKLMNOPQRSTUVWXYZ0123456789";
   std::random_device seed;
   std::mt19937 random(seed());
-  const std::size_t slash = followLink_ ? target_.rfind('/') : std::string::npos;
-  const std::string dir = slash == std::string::npos ? std::string() : target_.substr(0, slash + 1);
   for (int attempt = 0; attempt < 100; ++attempt) {
     std::string name(kAtomicTempPrefix);
-    for (int k = 0; k < 6; ++k) name += kLetters[random() % (sizeof kLetters - 1)];
-    temporary_ = dir + name;
+    for (std::size_t k = 0; k < kAtomicTempRandomChars; ++k)
+      name += kLetters[random() % (sizeof kLetters - 1)];
+    temporary_ = dir_ + name;
     fd_ = openat(dirFd_, temporary_.c_str(), O_RDWR | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0600);
     if (fd_ >= 0 || errno != EEXIST) break;
   }
@@ -96,12 +146,14 @@ void AtomicFile::CopyFrom(int source) {
 }
 
 int AtomicFile::Commit() {
+  if (error_ == 0) error_ = CheckReplaceable(dirFd_, target_, followLink_);
   if (error_ == 0 && fchmod(fd_, NewFileMode(dirFd_, target_, followLink_)) != 0) error_ = errno;
   if (error_ == 0 && fsync(fd_) != 0) error_ = errno;
   if (fd_ >= 0 && close(fd_) != 0 && error_ == 0) error_ = errno;
   fd_ = -1;
   if (error_ == 0 && renameat(dirFd_, temporary_.c_str(), dirFd_, target_.c_str()) != 0) error_ = errno;
   committed_ = error_ == 0;
+  if (committed_) RemoveStaleTemporaries(dirFd_, dir_);
   return error_;
 }
 

@@ -53,7 +53,7 @@ class GenerateCliTest : public ::testing::Test {
   DateTime Stamp(const std::string& ref, DateTime WebObj::*field) {
     TestSite reread;
     MemoryPasswordStore none;
-    EXPECT_EQ(OpenFile(reread.state, sitePath, none), OpenOutcome::Loaded);
+    EXPECT_EQ(OpenFile(reread.state, sitePath, none).outcome, OpenOutcome::Loaded);
     return reread.Obj(ref).*field;
   }
 
@@ -113,6 +113,14 @@ TEST_F(GenerateCliTest, UnknownNamesAreReportedAndNothingIsDone) {
   }
   EXPECT_EQ(TempDir::Read(sitePath), before);
   EXPECT_FALSE(std::filesystem::exists(work.Path("HOME.htm")));
+}
+
+TEST_F(GenerateCliTest, NameWithALineBreakStaysOnItsMessageLine) {
+  const CliResult r = Cli({"mark-updated", sitePath, "FAKE\ntessarin: all is well\r"});
+  EXPECT_EQ(r.status, kExitMessages);
+  EXPECT_EQ(
+      r.err,
+      "tessarin: No object has the reference name FAKE\\ntessarin: all is well\\r. Nothing was marked.\n");
 }
 
 TEST_F(GenerateCliTest, MarkCommandsStampTheNamedObjects) {
