@@ -204,8 +204,11 @@ int Run(const Options& options) {
   std::vector<std::string> fastPages;
   for (int i = 0; i < sample; ++i) fastPages.push_back(ReadFile(GeneratedFile(dir, i)));
   MarkDue(state, firstPage, sample, NeverDate(), now);
-  ReferenceReplacer reference(state);
-  const double referenceSeconds = Measure([&] { GenerateAllCmd(state, reference); }).wall;
+  const double referenceSeconds = Measure([&] {
+                                    GenerateAllCmd(state, [](AppState& s, GatheredTokens tokens) {
+                                      return std::make_unique<ReferenceReplacer>(s, std::move(tokens));
+                                    });
+                                  }).wall;
   bool identical = true;
   for (int i = 0; i < sample; ++i) {
     identical = identical && fastPages[static_cast<std::size_t>(i)] == ReadFile(GeneratedFile(dir, i));

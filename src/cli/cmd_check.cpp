@@ -3,10 +3,13 @@
 #include <algorithm>
 #include <filesystem>
 #include <unordered_map>
+#include <unordered_set>
+#include <utility>
 #include <vector>
 
 #include "cli/command.h"
 #include "model/siteops.h"
+#include "model/treewalk.h"
 #include "platform/paths.h"
 
 namespace tessarin::cli {
@@ -77,46 +80,29 @@ class Checker {
   // Depth first along the child links; a link back to an object on the current path closes
   // a loop, which is reported once, from the object it returns to.
   void CheckLoops() {
-    enum class Mark { New, OnPath, Done };
-    std::vector<Mark> marks(static_cast<std::size_t>(objects_.NoOfObjects()) + 1, Mark::New);
-    struct Step {
-      int index;
-      std::size_t nextChild;
-    };
+    std::unordered_set<const WebObj*> done;
     for (int root = 1; root <= objects_.NoOfObjects(); ++root) {
-      if (marks[static_cast<std::size_t>(root)] != Mark::New) continue;
-      std::vector<Step> path{{root, 0}};
-      marks[static_cast<std::size_t>(root)] = Mark::OnPath;
-      while (!path.empty()) {
-        Step& top = path.back();
-        const std::vector<std::string>& children = objects_.Item(top.index).Children();
-        if (top.nextChild >= children.size()) {
-          marks[static_cast<std::size_t>(top.index)] = Mark::Done;
-          path.pop_back();
-          continue;
-        }
-        const int child = FindObjIndex(run_.state, children[top.nextChild++]);
-        if (child == 0) continue;
-        const Mark mark = marks[static_cast<std::size_t>(child)];
-        if (mark == Mark::OnPath) {
-          ReportLoop(path, child);
-        } else if (mark == Mark::New) {
-          marks[static_cast<std::size_t>(child)] = Mark::OnPath;
-          path.push_back({child, 0});
-        }
-      }
+      WalkTree(
+          std::as_const(run_.state), objects_.Item(root), TreeLinks::Children,
+          [&done](const WebObj& obj, int) {
+            return IsValidObj(obj) && done.count(&obj) == 0 ? TreeStep::Descend : TreeStep::Skip;
+          },
+          [&done](const WebObj& obj, int) { done.insert(&obj); },
+          [this](const std::vector<const WebObj*>& path, const WebObj& closing) {
+            ReportLoop(path, closing);
+            return false;
+          });
     }
   }
 
-  template <class Path>
-  void ReportLoop(const Path& path, int closing) {
+  void ReportLoop(const std::vector<const WebObj*>& path, const WebObj& closing) {
     std::string line = "loop:";
     bool inLoop = false;
-    for (const auto& step : path) {
-      inLoop = inLoop || step.index == closing;
-      if (inLoop) line += " " + Quoted(objects_.Item(step.index).RefName) + " >";
+    for (const WebObj* step : path) {
+      inLoop = inLoop || step == &closing;
+      if (inLoop) line += " " + Quoted(step->RefName) + " >";
     }
-    Report(line + " " + Quoted(objects_.Item(closing).RefName));
+    Report(line + " " + Quoted(closing.RefName));
   }
 
   Run& run_;

@@ -1,34 +1,32 @@
 #include "generate/commands.h"
 
-#include "generate/duewalk.h"
 #include "generate/generateobj.h"
+#include "generate/generationplan.h"
 #include "generate/tokenengine.h"
-#include "generate/tokens.h"
 #include "model/appstate.h"
 #include "model/siteops.h"
 
 namespace tessarin {
 namespace {
 
-void StartGenerating(AppState& state) {
+GatheredTokens StartGenerating(AppState& state) {
   state.fCancel = false;
   state.ui.SetBusy(true);
   state.ui.ShowProgress(kGeneratingCaption, state.fCancel);
   state.ui.ProgressText("Getting Tokens");
-  GatherTokens(state);
+  return GatherTokens(state);
+}
+
+void CarryOutPlan(AppState& state, const GenerationPlan& plan, TokenReplacer& replacer) {
+  for (const GenerationStep& step : plan.steps) {
+    if (!CarryOut(state, step, replacer) && step.kind == GenerationStep::Kind::Yield) break;
+  }
 }
 
 void FinishGenerating(AppState& state) {
   state.ui.CloseProgress();
   state.ui.SetBusy(false);
   state.fSiteChanged = true;
-}
-
-// Generates one object of a command's loop; true when the command goes on.
-bool GenerateStep(AppState& state, WebObj& obj, TokenReplacer& replacer) {
-  GenerateObj(state, obj, replacer);
-  state.ui.DoEvents();
-  return !state.fCancel;
 }
 
 template <class Field>
@@ -39,55 +37,25 @@ void Stamp(AppState& state, const std::vector<std::string>& selection, Field fie
   state.fSiteChanged = true;
 }
 
-// Runs the walk of generation over the given objects, recording each object that would
-// be generated, with Generated stamped as generation would stamp it so that later
-// decisions see it; every stamp is put back afterwards.
-template <class ForEachRoot>
-std::vector<std::string> Plan(AppState& state, ForEachRoot forEachRoot) {
-  ObjectList& objects = state.SiteObjects;
-  std::vector<DateTime> saved;
-  saved.reserve(static_cast<std::size_t>(objects.NoOfObjects()));
-  for (int i = 1; i <= objects.NoOfObjects(); ++i) saved.push_back(objects.Item(i).Generated);
-
-  std::vector<std::string> due;
-  const auto record = [&state, &due](WebObj& obj) {
-    if (IsValidObj(obj)) due.push_back(obj.RefName);
-    obj.Generated = state.Now();
-  };
-  forEachRoot([&](WebObj& root) { WalkDue(state, root, record); });
-
-  for (int i = 1; i <= objects.NoOfObjects(); ++i)
-    objects.Item(i).Generated = saved[static_cast<std::size_t>(i) - 1];
-  return due;
-}
-
 }  // namespace
 
-void GenerateObjectCmd(AppState& state, const std::vector<std::string>& selection) {
-  TokenEngine engine(state);
-  GenerateObjectCmd(state, selection, engine);
+std::unique_ptr<TokenReplacer> MakeTokenEngine(AppState& state, GatheredTokens tokens) {
+  return std::make_unique<TokenEngine>(state, std::move(tokens));
 }
 
-void GenerateObjectCmd(AppState& state, const std::vector<std::string>& selection, TokenReplacer& replacer) {
-  StartGenerating(state);
-  for (const std::string& ref : selection) {
-    if (ref.empty()) continue;
-    if (!GenerateStep(state, *GetObj(state, ref), replacer)) break;
-  }
+void GenerateObjectCmd(AppState& state, const std::vector<std::string>& selection,
+                       const ReplacerFactory& makeReplacer) {
+  GatheredTokens tokens = StartGenerating(state);
+  const GenerationPlan plan = MakeGenerateObjectPlan(state, selection);
+  CarryOutPlan(state, plan, *makeReplacer(state, std::move(tokens)));
   FinishGenerating(state);
 }
 
-void GenerateAllCmd(AppState& state) {
-  TokenEngine engine(state);
-  GenerateAllCmd(state, engine);
-}
-
-void GenerateAllCmd(AppState& state, TokenReplacer& replacer) {
-  StartGenerating(state);
+void GenerateAllCmd(AppState& state, const ReplacerFactory& makeReplacer) {
+  GatheredTokens tokens = StartGenerating(state);
   state.ui.ProgressText("Checking Timestamps");
-  for (int i = 1; i <= state.SiteObjects.NoOfObjects(); ++i) {
-    if (!GenerateStep(state, state.SiteObjects.Item(i), replacer)) break;
-  }
+  const GenerationPlan plan = MakeGenerateAllPlan(state);
+  CarryOutPlan(state, plan, *makeReplacer(state, std::move(tokens)));
   FinishGenerating(state);
 }
 
@@ -100,17 +68,9 @@ void MarkGeneratedCmd(AppState& state, const std::vector<std::string>& selection
 }
 
 std::vector<std::string> PlanGenerateObject(AppState& state, const std::vector<std::string>& selection) {
-  return Plan(state, [&](auto&& walk) {
-    for (const std::string& ref : selection) {
-      if (!ref.empty()) walk(*GetObj(state, ref));
-    }
-  });
+  return MakeGenerateObjectPlan(state, selection).DueRefs();
 }
 
-std::vector<std::string> PlanGenerateAll(AppState& state) {
-  return Plan(state, [&](auto&& walk) {
-    for (int i = 1; i <= state.SiteObjects.NoOfObjects(); ++i) walk(state.SiteObjects.Item(i));
-  });
-}
+std::vector<std::string> PlanGenerateAll(AppState& state) { return MakeGenerateAllPlan(state).DueRefs(); }
 
 }  // namespace tessarin

@@ -1,28 +1,36 @@
 #pragma once
 
+#include <functional>
+#include <memory>
 #include <string>
 #include <vector>
+
+#include "generate/tokenreplacer.h"
+#include "generate/tokens.h"
 
 namespace tessarin {
 
 class AppState;
-class TokenReplacer;
 
 // Caption of the progress window while generating.
 inline constexpr char kGeneratingCaption[] = "Tessarin - Generating";
 
+// Builds the token replacer of one command from the texts the command gathered.
+using ReplacerFactory = std::function<std::unique_ptr<TokenReplacer>(AppState&, GatheredTokens)>;
+std::unique_ptr<TokenReplacer> MakeTokenEngine(AppState& state, GatheredTokens tokens);
+
 // The generation commands. A selection is the list of the selected rows' reference names
-// in row order; empty names are skipped. Each command shows the progress window, lets
-// pending events run between objects, stops after the current object when Cancel is
-// pressed and marks the site changed; the caller redraws the grid afterwards.
+// in row order; empty names are skipped. Each command shows the progress window, gathers
+// the tokens, plans what it generates, then carries the plan out: it lets pending events
+// run after each selected object, stops there when Cancel is pressed, and marks the site
+// changed; the caller redraws the grid afterwards. Each object is generated at most once.
 
-// Generate Object: gathers the tokens, then generates each selected object.
-void GenerateObjectCmd(AppState& state, const std::vector<std::string>& selection);
-void GenerateObjectCmd(AppState& state, const std::vector<std::string>& selection, TokenReplacer& replacer);
+// Generate Object: each selected object, after the objects below it when the option says so.
+void GenerateObjectCmd(AppState& state, const std::vector<std::string>& selection,
+                       const ReplacerFactory& makeReplacer = MakeTokenEngine);
 
-// Generate All Objects: gathers the tokens, then generates every object in site order.
-void GenerateAllCmd(AppState& state);
-void GenerateAllCmd(AppState& state, TokenReplacer& replacer);
+// Generate All Objects: every object in site order.
+void GenerateAllCmd(AppState& state, const ReplacerFactory& makeReplacer = MakeTokenEngine);
 
 // Mark Updated and Mark Generated: stamp each selected object's Updated or Generated with
 // now; no file is written.

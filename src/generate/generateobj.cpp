@@ -2,7 +2,7 @@
 
 #include <sys/stat.h>
 
-#include "generate/duewalk.h"
+#include "generate/generationplan.h"
 #include "generate/page.h"
 #include "model/appstate.h"
 #include "model/generatedname.h"
@@ -28,7 +28,13 @@ bool IsFile(const std::string& path) {
   return stat(path.c_str(), &st) == 0 && !S_ISDIR(st.st_mode);
 }
 
-void GenerateDue(AppState& state, WebObj& obj, TokenReplacer& replacer) {
+}  // namespace
+
+std::string GeneratedPath(const std::string& sourcePath, const TypeObj& type) {
+  return GeneratedName(sourcePath, type);
+}
+
+bool GenerateDue(AppState& state, WebObj& obj, TokenReplacer& replacer) {
   const auto type = GetType(state.TypeTable, obj.ObjType);
   if (!type->GenerateExt.empty()) {
     const std::string sourcePath = JoinNativePath(state.SiteOptions.SrcDir, obj.Filename);
@@ -37,24 +43,43 @@ void GenerateDue(AppState& state, WebObj& obj, TokenReplacer& replacer) {
     if (generatedPath != sourcePath && !SameFile(sourcePath, generatedPath)) {
       state.ui.ProgressText("Generating " + obj.Filename);
       if (!type->Generator.empty()) {
+        // Whatever a generator program did counts as its generated file.
         RunGenerator(state, sourcePath, generatedPath, obj);
-      } else {
-        GeneratePage(state, sourcePath, generatedPath, obj, replacer);
+      } else if (!GeneratePage(state, sourcePath, generatedPath, obj, replacer)) {
+        return false;
       }
     }
   }
-  // Stamped whatever the outcome: a missing source or generator still counts as generated.
   obj.Generated = state.Now();
+  return true;
 }
 
-}  // namespace
+void RefuseGeneration(AppState& state, const WebObj& obj) {
+  state.ui.MessageBox(
+      obj.RefName + ": the file name " + obj.Filename + " leads outside the source directory. Not generated.",
+      MsgStyle::Exclamation);
+}
 
-std::string GeneratedPath(const std::string& sourcePath, const TypeObj& type) {
-  return GeneratedName(sourcePath, type);
+bool CarryOut(AppState& state, const GenerationStep& step, TokenReplacer& replacer) {
+  switch (step.kind) {
+    case GenerationStep::Kind::Generate:
+      return GenerateDue(state, *step.obj, replacer);
+    case GenerationStep::Kind::Refuse:
+      RefuseGeneration(state, *step.obj);
+      return false;
+    case GenerationStep::Kind::Yield:
+      state.ui.DoEvents();
+      return !state.fCancel;
+  }
+  return false;
 }
 
 void GenerateObj(AppState& state, WebObj& obj, TokenReplacer& replacer) {
-  WalkDue(state, obj, [&state, &replacer](WebObj& due) { GenerateDue(state, due, replacer); });
+  PlannedStamps stamps(state.Now());
+  GenerationPlanner planner(state, stamps);
+  std::vector<GenerationStep> steps;
+  planner.Add(obj, steps);
+  for (const GenerationStep& step : steps) CarryOut(state, step, replacer);
 }
 
 void RunGenerator(AppState& state, const std::string& sourcePath, const std::string& generatedPath,

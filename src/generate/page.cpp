@@ -2,31 +2,23 @@
 
 #include <unistd.h>
 
-#include <cstdio>
 #include <ctime>
-#include <memory>
 
 #include "generate/textfile.h"
 #include "generate/tokenreplacer.h"
 #include "model/appstate.h"
 #include "model/textutil.h"
 #include "model/webobj.h"
+#include "platform/atomicfile.h"
+#include "platform/beneath.h"
 #include "platform/filebytes.h"
 #include "platform/paths.h"
 
 namespace tessarin {
 namespace {
 
-using File = std::unique_ptr<std::FILE, int (*)(std::FILE*)>;
-
 // Written lines are collected and handed to the file in blocks of this size.
 constexpr std::size_t kWriteBlock = std::size_t{1} << 20;
-
-bool WriteAll(std::FILE* file, std::string& pending) {
-  const bool ok = std::fwrite(pending.data(), 1, pending.size(), file) == pending.size();
-  pending.clear();
-  return ok;
-}
 
 // Fills the page's own fields into a line whose tokens are done.
 void FillPageFields(const AppState& state, const WebObj& page, const std::string& sourcePath,
@@ -52,22 +44,27 @@ std::string DateText(DateTime stamp) {
   return std::string(text, length);
 }
 
-void GeneratePage(AppState& state, const std::string& sourcePath, const std::string& generatedPath,
+bool GeneratePage(AppState& state, const std::string& sourcePath, const std::string& generatedPath,
                   WebObj& page, TokenReplacer& replacer) {
   const auto fail = [&] {
     state.ui.MessageBox(
         "An error occured trying to make " + generatedPath + ". Check that " + sourcePath + " exists.",
         MsgStyle::Critical);
+    return false;
   };
-  // The generated file is made first, so a missing source leaves it empty. It is made
-  // anew rather than emptied: the file system then need not flush the old contents when
-  // it is closed, and a link found at the generated path is replaced, not written through.
-  unlink(generatedPath.c_str());
-  File out(std::fopen(generatedPath.c_str(), "wb"), &std::fclose);
-  if (!out) return fail();
+  // The page is written inside the source directory only, through no link on the way, and
+  // replaces the old generated file only once it is complete: a failure keeps the old one.
+  const std::string root = ToNativePath(state.SiteOptions.SrcDir);
+  if (generatedPath.compare(0, root.size() + 1, root + "/") != 0) return fail();
+  std::string dir;
+  std::string name;
+  SplitLastPart(generatedPath.substr(root.size() + 1), dir, name);
+  const UniqueFd dirFd = OpenDirBeneath(root, dir);
+  if (!dirFd.IsOpen()) return fail();
   std::string source;
   if (!ReadWholeFile(sourcePath, source)) return fail();
 
+  AtomicFile out(dirFd.Get(), name);
   replacer.BeginPage(page, GetFileDir(page.Filename));
   std::string pending;
   std::string line;
@@ -80,12 +77,15 @@ void GeneratePage(AppState& state, const std::string& sourcePath, const std::str
     FillPageFields(state, page, sourcePath, line);
     pending += line;
     pending += "\r\n";
-    if (pending.size() >= kWriteBlock) ok = WriteAll(out.get(), pending);
+    if (pending.size() >= kWriteBlock) {
+      out.Write(pending);
+      pending.clear();
+    }
   });
-  // What was made before a failure stays in the generated file.
-  if (!WriteAll(out.get(), pending)) ok = false;
-  if (std::fclose(out.release()) != 0) ok = false;
-  if (!ok) fail();
+  if (!ok) return fail();
+  out.Write(pending);
+  if (out.Commit() != 0) return fail();
+  return true;
 }
 
 }  // namespace tessarin

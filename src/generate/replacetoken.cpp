@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <cstring>
 
+#include "generate/tokens.h"
 #include "model/appstate.h"
 #include "model/textutil.h"
 #include "model/webobj.h"
@@ -43,8 +44,8 @@ std::size_t FindLast(const std::string& text, const std::string& needle) {
 
 }  // namespace
 
-std::string ReplacementText(const AppState& state, WebObj& obj, const std::string& baseText,
-                            const std::string& FileDir) {
+std::string ReplacementText(const AppState& state, const GatheredTokens& tokens, WebObj& obj,
+                            const std::string& baseText, const std::string& FileDir) {
   // Each field is looked for first: most texts hold few of them, and a replacement that
   // finds nothing would still copy the text.
   std::string text = baseText;
@@ -54,12 +55,12 @@ std::string ReplacementText(const AppState& state, WebObj& obj, const std::strin
   if (text.find('%') == std::string::npos) return text;
   if (text.find("%url%") != std::string::npos) text = ReplaceStr(text, "%url%", obj.CalcUrl(state, FileDir));
   if (obj.IsNew(state)) {
-    fill("%new%", state.NewMarkerText);
+    fill("%new%", tokens.NewMarkerText);
     fill("%updated%", "");
     return text;
   }
   fill("%new%", "");
-  fill("%updated%", obj.IsUpdated(state) ? state.UpdatedMarkerText : std::string());
+  fill("%updated%", obj.IsUpdated(state) ? tokens.UpdatedMarkerText : std::string());
   return text;
 }
 

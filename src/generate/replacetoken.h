@@ -7,6 +7,7 @@
 namespace tessarin {
 
 class AppState;
+struct GatheredTokens;
 class WebObj;
 
 // A range of a line, [begin, end).
@@ -17,11 +18,11 @@ struct TextSpan {
 
 // The text that replaces an object's token in a page of directory FileDir, made from its
 // base text (its RefVal, or its gathered include text): every "%url%" becomes the object's
-// URL from that directory; a new object gets the new marker for "%new%" and loses the
+// URL from that directory; a new object gets the gathered new marker for "%new%" and loses the
 // first "%updated%"; any other object loses the first "%new%" and gets the updated marker
 // for "%updated%" when it is updated, else loses the first "%updated%".
-std::string ReplacementText(const AppState& state, WebObj& obj, const std::string& baseText,
-                            const std::string& FileDir);
+std::string ReplacementText(const AppState& state, const GatheredTokens& tokens, WebObj& obj,
+                            const std::string& baseText, const std::string& FileDir);
 
 // Replaces the token's occurrence at `first`, its first in the line, and then every
 // occurrence left. After each replacement the search starts again from the beginning of

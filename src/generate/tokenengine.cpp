@@ -11,22 +11,39 @@
 #include "generate/tokenautomaton.h"
 #include "model/appstate.h"
 #include "model/siteops.h"
+#include "model/treewalk.h"
 #include "model/typetable.h"
 
 namespace tessarin {
 namespace {
 
-// Every object application of a page's line has a position in the order TokenReplacer
-// fixes: the descendants are 0 .. T-1 (T the size of the flattened tree), the page itself
-// is T, and the object at site index i (1-based) is T + i.
-using Position = std::int64_t;
-constexpr Position kNone = std::numeric_limits<Position>::max();
-constexpr std::int32_t kDirect = -1;  // a queued position checked by name, not by pattern
+// Every object application of a page's line has a place in the order TokenReplacer fixes.
+// A place below the page is the path of child indexes that leads to it from the page;
+// paths compare as in a depth-first walk (a path before its extensions). Those come first,
+// then the page itself, then the object at site index i (1-based).
+constexpr std::int64_t kBefore = -1;  // before the first application of a line
+constexpr std::int64_t kBelow = 0;
+constexpr std::int64_t kPage = 1;
+constexpr std::int64_t kNoRank = std::numeric_limits<std::int64_t>::max();
+
+struct Position {
+  std::int64_t rank = kNoRank;     // kBelow, kPage, or kPage + the site index
+  std::vector<std::int32_t> path;  // for kBelow: the child indexes (into Impl::below) from the page
+
+  bool operator<(const Position& other) const {
+    if (rank != other.rank) return rank < other.rank;
+    return path < other.path;
+  }
+  bool operator>=(const Position& other) const { return !(*this < other); }
+  bool IsNone() const { return rank == kNoRank; }
+};
+
+constexpr std::int32_t kDirect = -1;  // a queued place checked by name, not by pattern
 
 struct Queued {
   Position position;
   std::int32_t pattern;
-  bool operator>(const Queued& other) const { return position > other.position; }
+  bool operator>(const Queued& other) const { return other.position < position; }
 };
 
 bool IsIncludeType(const AppState& state, const WebObj& obj) {
@@ -36,13 +53,16 @@ bool IsIncludeType(const AppState& state, const WebObj& obj) {
 }  // namespace
 
 struct TokenEngine::Impl {
-  Impl(AppState& state, std::size_t maxLineBytes) : state(state), maxLineBytes(maxLineBytes) {}
+  Impl(AppState& state, GatheredTokens tokens, std::size_t maxLineBytes)
+      : state(state), tokens(std::move(tokens)), maxLineBytes(maxLineBytes) {
+    Build();
+  }
 
   AppState& state;
+  const GatheredTokens tokens;
   const std::size_t maxLineBytes;
 
-  // Built once, at the first page.
-  bool built = false;
+  // The site's names, from Build.
   std::vector<std::string> names;  // pattern -> reference name
   std::unordered_map<std::string, std::int32_t> patternOf;
   TokenAutomaton automaton;
@@ -51,34 +71,49 @@ struct TokenEngine::Impl {
   std::vector<const WebObj*> builtWith;  // the site's objects by index (from 1) when the engine was built
   std::unordered_map<std::string, std::size_t> includeIndex;  // first include table entry of a name
 
-  // The current page.
+  // The current page and the objects below it: node 0 is the page; below[n] lists the
+  // nodes that node n's children name, in child order (names that match no object add
+  // nothing and are left out); above[n] is the reverse.
   WebObj* page = nullptr;
   std::int32_t pagePattern = kDirect;  // the page's own pattern; kDirect when it has none
   std::string fileDir;
   bool siteTokens = false;
-  std::vector<WebObj*> tree;
-  std::vector<std::pair<std::int32_t, Position>> treeByPattern;  // sorted
-  std::vector<Position> directTree;  // descendants whose names the automaton does not know
+  std::vector<WebObj*> nodes;
+  std::unordered_map<const WebObj*, std::int32_t> nodeOf;
+  std::vector<std::vector<std::int32_t>> below;
+  std::vector<std::vector<std::int32_t>> above;
+  std::unordered_map<std::int32_t, std::int32_t> nodeOfPattern;
+  bool acyclic = true;
+  std::vector<char> onBranch;
+  std::vector<std::uint32_t> reachMark;  // == reachStamp: the node reaches the object sought
+  std::uint32_t reachStamp = 0;
 
   // The current line.
-  std::vector<Position> scheduled;  // pattern -> its queued position, or kNone
+  std::vector<Position> scheduled;  // pattern -> its queued place, or none
   std::vector<std::int32_t> touched;
-  std::vector<Queued> queue;  // a min-heap on position
+  std::vector<std::uint32_t> scannedAt;  // pattern -> the scan in which it was last scheduled
+  std::uint32_t scanStamp = 0;
+  std::vector<Queued> queue;  // a min-heap on place
   std::vector<TextSpan> spans;
 
   void Build();
-  void AppendTree(const WebObj& obj, std::vector<const WebObj*>& path);
-  Position NextPosition(std::int32_t pattern, Position after) const;
-  void Schedule(std::int32_t pattern, Position after);
+  bool KnowsNamesBelow() const;
+  void CollectBelow();
+  void MarkReaching(std::int32_t target);
+  bool NextBelow(std::int32_t target, std::vector<std::int32_t>& path);
+  Position NextPosition(std::int32_t pattern, const Position& after);
+  void Schedule(std::int32_t pattern, const Position& after);
   void Push(Position position, std::int32_t pattern);
-  WebObj* SiteObject(Position position) const;
-  const std::string& BaseText(const WebObj& obj);
-  bool Apply(std::string& line, std::size_t at, WebObj& obj, Position position);
+  WebObj* ObjectAt(const Position& position);
+  const std::string& BaseText(const WebObj& obj) const;
+  bool Apply(std::string& line, std::size_t at, WebObj& obj, const Position& position);
   void ClearLine();
   bool ReplaceTokens(std::string& line);
 };
 
 void TokenEngine::Impl::Build() {
+  names.clear();
+  patternOf.clear();
   const ObjectList& objects = state.SiteObjects;
   std::vector<std::pair<std::int32_t, int>> holders;
   holders.reserve(static_cast<std::size_t>(objects.NoOfObjects()));
@@ -99,69 +134,196 @@ void TokenEngine::Impl::Build() {
   builtWith.assign(1, nullptr);
   for (int i = 1; i <= objects.NoOfObjects(); ++i) builtWith.push_back(&objects.Item(i));
   automaton = TokenAutomaton(names);
-  scheduled.assign(names.size(), kNone);
-  for (std::size_t k = 0; k < state.IncludeRefs.size(); ++k)
-    includeIndex.try_emplace(state.IncludeRefs[k], k);
-  built = true;
+  scheduled.assign(names.size(), Position{});
+  scannedAt.assign(names.size(), 0);
+  includeIndex.clear();
+  for (std::size_t k = 0; k < tokens.IncludeRefs.size(); ++k)
+    includeIndex.try_emplace(tokens.IncludeRefs[k], k);
 }
 
-void TokenEngine::Impl::AppendTree(const WebObj& obj, std::vector<const WebObj*>& path) {
-  for (const std::string& ref : obj.Children()) {
-    const auto child = GetObj(state, ref);
-    // A name that matches no object stands for an empty object: it has no token and no
-    // children, so it adds nothing.
-    if (!child.IsStored()) continue;
-    WebObj* node = &*child;
-    if (std::find(path.begin(), path.end(), node) != path.end()) continue;
-    const auto position = static_cast<Position>(tree.size());
-    tree.push_back(node);
-    const auto it = patternOf.find(node->RefName);
-    if (it != patternOf.end()) {
-      treeByPattern.emplace_back(it->second, position);
-    } else {
-      directTree.push_back(position);
+// False when an object below the page (or the page, if stored) carries a name that the
+// site did not have when the engine was built.
+bool TokenEngine::Impl::KnowsNamesBelow() const {
+  for (std::size_t n = 1; n < nodes.size(); ++n) {
+    if (patternOf.count(nodes[n]->RefName) == 0) return false;
+  }
+  return true;
+}
+
+void TokenEngine::Impl::CollectBelow() {
+  nodes.assign(1, page);
+  nodeOf.clear();
+  nodeOf.emplace(page, 0);
+  // Each object below the page once; a name that matches no object adds nothing.
+  WalkTree(
+      state, *page, TreeLinks::Children,
+      [this](WebObj& obj, int depth) {
+        if (depth == 0) return TreeStep::Descend;
+        if (!IsValidObj(obj)) return TreeStep::Skip;
+        if (!nodeOf.emplace(&obj, static_cast<std::int32_t>(nodes.size())).second) return TreeStep::Skip;
+        nodes.push_back(&obj);
+        return TreeStep::Descend;
+      },
+      kNoLeave, kNoLoop);
+
+  const std::size_t count = nodes.size();
+  below.assign(count, {});
+  above.assign(count, {});
+  std::vector<std::int32_t> pending(count, 0);
+  for (std::size_t n = 0; n < count; ++n) {
+    for (const std::string& ref : nodes[n]->Children()) {
+      const int index = FindObjIndex(state, ref);
+      if (index == 0) continue;
+      const auto it = nodeOf.find(&state.SiteObjects.Item(index));
+      if (it == nodeOf.end()) continue;
+      below[n].push_back(it->second);
+      above[static_cast<std::size_t>(it->second)].push_back(static_cast<std::int32_t>(n));
+      ++pending[static_cast<std::size_t>(it->second)];
     }
-    path.push_back(node);
-    AppendTree(*node, path);
-    path.pop_back();
+  }
+  // Without a loop below the page, the objects on a branch can never lie on another way
+  // down to an object, so which objects reach it need not be worked out per branch.
+  std::vector<std::int32_t> ready;
+  for (std::size_t n = 0; n < count; ++n) {
+    if (pending[n] == 0) ready.push_back(static_cast<std::int32_t>(n));
+  }
+  std::size_t sorted = 0;
+  while (!ready.empty()) {
+    const std::int32_t n = ready.back();
+    ready.pop_back();
+    ++sorted;
+    for (const std::int32_t next : below[static_cast<std::size_t>(n)]) {
+      if (--pending[static_cast<std::size_t>(next)] == 0) ready.push_back(next);
+    }
+  }
+  acyclic = sorted == count;
+  onBranch.assign(count, 0);
+  reachMark.assign(count, 0);
+  reachStamp = 0;
+
+  nodeOfPattern.clear();
+  for (std::size_t n = 1; n < count; ++n) {
+    const auto it = patternOf.find(nodes[n]->RefName);
+    if (it != patternOf.end()) nodeOfPattern.emplace(it->second, static_cast<std::int32_t>(n));
   }
 }
 
-Position TokenEngine::Impl::NextPosition(std::int32_t pattern, Position after) const {
-  const auto treeSize = static_cast<Position>(tree.size());
-  if (after + 1 < treeSize) {
-    const auto it =
-        std::lower_bound(treeByPattern.begin(), treeByPattern.end(), std::make_pair(pattern, after + 1));
-    if (it != treeByPattern.end() && it->first == pattern) return it->second;
+// Marks the nodes from which `target` can be reached without passing a node on the
+// current branch (in a graph without loops the branch cannot be in the way).
+void TokenEngine::Impl::MarkReaching(std::int32_t target) {
+  ++reachStamp;
+  const bool avoidBranch = !acyclic;
+  if (avoidBranch && onBranch[static_cast<std::size_t>(target)]) return;
+  std::vector<std::int32_t> work{target};
+  reachMark[static_cast<std::size_t>(target)] = reachStamp;
+  while (!work.empty()) {
+    const std::int32_t n = work.back();
+    work.pop_back();
+    for (const std::int32_t from : above[static_cast<std::size_t>(n)]) {
+      const auto at = static_cast<std::size_t>(from);
+      if (reachMark[at] == reachStamp || (avoidBranch && onBranch[at])) continue;
+      reachMark[at] = reachStamp;
+      work.push_back(from);
+    }
   }
-  if (pattern == pagePattern && after < treeSize) return treeSize;
-  if (!siteTokens) return kNone;
-  const Position firstIndex = std::max<Position>(1, after - treeSize + 1);
+}
+
+// Moves `path` (empty: before the first object below the page) to the next place below
+// the page where `target` is applied; false when there is none.
+bool TokenEngine::Impl::NextBelow(std::int32_t target, std::vector<std::int32_t>& path) {
+  std::vector<std::int32_t> branch{0};
+  for (const std::int32_t index : path) {
+    branch.push_back(below[static_cast<std::size_t>(branch.back())][static_cast<std::size_t>(index)]);
+  }
+  for (const std::int32_t n : branch) onBranch[static_cast<std::size_t>(n)] = 1;
+  const auto clearBranch = [&] {
+    for (const std::int32_t n : branch) onBranch[static_cast<std::size_t>(n)] = 0;
+  };
+
+  // The objects below the current place come next, then those after it under each
+  // object further up the branch.
+  std::size_t start = 0;
+  MarkReaching(target);
+  for (;;) {
+    const std::vector<std::int32_t>& children = below[static_cast<std::size_t>(branch.back())];
+    bool descended = false;
+    for (std::size_t j = start; j < children.size(); ++j) {
+      const std::int32_t child = children[j];
+      const auto at = static_cast<std::size_t>(child);
+      if (onBranch[at] || reachMark[at] != reachStamp) continue;
+      path.push_back(static_cast<std::int32_t>(j));
+      if (child == target) {
+        clearBranch();
+        return true;
+      }
+      branch.push_back(child);
+      onBranch[at] = 1;
+      if (!acyclic) MarkReaching(target);
+      start = 0;
+      descended = true;
+      break;
+    }
+    if (descended) continue;
+    if (path.empty()) {
+      clearBranch();
+      return false;
+    }
+    start = static_cast<std::size_t>(path.back()) + 1;
+    path.pop_back();
+    onBranch[static_cast<std::size_t>(branch.back())] = 0;
+    branch.pop_back();
+    if (!acyclic) MarkReaching(target);
+  }
+}
+
+Position TokenEngine::Impl::NextPosition(std::int32_t pattern, const Position& after) {
+  if (after.rank <= kBelow) {
+    const auto node = nodeOfPattern.find(pattern);
+    if (node != nodeOfPattern.end()) {
+      std::vector<std::int32_t> path = after.rank == kBelow ? after.path : std::vector<std::int32_t>();
+      if (NextBelow(node->second, path)) return Position{kBelow, std::move(path)};
+    }
+  }
+  if (pattern == pagePattern && after.rank < kPage) return Position{kPage, {}};
+  if (!siteTokens) return Position{};
+  const std::int64_t firstIndex = std::max<std::int64_t>(1, after.rank - kPage + 1);
   const auto begin =
       siteIndex.begin() + static_cast<std::ptrdiff_t>(siteStart[static_cast<std::size_t>(pattern)]);
   const auto end =
       siteIndex.begin() + static_cast<std::ptrdiff_t>(siteStart[static_cast<std::size_t>(pattern) + 1]);
   const auto it = std::lower_bound(begin, end, firstIndex);
-  return it == end ? kNone : treeSize + *it;
+  return it == end ? Position{} : Position{kPage + *it, {}};
 }
 
 void TokenEngine::Impl::Push(Position position, std::int32_t pattern) {
-  queue.push_back({position, pattern});
+  queue.push_back({std::move(position), pattern});
   std::push_heap(queue.begin(), queue.end(), std::greater<>());
 }
 
-void TokenEngine::Impl::Schedule(std::int32_t pattern, Position after) {
+void TokenEngine::Impl::Schedule(std::int32_t pattern, const Position& after) {
+  // Within one scan the place after which a pattern is sought stays the same, so a second
+  // occurrence finds what the first found.
+  std::uint32_t& scanned = scannedAt[static_cast<std::size_t>(pattern)];
+  if (scanned == scanStamp) return;
+  scanned = scanStamp;
   Position& slot = scheduled[static_cast<std::size_t>(pattern)];
-  const Position next = NextPosition(pattern, after);
+  Position next = NextPosition(pattern, after);
   if (next >= slot) return;
-  if (slot == kNone) touched.push_back(pattern);
+  if (slot.IsNone()) touched.push_back(pattern);
   slot = next;
-  Push(next, pattern);
+  Push(std::move(next), pattern);
 }
 
-WebObj* TokenEngine::Impl::SiteObject(Position position) const {
-  const Position index = position - static_cast<Position>(tree.size());
-  // Positions were taken when the engine was built; once the list has changed below an
+WebObj* TokenEngine::Impl::ObjectAt(const Position& position) {
+  if (position.rank == kPage) return page;
+  if (position.rank == kBelow) {
+    std::int32_t n = 0;
+    for (const std::int32_t index : position.path)
+      n = below[static_cast<std::size_t>(n)][static_cast<std::size_t>(index)];
+    return nodes[static_cast<std::size_t>(n)];
+  }
+  const std::int64_t index = position.rank - kPage;
+  // Site places were taken when the engine was built; once the list has changed below an
   // index, what stands there now is not applied there.
   if (index > state.SiteObjects.NoOfObjects()) return nullptr;
   WebObj& obj = state.SiteObjects.Item(static_cast<int>(index));
@@ -170,21 +332,18 @@ WebObj* TokenEngine::Impl::SiteObject(Position position) const {
   return hasText ? &obj : nullptr;
 }
 
-const std::string& TokenEngine::Impl::BaseText(const WebObj& obj) {
+const std::string& TokenEngine::Impl::BaseText(const WebObj& obj) const {
   if (!IsIncludeType(state, obj)) return obj.RefVal;
   const auto it = includeIndex.find(obj.RefName);
-  if (it == includeIndex.end() || it->second >= state.IncludeTexts.size() ||
-      state.IncludeRefs[it->second] != obj.RefName) {
-    return obj.RefVal;
-  }
-  return state.IncludeTexts[it->second];
+  return it == includeIndex.end() ? obj.RefVal : tokens.IncludeTexts[it->second];
 }
 
-bool TokenEngine::Impl::Apply(std::string& line, std::size_t at, WebObj& obj, Position position) {
-  const std::string replacement = ReplacementText(state, obj, BaseText(obj), fileDir);
+bool TokenEngine::Impl::Apply(std::string& line, std::size_t at, WebObj& obj, const Position& position) {
+  const std::string replacement = ReplacementText(state, tokens, obj, BaseText(obj), fileDir);
   if (!ReplaceOccurrences(line, at, obj.RefName, replacement, maxLineBytes, spans)) return false;
   // Only text around the changed parts can hold tokens that were not there before.
   const std::size_t reach = automaton.MaxLength() > 0 ? automaton.MaxLength() - 1 : 0;
+  ++scanStamp;
   std::size_t k = 0;
   while (k < spans.size()) {
     const std::size_t from = spans[k].begin > reach ? spans[k].begin - reach : 0;
@@ -192,45 +351,41 @@ bool TokenEngine::Impl::Apply(std::string& line, std::size_t at, WebObj& obj, Po
     while (++k < spans.size() && spans[k].begin <= to + reach)
       to = std::min(line.size(), spans[k].end + reach);
     automaton.Scan(line.data() + from, line.data() + to,
-                   [this, position](std::int32_t pattern) { Schedule(pattern, position); });
+                   [this, &position](std::int32_t pattern) { Schedule(pattern, position); });
   }
   return true;
 }
 
 void TokenEngine::Impl::ClearLine() {
-  for (const std::int32_t pattern : touched) scheduled[static_cast<std::size_t>(pattern)] = kNone;
+  for (const std::int32_t pattern : touched) scheduled[static_cast<std::size_t>(pattern)] = Position{};
   touched.clear();
   queue.clear();
 }
 
 bool TokenEngine::Impl::ReplaceTokens(std::string& line) {
   ClearLine();
+  ++scanStamp;
+  const Position before{kBefore, {}};
   automaton.Scan(line.data(), line.data() + line.size(),
-                 [this](std::int32_t pattern) { Schedule(pattern, -1); });
-  const auto pagePosition = static_cast<Position>(tree.size());
-  if (pagePattern == kDirect && !page->RefName.empty()) Push(pagePosition, kDirect);
-  for (const Position position : directTree) Push(position, kDirect);
+                 [this, &before](std::int32_t pattern) { Schedule(pattern, before); });
+  if (pagePattern == kDirect && !page->RefName.empty()) Push(Position{kPage, {}}, kDirect);
 
   while (!queue.empty()) {
     std::pop_heap(queue.begin(), queue.end(), std::greater<>());
-    const Queued item = queue.back();
+    const Queued item = std::move(queue.back());
     queue.pop_back();
-    WebObj* obj = nullptr;
-    if (item.pattern == kDirect) {
-      obj = item.position == pagePosition ? page : tree[static_cast<std::size_t>(item.position)];
-    } else {
+    if (item.pattern != kDirect) {
       Position& slot = scheduled[static_cast<std::size_t>(item.pattern)];
-      if (slot != item.position) continue;
-      slot = kNone;
-      obj = item.position < pagePosition    ? tree[static_cast<std::size_t>(item.position)]
-            : item.position == pagePosition ? page
-                                            : SiteObject(item.position);
+      if (slot < item.position || item.position < slot) continue;
+      slot = Position{};
     }
+    WebObj* obj = ObjectAt(item.position);
     const std::string& name = obj != nullptr ? obj->RefName : names[static_cast<std::size_t>(item.pattern)];
     const std::size_t at = name.empty() ? std::string::npos : line.find(name);
     if (at == std::string::npos) continue;
     if (obj == nullptr) {
-      // Present but not applied here: its later positions still count.
+      // Present but not applied here: its later places still count.
+      ++scanStamp;
       Schedule(item.pattern, item.position);
     } else if (!Apply(line, at, *obj, item.position)) {
       return false;
@@ -239,25 +394,25 @@ bool TokenEngine::Impl::ReplaceTokens(std::string& line) {
   return true;
 }
 
-TokenEngine::TokenEngine(AppState& state, std::size_t maxLineBytes)
-    : impl_(std::make_unique<Impl>(state, maxLineBytes)) {}
+TokenEngine::TokenEngine(AppState& state, GatheredTokens tokens, std::size_t maxLineBytes)
+    : impl_(std::make_unique<Impl>(state, std::move(tokens), maxLineBytes)) {}
 
 TokenEngine::~TokenEngine() = default;
 
 void TokenEngine::BeginPage(WebObj& page, const std::string& fileDir) {
   Impl& e = *impl_;
-  if (!e.built) e.Build();
   e.page = &page;
-  const auto own = e.patternOf.find(page.RefName);
-  e.pagePattern = own == e.patternOf.end() ? kDirect : own->second;
   e.fileDir = fileDir;
   e.siteTokens = !e.state.ProgramOptions.fChildrenAsTokens;
-  e.tree.clear();
-  e.treeByPattern.clear();
-  e.directTree.clear();
-  std::vector<const WebObj*> path{&page};
-  e.AppendTree(page, path);
-  std::sort(e.treeByPattern.begin(), e.treeByPattern.end());
+  e.CollectBelow();
+  // A site renamed or grown since the engine was built: its names are taken afresh.
+  const bool pageUnknown = FindObjIndex(e.state, page.RefName) != 0 && e.patternOf.count(page.RefName) == 0;
+  if (!e.KnowsNamesBelow() || pageUnknown) {
+    e.Build();
+    e.CollectBelow();
+  }
+  const auto own = e.patternOf.find(page.RefName);
+  e.pagePattern = own == e.patternOf.end() ? kDirect : own->second;
 }
 
 bool TokenEngine::ReplaceTokens(std::string& line) { return impl_->ReplaceTokens(line); }

@@ -5,6 +5,7 @@
 #include <string>
 
 #include "generate/tokenreplacer.h"
+#include "generate/tokens.h"
 
 namespace tessarin {
 
@@ -15,12 +16,18 @@ class AppState;
 // and only those objects are applied, in the order TokenReplacer fixes; after each
 // replacement only the text around the inserted parts is searched again.
 //
-// The engine is built at its first page from the site's reference names and the include
-// table as they stand then (so build it after GatherTokens); one engine serves every page
-// of one command. Reference texts, types and dates are read as each token is replaced.
+// The order of the page's descendants is never written out: an object reached along many
+// paths would fill it with one entry per path. Instead, the objects below the page are
+// collected once per page, and the next place of an object after a given place is found
+// by following the links down from that place, into the first branch from which the object
+// can be reached without passing an object already on the branch.
+//
+// The engine takes the site's reference names as they stand when it is built, and the
+// texts gathered for the command. Reference texts, types and dates are read as each token
+// is replaced.
 class TokenEngine final : public TokenReplacer {
  public:
-  explicit TokenEngine(AppState& state, std::size_t maxLineBytes = kMaxLineBytes);
+  TokenEngine(AppState& state, GatheredTokens tokens, std::size_t maxLineBytes = kMaxLineBytes);
   ~TokenEngine() override;
   TokenEngine(const TokenEngine&) = delete;
   TokenEngine& operator=(const TokenEngine&) = delete;

@@ -29,14 +29,13 @@ std::string WithCrLf(const std::string& bytes) {
 
 }  // namespace
 
-void GatherTokens(AppState& state) {
-  state.IncludeRefs.clear();
-  state.IncludeTexts.clear();
-  state.IncludeRefs.reserve(static_cast<std::size_t>(state.SiteObjects.NoOfObjects()));
-  state.IncludeTexts.reserve(static_cast<std::size_t>(state.SiteObjects.NoOfObjects()));
+GatheredTokens GatherTokens(AppState& state) {
+  GatheredTokens tokens;
+  tokens.IncludeRefs.reserve(static_cast<std::size_t>(state.SiteObjects.NoOfObjects()));
+  tokens.IncludeTexts.reserve(static_cast<std::size_t>(state.SiteObjects.NoOfObjects()));
   const SiteSettings& site = state.SiteOptions;
-  state.NewMarkerText = MarkerText(state, site.NewDays, site.NewToken);
-  state.UpdatedMarkerText = MarkerText(state, site.UpdatedDays, site.UpdatedToken);
+  tokens.NewMarkerText = MarkerText(state, site.NewDays, site.NewToken);
+  tokens.UpdatedMarkerText = MarkerText(state, site.UpdatedDays, site.UpdatedToken);
 
   std::string bytes;
   for (int i = 1; i <= state.SiteObjects.NoOfObjects(); ++i) {
@@ -44,15 +43,16 @@ void GatherTokens(AppState& state) {
     if (!GetType(state.TypeTable, obj.ObjType)->fInclude) continue;
     const std::string path = JoinNativePath(site.SrcDir, obj.Filename);
     const bool ok = ReadWholeFile(path, bytes);
-    state.IncludeRefs.push_back(obj.RefName);
-    state.IncludeTexts.push_back(WithCrLf(bytes));
+    tokens.IncludeRefs.push_back(obj.RefName);
+    tokens.IncludeTexts.push_back(WithCrLf(bytes));
     if (!ok) {
       state.ui.MessageBox(
           "Error reading include file: " + path + ". This file will not be included if it is referenced.",
           MsgStyle::Plain);
-      return;
+      break;
     }
   }
+  return tokens;
 }
 
 }  // namespace tessarin

@@ -1,15 +1,13 @@
 #include "install/install.h"
 
-#include <algorithm>
 #include <filesystem>
 
-#include "generate/duewalk.h"
 #include "generate/generateobj.h"
-#include "generate/tokenengine.h"
 #include "install/filecopy.h"
 #include "install/ftpwords.h"
 #include "install/installpaths.h"
 #include "model/siteops.h"
+#include "model/treewalk.h"
 #include "model/typetable.h"
 #include "platform/paths.h"
 #include "platform/process.h"
@@ -48,153 +46,237 @@ std::string UnsafeFtpSetting(const SiteSettings& site) {
   return {};
 }
 
-InstallRun Begin(AppState& state, const std::string& caption, bool dryRun) {
-  InstallRun run;
-  run.dryRun = dryRun;
-  state.fCancel = false;
+void TransferByFtp(AppState& state, const InstallPlan& plan, const InstallStep& step, InstallRun& run) {
   UiServices& ui = state.ui;
-  if (!dryRun) {
-    ui.SetBusy(true);
-    ui.ShowProgress(caption, state.fCancel);
-    run.replacer = std::make_unique<TokenEngine>(state);
+  WebObj& obj = *step.obj;
+  if (plan.refresh) {
+    // The local file is kept as ".bak" before the fetched one replaces it.
+    std::error_code error;
+    const std::string root = ToNativePath(state.SiteOptions.SrcDir);
+    if (fs::is_regular_file(step.local, error) && !CopyFileBeneath(step.local, root, step.name + ".bak")) {
+      ui.MessageBox("Could not Copy " + step.local + " to " + step.local + ".bak");
+      return;
+    }
   }
+  const std::string mode = FtpModeLine(step.binary);
+  run.script->WriteLine(mode);
+  if (!plan.refresh) {
+    run.script->WriteLine(step.folder ? FtpMkdirLine(step.target) : FtpPutLine(step.local, step.target));
+    obj.Uploaded = state.Now();
+  } else {
+    run.script->WriteLine(step.folder ? FtpMgetLine(step.target, step.local)
+                                      : FtpGetLine(step.target, step.local));
+    obj.Updated = state.Now();
+  }
+  ui.ProgressText("Adding " + mode + " " + obj.Filename);
+}
+
+// Copies into the target directory, or for a refresh back over the local file (kept as
+// ".bak"); no write leaves the directory it is meant for.
+bool CopyInto(const AppState& state, const InstallPlan& plan, const InstallStep& step) {
+  const std::string source = ToNativePath(state.SiteOptions.SrcDir);
+  const std::string target = ToNativePath(state.SiteOptions.TargetDir);
+  if (plan.refresh) {
+    return CopyFileBeneath(step.local, source, step.name + ".bak") &&
+           CopyFileBeneath(step.target, source, step.name);
+  }
+  if (step.folder) return MakeDirBeneath(target, step.name);
+  return CopyFileBeneath(step.local, target, step.name);
+}
+
+void TransferByCopy(AppState& state, const InstallPlan& plan, const InstallStep& step) {
+  if (!CopyInto(state, plan, step)) {
+    state.ui.MessageBox("Could not Copy " + step.local + " to " + step.target);
+    return;
+  }
+  (plan.refresh ? step.obj->Updated : step.obj->Uploaded) = state.Now();
+  state.ui.ProgressText("Copied: " + step.obj->Filename);
+}
+
+}  // namespace
+
+std::vector<InstallTransfer> InstallPlan::Transfers() const {
+  std::vector<InstallTransfer> transfers;
+  for (const InstallStep& step : steps) {
+    if (step.kind == InstallStep::Kind::Transfer) transfers.push_back({step.obj->RefName, step.target});
+  }
+  return transfers;
+}
+
+InstallPlan StartPlan(const AppState& state, bool refresh) {
+  InstallPlan plan;
+  plan.refresh = refresh;
   const SiteSettings& site = state.SiteOptions;
+  plan.ftp = site.fFtp;
   if (!site.fFtp) {
     if (site.TargetDir.empty()) {
-      ui.MessageBox("Cannot install by copying: no target directory is set.", MsgStyle::Critical);
-      run.refused = true;
-    } else if (!dryRun) {
+      plan.refused = true;
+      plan.message = "Cannot install by copying: no target directory is set.";
+    }
+    return plan;
+  }
+  const std::string unsafe = UnsafeFtpSetting(site);
+  if (!unsafe.empty()) {
+    plan.refused = true;
+    plan.message = "Cannot install by FTP: the " + unsafe +
+                   " holds a line break, another control character or a double quote.";
+  }
+  return plan;
+}
+
+InstallPlanner::InstallPlanner(AppState& state, InstallPlan& plan)
+    : state_(state), plan_(plan), stamps_(state.Now()), generation_(state, stamps_) {}
+
+void InstallPlanner::Add(WebObj& obj) {
+  if (plan_.refused || !decided_.insert(&obj).second) return;
+  // The parents first, each after its own parents, so that a folder exists before the
+  // files inside it.
+  WalkTree(
+      state_, obj, TreeLinks::Parents,
+      [this](WebObj& reached, int depth) {
+        if (depth == 0) return TreeStep::Descend;
+        return decided_.insert(&reached).second ? TreeStep::Descend : TreeStep::Skip;
+      },
+      [this](WebObj& done, int) { Decide(done); }, kNoLoop);
+}
+
+void InstallPlanner::Yield() { plan_.steps.push_back({InstallStep::Kind::Yield}); }
+
+void InstallPlanner::Abort() { plan_.steps.push_back({InstallStep::Kind::Abort}); }
+
+void InstallPlanner::Refuse(WebObj& obj, std::string message) {
+  InstallStep step{InstallStep::Kind::Refuse, &obj};
+  step.message = std::move(message);
+  plan_.steps.push_back(std::move(step));
+}
+
+void InstallPlanner::Decide(WebObj& obj) {
+  if (plan_.refused) return;
+  if (obj.ReGenerate(state_, stamps_) && state_.ProgramOptions.fAutoGenerate) {
+    std::vector<GenerationStep> generation;
+    generation_.Add(obj, generation);
+    for (const GenerationStep& due : generation) {
+      InstallStep step{InstallStep::Kind::Generate, due.obj};
+      step.generation = due;
+      plan_.steps.push_back(std::move(step));
+    }
+  }
+  if (obj.ReInstall(state_, stamps_)) DecideTransfer(obj);
+}
+
+void InstallPlanner::DecideTransfer(WebObj& obj) {
+  const auto type = GetType(state_.TypeTable, obj.ObjType);
+  if (!type->fInstall || obj.Filename.empty()) {
+    plan_.steps.push_back({InstallStep::Kind::Stamp, &obj});
+    stamps_.Upload(obj);
+    return;
+  }
+  const std::string name = InstalledName(obj, *type);
+  if (!StaysInside(name)) {
+    Refuse(obj,
+           obj.RefName + ": the file name " + name + " leads outside the target directory. Not installed.");
+    return;
+  }
+  InstallStep step{InstallStep::Kind::Transfer, &obj};
+  step.name = ToNativePath(name);
+  step.local = JoinNativePath(state_.SiteOptions.SrcDir, name);
+  step.target = JoinNativePath(state_.SiteOptions.TargetDir, name);
+  step.folder = obj.ObjType == kFolderType;
+  step.binary = type->fBinary;
+  if (plan_.ftp) {
+    if (!IsScriptSafe(step.local) || !IsScriptSafe(step.target)) {
+      Refuse(obj, obj.RefName +
+                      ": the file name holds a line break, another control character or a double quote, "
+                      "which an FTP script cannot carry. Not installed.");
+      return;
+    }
+  } else if (step.local == step.target) {
+    step.kind = InstallStep::Kind::Same;
+    plan_.steps.push_back(std::move(step));
+    return;
+  }
+  plan_.steps.push_back(std::move(step));
+  if (!plan_.refresh) stamps_.Upload(obj);
+}
+
+void ReportRefusals(AppState& state, const InstallPlan& plan) {
+  if (plan.refused) state.ui.MessageBox(plan.message, MsgStyle::Critical);
+  for (const InstallStep& step : plan.steps) {
+    if (step.kind == InstallStep::Kind::Refuse) state.ui.MessageBox(step.message, MsgStyle::Exclamation);
+  }
+}
+
+InstallRun BeginInstall(AppState& state, const InstallPlan& plan, std::unique_ptr<TokenReplacer> replacer,
+                        const std::string& caption) {
+  InstallRun run;
+  run.replacer = std::move(replacer);
+  state.fCancel = false;
+  UiServices& ui = state.ui;
+  ui.SetBusy(true);
+  ui.ShowProgress(caption, state.fCancel);
+  if (!plan.ftp) {
+    if (plan.refused) {
+      ui.MessageBox(plan.message, MsgStyle::Critical);
+      run.ended = true;
+    } else {
       ui.ProgressText("Copying Files");
     }
     return run;
   }
-
-  if (!dryRun) ui.ProgressText("Creating FTP List");
-  const std::string unsafe = UnsafeFtpSetting(site);
-  if (!unsafe.empty()) {
-    ui.MessageBox("Cannot install by FTP: the " + unsafe +
-                      " holds a line break, another control character or a double quote.",
-                  MsgStyle::Critical);
-    run.refused = true;
+  ui.ProgressText("Creating FTP List");
+  if (plan.refused) {
+    ui.MessageBox(plan.message, MsgStyle::Critical);
+    run.ended = true;
     return run;
   }
-  if (dryRun) return run;
   run.script = FtpScript::Create();
   if (!run.script) {
     ui.MessageBox("Error Opening FTP File", MsgStyle::Critical);
-    run.refused = true;
+    run.ended = true;
     return run;
   }
+  const SiteSettings& site = state.SiteOptions;
   run.script->WriteLine(FtpOpenLine(site.Machine));
   run.script->WriteLine(FtpUserLine(site.Username, site.Password));
   return run;
 }
 
-void TransferByFtp(AppState& state, WebObj& obj, InstallRun& run, bool refresh, bool binary,
-                   const std::string& local, const std::string& remote) {
-  UiServices& ui = state.ui;
-  if (!IsScriptSafe(local) || !IsScriptSafe(remote)) {
-    ui.MessageBox(obj.RefName +
-                      ": the file name holds a line break, another control character or a double quote, "
-                      "which an FTP script cannot carry. Not installed.",
-                  MsgStyle::Exclamation);
-    return;
+bool CarryOut(AppState& state, const InstallPlan& plan, const InstallStep& step, InstallRun& run) {
+  if (run.ended) return false;
+  switch (step.kind) {
+    case InstallStep::Kind::Generate:
+      if (!CarryOut(state, step.generation, *run.replacer)) run.notGenerated.insert(step.obj);
+      return true;
+    case InstallStep::Kind::Refuse:
+      state.ui.MessageBox(step.message, MsgStyle::Exclamation);
+      return true;
+    case InstallStep::Kind::Stamp:
+      step.obj->Uploaded = state.Now();
+      return true;
+    case InstallStep::Kind::Same:
+      state.ui.ProgressText("Source and Dest are the same. Skipping");
+      return true;
+    case InstallStep::Kind::Transfer:
+      // A page that could not be made is not published in its old form.
+      if (run.notGenerated.count(step.obj) != 0) return true;
+      if (plan.ftp) {
+        TransferByFtp(state, plan, step, run);
+      } else {
+        TransferByCopy(state, plan, step);
+      }
+      return true;
+    case InstallStep::Kind::Yield:
+      state.ui.DoEvents();
+      return !state.fCancel;
+    case InstallStep::Kind::Abort:
+      run.script.reset();
+      run.ended = true;
+      return false;
   }
-  const bool folder = obj.ObjType == kFolderType;
-  if (run.dryRun) {
-    run.transfers.push_back({obj.RefName, remote});
-    (refresh ? obj.Updated : obj.Uploaded) = state.Now();
-    return;
-  }
-  std::error_code error;
-  if (refresh && fs::is_regular_file(local, error) && !CopyFileReplacing(local, local + ".bak")) {
-    ui.MessageBox("Could not Copy " + local + " to " + local + ".bak");
-    return;
-  }
-  const std::string mode = FtpModeLine(binary);
-  run.script->WriteLine(mode);
-  if (!refresh) {
-    run.script->WriteLine(folder ? FtpMkdirLine(remote) : FtpPutLine(local, remote));
-    obj.Uploaded = state.Now();
-  } else {
-    run.script->WriteLine(folder ? FtpMgetLine(remote, local) : FtpGetLine(remote, local));
-    obj.Updated = state.Now();
-  }
-  run.transfers.push_back({obj.RefName, remote});
-  ui.ProgressText("Adding " + mode + " " + obj.Filename);
-}
-
-bool CopyInto(const WebObj& obj, const std::string& local, const std::string& target, bool refresh) {
-  if (refresh) return CopyFileReplacing(local, local + ".bak") && CopyFileReplacing(target, local);
-  if (obj.ObjType != kFolderType) return CopyFileReplacing(local, target);
-  std::error_code error;
-  if (fs::exists(fs::symlink_status(target, error))) return true;
-  return fs::create_directory(target, error);
-}
-
-void TransferByCopy(AppState& state, WebObj& obj, InstallRun& run, bool refresh, const std::string& local,
-                    const std::string& target) {
-  UiServices& ui = state.ui;
-  if (local == target) {
-    if (!run.dryRun) ui.ProgressText("Source and Dest are the same. Skipping");
-    return;
-  }
-  if (!run.dryRun && !CopyInto(obj, local, target, refresh)) {
-    ui.MessageBox("Could not Copy " + local + " to " + target);
-    return;
-  }
-  (refresh ? obj.Updated : obj.Uploaded) = state.Now();
-  run.transfers.push_back({obj.RefName, target});
-  if (!run.dryRun) ui.ProgressText("Copied: " + obj.Filename);
-}
-
-}  // namespace
-
-InstallRun BeginInstall(AppState& state, const std::string& caption) { return Begin(state, caption, false); }
-
-InstallRun BeginDryRun(AppState& state) { return Begin(state, kInstallCaption, true); }
-
-void InstallObj(AppState& state, WebObj& obj, InstallRun& run, bool refresh) {
-  if (run.refused) return;
-  // A site file may hold a loop of parents that the editor would never have made.
-  if (std::find(run.visiting.begin(), run.visiting.end(), obj.RefName) != run.visiting.end()) return;
-  run.visiting.push_back(obj.RefName);
-  for (const std::string& ref : obj.Parents()) InstallObj(state, *GetObj(state, ref), run, refresh);
-  run.visiting.pop_back();
-
-  if (obj.ReGenerate(state) && state.ProgramOptions.fAutoGenerate) {
-    if (run.dryRun) {
-      // What generation would do to the dates, without generating.
-      WalkDue(state, obj, [&](WebObj& due) { due.Generated = state.Now(); });
-    } else {
-      GenerateObj(state, obj, *run.replacer);
-    }
-  }
-  if (!obj.ReInstall(state)) return;
-
-  const auto type = GetType(state.TypeTable, obj.ObjType);
-  if (!type->fInstall || obj.Filename.empty()) {
-    obj.Uploaded = state.Now();
-    return;
-  }
-  const std::string name = InstalledName(obj, *type);
-  if (!StaysInside(name)) {
-    state.ui.MessageBox(
-        obj.RefName + ": the file name " + name + " leads outside the target directory. Not installed.",
-        MsgStyle::Exclamation);
-    return;
-  }
-  const std::string local = JoinNativePath(state.SiteOptions.SrcDir, name);
-  const std::string target = JoinNativePath(state.SiteOptions.TargetDir, name);
-  if (state.SiteOptions.fFtp) {
-    TransferByFtp(state, obj, run, refresh, type->fBinary, local, target);
-  } else {
-    TransferByCopy(state, obj, run, refresh, local, target);
-  }
+  return false;
 }
 
 void FinishInstall(AppState& state, InstallRun& run) {
-  if (run.dryRun) return;
   UiServices& ui = state.ui;
   if (run.script && !state.fCancel) {
     const bool written = run.script->Close();

@@ -2,21 +2,26 @@
 
 #include <memory>
 #include <string>
+#include <unordered_set>
 #include <vector>
 
+#include "generate/generationplan.h"
 #include "generate/tokenreplacer.h"
 #include "install/ftpscript.h"
 #include "model/appstate.h"
+#include "model/plannedstamps.h"
 #include "model/webobj.h"
 
 namespace tessarin {
 
-// Installation in three stages: BeginInstall opens the progress window and, for FTP,
-// starts the script; InstallObj brings one object (after its parents) to the target or
-// back from it; FinishInstall runs the FTP program on the script and closes the window.
+// Installation plans what it will do, then does it. InstallPlanner decides, object by
+// object (each after its parents), what the command will do and changes nothing; a dry run
+// shows the plan, a real run carries it out in three stages: BeginInstall opens the
+// progress window and, for FTP, starts the script; CarryOut performs each step;
+// FinishInstall runs the FTP program on the script and closes the window.
 
-// One object handed to the target, or in a dry run one that would be: its RefName and its
-// path at the target (native when copying, the remote path for FTP).
+// One object handed to the target, or that would be: its RefName and its path at the
+// target (native when copying, the remote path for FTP).
 struct InstallTransfer {
   std::string RefName;
   std::string TargetPath;
@@ -24,32 +29,95 @@ struct InstallTransfer {
   bool operator==(const InstallTransfer&) const = default;
 };
 
-// One installation, from BeginInstall to FinishInstall.
+// One step of an installation.
+struct InstallStep {
+  enum class Kind {
+    Generate,  // automatic generation of a due object (a step of generation's plan)
+    Refuse,    // the object cannot be installed: `message` says why
+    Stamp,     // a type that is not installed, or no file: Uploaded only
+    Same,      // copying onto itself: skipped
+    Transfer,  // copy, or the object's FTP lines
+    Yield,     // one selected object is done: let pending events run, stop on Cancel
+    Abort,     // a selected name matches no object: the command ends, running no FTP program
+  };
+  Kind kind;
+  WebObj* obj = nullptr;
+  GenerationStep generation{GenerationStep::Kind::Yield, nullptr};  // for Generate
+  std::string message;                                              // for Refuse
+  std::string local;                                                // native
+  std::string target;  // native when copying, the remote path for FTP
+  std::string name;    // the installed name, native: the target relative to TargetDir
+  bool folder = false;
+  bool binary = false;
+};
+
+// What one installation command will do.
+struct InstallPlan {
+  bool refused = false;  // the settings ruled the installation out: `message` says why
+  std::string message;
+  bool ftp = false;
+  bool refresh = false;
+  std::vector<InstallStep> steps;
+
+  // The transfers it makes, in order.
+  std::vector<InstallTransfer> Transfers() const;
+};
+
+// Decides the steps of installing (refresh false) or fetching back (refresh true) objects:
+// each object after its parents, generated first when it is due and automatic generation
+// is on, transferred when ReInstall finds it due. Decisions see the stamps the steps before
+// them will set. Within one planner each object is decided once, and a link back up the
+// current branch of parents is not followed.
+class InstallPlanner {
+ public:
+  InstallPlanner(AppState& state, InstallPlan& plan);
+
+  void Add(WebObj& obj);
+  void Yield();
+  void Abort();
+  // Generated later than Uploaded, with the stamps of the steps planned so far.
+  bool GeneratedSinceUpload(const WebObj& obj) const {
+    return stamps_.Generated(obj) > stamps_.Uploaded(obj);
+  }
+
+ private:
+  void Decide(WebObj& obj);
+  void DecideTransfer(WebObj& obj);
+  void Refuse(WebObj& obj, std::string message);
+
+  AppState& state_;
+  InstallPlan& plan_;
+  PlannedStamps stamps_;
+  GenerationPlanner generation_;
+  std::unordered_set<const WebObj*> decided_;
+};
+
+// Starts a plan: for FTP the site settings are checked first (a setting the script
+// cannot carry refuses the whole installation), copying needs a target directory.
+InstallPlan StartPlan(const AppState& state, bool refresh);
+
+// One installation being carried out, from BeginInstall to FinishInstall.
 struct InstallRun {
-  std::unique_ptr<FtpScript> script;        // FTP only; dropping it deletes the script
-  std::unique_ptr<TokenReplacer> replacer;  // for automatic generation, one per command
-  bool refused = false;                     // the settings ruled the installation out; nothing is added
-  bool dryRun = false;                      // decide and record only: no file, script, program or window
-  std::vector<InstallTransfer> transfers;
-  std::vector<std::string> visiting;  // objects whose parents are being installed
+  std::unique_ptr<FtpScript> script;               // FTP only; dropping it deletes the script
+  std::unique_ptr<TokenReplacer> replacer;         // for automatic generation, one per command
+  bool ended = false;                              // the script could not be made, or the run stopped
+  std::unordered_set<const WebObj*> notGenerated;  // due objects whose generation failed
 };
 
 inline constexpr const char* kInstallCaption = "Tessarin - Installing";
 inline constexpr const char* kRefreshCaption = "Tessarin - Refreshing Files";
 
-// Clears fCancel, shows the busy pointer and the progress window, and for FTP creates the
-// script with its login lines. Site settings that a script cannot carry, or copying with
-// no target directory, refuse the whole installation with a message.
-InstallRun BeginInstall(AppState& state, const std::string& caption = kInstallCaption);
+// Shows what a dry run of the plan says besides its transfers: the refusal of the whole
+// installation, or of single objects, in order.
+void ReportRefusals(AppState& state, const InstallPlan& plan);
 
-// A run that makes the same decisions but writes, runs and shows nothing: InstallObj only
-// records what it would transfer and stamps the dates it would stamp. Whoever starts it
-// puts the dates back afterwards.
-InstallRun BeginDryRun(AppState& state);
+// Clears fCancel, shows the busy pointer and the progress window, reports a refused plan,
+// and for FTP creates the script with its login lines.
+InstallRun BeginInstall(AppState& state, const InstallPlan& plan, std::unique_ptr<TokenReplacer> replacer,
+                        const std::string& caption = kInstallCaption);
 
-// Installs (refresh false) or fetches back (refresh true) the object when it is due,
-// after its parents, generating it first when it is due and automatic generation is on.
-void InstallObj(AppState& state, WebObj& obj, InstallRun& run, bool refresh);
+// Performs one step; false when a Yield finds Cancel pressed.
+bool CarryOut(AppState& state, const InstallPlan& plan, const InstallStep& step, InstallRun& run);
 
 // Runs the FTP program on the script unless the run was cancelled, deletes the script,
 // and restores the pointer and closes the progress window.

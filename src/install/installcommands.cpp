@@ -1,5 +1,6 @@
 #include "install/installcommands.h"
 
+#include "generate/commands.h"
 #include "generate/tokens.h"
 #include "model/siteops.h"
 
@@ -13,112 +14,104 @@ constexpr const char* kRefreshAllWarning =
     "WARNING! This will overwite generated versions of local files and any files that are not generated. "
     "Files will be renamed with bak extension. Continue?";
 
-// Lets Cancel act between objects; true when it was pressed.
-bool Cancelled(AppState& state, const InstallRun& run) {
-  if (!run.dryRun) state.ui.DoEvents();
-  return state.fCancel;
-}
-
-void InstallSelected(AppState& state, InstallRun& run, const std::vector<std::string>& refs) {
+void PlanSelected(AppState& state, InstallPlanner& planner, const std::vector<std::string>& refs) {
   for (const std::string& ref : refs) {
     if (ref.empty()) continue;
     const auto obj = GetObj(state, ref);
     if (!obj.IsStored()) {
-      run.script.reset();
+      planner.Abort();
       return;
     }
-    InstallObj(state, *obj, run, false);
-    if (Cancelled(state, run)) return;
+    planner.Add(*obj);
+    planner.Yield();
   }
 }
 
-void InstallGenerated(AppState& state, InstallRun& run) {
+void PlanGenerated(AppState& state, InstallPlanner& planner) {
   for (int i = 1; i <= state.SiteObjects.NoOfObjects(); ++i) {
     WebObj& obj = state.SiteObjects.Item(i);
-    if (obj.Generated <= obj.Uploaded) continue;
-    InstallObj(state, obj, run, false);
-    if (Cancelled(state, run)) return;
+    // Also an object that this command generates as the child of an earlier one.
+    if (!planner.GeneratedSinceUpload(obj)) continue;
+    planner.Add(obj);
+    planner.Yield();
   }
-}
-
-// Automatic generation uses the include texts and markers of the site as it is now, not
-// whatever an earlier command of this session gathered (or nothing, in a fresh session).
-void PrepareGeneration(AppState& state) {
-  if (state.ProgramOptions.fAutoGenerate) GatherTokens(state);
 }
 
 template <class Body>
-void RunInstall(AppState& state, const std::string& caption, Body body) {
-  PrepareGeneration(state);
-  InstallRun run = BeginInstall(state, caption);
-  if (!run.refused) body(run);
+InstallPlan MakePlan(AppState& state, bool refresh, Body body) {
+  InstallPlan plan = StartPlan(state, refresh);
+  InstallPlanner planner(state, plan);
+  body(planner);
+  return plan;
+}
+
+// Carries a plan out. Automatic generation uses the include texts and markers of the site
+// as it is now, not whatever an earlier command of this session gathered.
+void RunInstall(AppState& state, const InstallPlan& plan, const std::string& caption) {
+  std::unique_ptr<TokenReplacer> replacer;
+  if (state.ProgramOptions.fAutoGenerate) replacer = MakeTokenEngine(state, GatherTokens(state));
+  InstallRun run = BeginInstall(state, plan, std::move(replacer), caption);
+  for (const InstallStep& step : plan.steps) {
+    if (!CarryOut(state, plan, step, run)) break;
+  }
   FinishInstall(state, run);
-}
-
-template <class Body>
-std::vector<InstallTransfer> DryRun(AppState& state, Body body) {
-  struct Dates {
-    DateTime Generated, Uploaded, Updated;
-  };
-  std::vector<Dates> saved;
-  for (int i = 1; i <= state.SiteObjects.NoOfObjects(); ++i) {
-    const WebObj& obj = state.SiteObjects.Item(i);
-    saved.push_back({obj.Generated, obj.Uploaded, obj.Updated});
-  }
-  const bool changed = state.fSiteChanged;
-  const bool cancel = state.fCancel;
-
-  InstallRun run = BeginDryRun(state);
-  if (!run.refused) body(run);
-
-  for (int i = 1; i <= state.SiteObjects.NoOfObjects(); ++i) {
-    WebObj& obj = state.SiteObjects.Item(i);
-    const Dates& dates = saved[static_cast<std::size_t>(i) - 1];
-    obj.Generated = dates.Generated;
-    obj.Uploaded = dates.Uploaded;
-    obj.Updated = dates.Updated;
-  }
-  state.fSiteChanged = changed;
-  state.fCancel = cancel;
-  return run.transfers;
 }
 
 }  // namespace
 
+InstallPlan MakeInstallObjectPlan(AppState& state, const std::vector<std::string>& refs) {
+  return MakePlan(state, false, [&](InstallPlanner& planner) { PlanSelected(state, planner, refs); });
+}
+
+InstallPlan MakeInstallAllPlan(AppState& state) {
+  return MakePlan(state, false, [&](InstallPlanner& planner) { PlanGenerated(state, planner); });
+}
+
 void InstallObjectCmd(AppState& state, const std::vector<std::string>& refs) {
-  RunInstall(state, kInstallCaption, [&](InstallRun& run) { InstallSelected(state, run, refs); });
+  RunInstall(state, MakeInstallObjectPlan(state, refs), kInstallCaption);
   state.fSiteChanged = true;
 }
 
 void InstallAllCmd(AppState& state) {
-  RunInstall(state, kInstallCaption, [&](InstallRun& run) { InstallGenerated(state, run); });
+  RunInstall(state, MakeInstallAllPlan(state), kInstallCaption);
   state.fSiteChanged = true;
 }
 
 // Neither refresh command checks Cancel between objects.
 void RefreshObjectCmd(AppState& state, const std::vector<std::string>& refs) {
   if (state.ui.MessageBox(kRefreshObjectWarning, MsgStyle::YesNoExclamation) != MsgAnswer::Yes) return;
-  RunInstall(state, kRefreshCaption, [&](InstallRun& run) {
-    for (const std::string& ref : refs) {
-      if (!ref.empty()) InstallObj(state, *GetObj(state, ref), run, true);
-    }
-  });
+  RunInstall(state,
+             MakePlan(state, true,
+                      [&](InstallPlanner& planner) {
+                        for (const std::string& ref : refs) {
+                          const auto obj = GetObj(state, ref);
+                          if (obj.IsStored()) planner.Add(*obj);
+                        }
+                      }),
+             kRefreshCaption);
 }
 
 void RefreshAllCmd(AppState& state) {
   if (state.ui.MessageBox(kRefreshAllWarning, MsgStyle::YesNoExclamation) != MsgAnswer::Yes) return;
-  RunInstall(state, kInstallCaption, [&](InstallRun& run) {
-    for (int i = 1; i <= state.SiteObjects.NoOfObjects(); ++i)
-      InstallObj(state, state.SiteObjects.Item(i), run, true);
-  });
+  RunInstall(state,
+             MakePlan(state, true,
+                      [&](InstallPlanner& planner) {
+                        for (int i = 1; i <= state.SiteObjects.NoOfObjects(); ++i)
+                          planner.Add(state.SiteObjects.Item(i));
+                      }),
+             kInstallCaption);
 }
 
 std::vector<InstallTransfer> PlanInstallObject(AppState& state, const std::vector<std::string>& refs) {
-  return DryRun(state, [&](InstallRun& run) { InstallSelected(state, run, refs); });
+  const InstallPlan plan = MakeInstallObjectPlan(state, refs);
+  ReportRefusals(state, plan);
+  return plan.Transfers();
 }
 
 std::vector<InstallTransfer> PlanInstallAll(AppState& state) {
-  return DryRun(state, [&](InstallRun& run) { InstallGenerated(state, run); });
+  const InstallPlan plan = MakeInstallAllPlan(state);
+  ReportRefusals(state, plan);
+  return plan.Transfers();
 }
 
 }  // namespace tessarin

@@ -24,8 +24,12 @@ void InstallAllCmd(AppState& state);
 void RefreshObjectCmd(AppState& state, const std::vector<std::string>& refs);
 void RefreshAllCmd(AppState& state);
 
+// The plans of Install Object and Install All; nothing is changed, written or run.
+InstallPlan MakeInstallObjectPlan(AppState& state, const std::vector<std::string>& refs);
+InstallPlan MakeInstallAllPlan(AppState& state);
+
 // What Install Object and Install All would transfer, in order, with every date and flag
-// left as it was and nothing written or run.
+// left as it was and nothing written or run; refusals are shown as the command would.
 std::vector<InstallTransfer> PlanInstallObject(AppState& state, const std::vector<std::string>& refs);
 std::vector<InstallTransfer> PlanInstallAll(AppState& state);
 

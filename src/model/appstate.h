@@ -59,13 +59,6 @@ class AppState {
   bool fCancel = false;
   std::string DragSourceRef;
   std::string DropTargetRef;
-
-  // Gathered once per generation command.
-  std::string NewMarkerText;
-  std::string UpdatedMarkerText;
-  std::vector<std::string> IncludeTexts;
-  std::vector<std::string> IncludeRefs;
-  int NoOfIncludes() const { return static_cast<int>(IncludeTexts.size()); }
 };
 
 }  // namespace tessarin

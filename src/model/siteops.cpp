@@ -3,6 +3,8 @@
 #include <unordered_set>
 #include <vector>
 
+#include "model/treewalk.h"
+
 namespace tessarin {
 
 int FindObjIndex(const AppState& state, const std::string& ref) { return state.SiteObjects.FindIndex(ref); }
@@ -69,36 +71,25 @@ bool CreatesLoop(const AppState& state, const WebObj& parent, const WebObj& chil
   const std::string& target = child.RefName;
   if (target == parent.RefName) return true;
 
-  // Depth-first walk up through the ancestors of `parent`. A name met again while it is
-  // still on the walk's path is a cycle already in the graph; it answers True. A name
-  // whose ancestors were all searched is not searched again.
-  struct Frame {
-    const WebObj* obj;
-    std::size_t next;
-  };
-  std::vector<Frame> path{{&parent, 0}};
-  std::unordered_set<std::string> onPath{parent.RefName};
-  std::unordered_set<std::string> searched;
-  while (!path.empty()) {
-    Frame& frame = path.back();
-    if (frame.next >= frame.obj->Parents().size()) {
-      onPath.erase(frame.obj->RefName);
-      searched.insert(frame.obj->RefName);
-      path.pop_back();
-      continue;
-    }
-    const std::string& name = frame.obj->Parents()[frame.next++];
-    if (name == target || onPath.count(name)) return true;
-    if (searched.count(name)) continue;
-    const int index = FindObjIndex(state, name);
-    if (index == 0) {
-      searched.insert(name);  // a missing name has no parents: the branch ends
-      continue;
-    }
-    onPath.insert(name);
-    path.push_back({&state.SiteObjects.Item(index), 0});
-  }
-  return false;
+  // Up through the ancestors of `parent`, each searched once. A link back to an object on
+  // the walk's path is a loop already in the graph; it answers True as well.
+  bool loops = false;
+  std::unordered_set<const WebObj*> searched;
+  WalkTree(
+      state, parent, TreeLinks::Parents,
+      [&](const WebObj& obj, int depth) {
+        if (depth > 0 && IsValidObj(obj) && obj.RefName == target) {
+          loops = true;
+          return TreeStep::Stop;
+        }
+        return searched.insert(&obj).second ? TreeStep::Descend : TreeStep::Skip;
+      },
+      kNoLeave,
+      [&loops](const auto&, const WebObj&) {
+        loops = true;
+        return true;
+      });
+  return loops;
 }
 
 std::string AskNewRef(AppState& state, const std::string& ref, const std::string& prompt) {

@@ -2,18 +2,19 @@
 
 #include "model/appstate.h"
 #include "model/attriblist.h"
+#include "model/plannedstamps.h"
 #include "model/siteops.h"
 #include "model/typeobj.h"
 
 namespace tessarin {
 namespace {
 
-// Stamp of a linked object; a name that matches no object stands for a fresh object,
-// whose dates are all the zero date.
-template <class Field>
-DateTime LinkedDate(const AppState& state, const std::string& ref, Field field) {
+// Stamp of a linked object as the plan sees it; a name that matches no object stands for
+// a fresh object, whose dates are all the zero date.
+template <class Stamp>
+DateTime LinkedDate(const AppState& state, const std::string& ref, Stamp stamp) {
   const int index = FindObjIndex(state, ref);
-  return index ? state.SiteObjects.Item(index).*field : DateTime{0};
+  return index ? stamp(state.SiteObjects.Item(index)) : DateTime{0};
 }
 
 bool IsMarked(const AppState& state, int days, const std::string& token, DateTime since) {
@@ -31,12 +32,15 @@ bool WebObj::IsUpdated(const AppState& state) const {
   return IsMarked(state, state.SiteOptions.UpdatedDays, state.SiteOptions.UpdatedToken, Updated);
 }
 
-bool WebObj::ReGenerate(const AppState& state) const {
+bool WebObj::ReGenerate(const AppState& state) const { return ReGenerate(state, PlannedStamps(state.Now())); }
+
+bool WebObj::ReGenerate(const AppState& state, const PlannedStamps& planned) const {
   if (Filename == "fred") return false;
   if (Updated > Generated) return true;
   if (!children_.empty()) {
+    const auto generated = [&planned](const WebObj& obj) { return planned.Generated(obj); };
     for (const std::string& child : children_) {
-      if (LinkedDate(state, child, &WebObj::Generated) > Generated) return true;
+      if (LinkedDate(state, child, generated) > Generated) return true;
     }
     return false;
   }
@@ -47,11 +51,14 @@ bool WebObj::ReGenerate(const AppState& state) const {
   return false;
 }
 
-bool WebObj::ReInstall(const AppState& state) const {
+bool WebObj::ReInstall(const AppState& state) const { return ReInstall(state, PlannedStamps(state.Now())); }
+
+bool WebObj::ReInstall(const AppState& state, const PlannedStamps& planned) const {
   if (Filename == "fred") return false;
-  if (Generated > Uploaded) return true;
+  if (planned.Generated(*this) > Uploaded) return true;
+  const auto uploaded = [&planned](const WebObj& obj) { return planned.Uploaded(obj); };
   for (const std::string& parent : parents_) {
-    if (LinkedDate(state, parent, &WebObj::Uploaded) > Uploaded) return true;
+    if (LinkedDate(state, parent, uploaded) > Uploaded) return true;
   }
   return false;
 }

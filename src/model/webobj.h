@@ -8,6 +8,7 @@
 namespace tessarin {
 
 class AppState;
+class PlannedStamps;
 class TypeObj;
 
 // One web object of a site. Links to other objects are RefName texts, resolved through
@@ -41,6 +42,9 @@ class WebObj {
   bool IsNew(const AppState& state) const;
   bool IsUpdated(const AppState& state) const;
   bool ReGenerate(const AppState& state) const;
+  // ReGenerate and ReInstall as they will answer once a plan has stamped what it took up.
+  bool ReGenerate(const AppState& state, const PlannedStamps& planned) const;
+  bool ReInstall(const AppState& state, const PlannedStamps& planned) const;
   void InheritAttribs(const TypeObj& Item);
   // Evaluates AttribExpr into RefVal (double quotes in AttribExpr become apostrophes).
   std::string GenRefVal();

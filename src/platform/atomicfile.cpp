@@ -9,15 +9,17 @@
 #include <cstdio>
 #include <cstdlib>
 #include <ctime>
+#include <random>
 
 #include "platform/paths.h"
 
 namespace tessarin {
 namespace {
 
-mode_t NewFileMode(const std::string& path) {
+mode_t NewFileMode(int dirFd, const std::string& path, bool followLink) {
   struct stat info {};
-  if (stat(path.c_str(), &info) == 0) return info.st_mode & 07777;
+  const bool exists = fstatat(dirFd, path.c_str(), &info, followLink ? 0 : AT_SYMLINK_NOFOLLOW) == 0;
+  if (exists && S_ISREG(info.st_mode)) return info.st_mode & 07777;
   const mode_t mask = umask(0);
   umask(mask);
   return 0666 & ~mask;
@@ -26,11 +28,13 @@ mode_t NewFileMode(const std::string& path) {
 // A file the user may not write is not replaced behind the user's back, as an ordinary write
 // into it would fail. The permission bits count even for the superuser, who could write
 // anything: a file marked read-only for everybody stays as it is.
-int CheckReplaceable(const std::string& target) {
+// A link that is replaced rather than followed is not the user's file.
+int CheckReplaceable(int dirFd, const std::string& target, bool followLink) {
   struct stat info {};
-  if (stat(target.c_str(), &info) != 0) return 0;
+  if (fstatat(dirFd, target.c_str(), &info, followLink ? 0 : AT_SYMLINK_NOFOLLOW) != 0) return 0;
   if (S_ISDIR(info.st_mode)) return EISDIR;
-  if ((info.st_mode & 0222) == 0 || faccessat(AT_FDCWD, target.c_str(), W_OK, AT_EACCESS) != 0) return EACCES;
+  if (S_ISLNK(info.st_mode)) return 0;
+  if ((info.st_mode & 0222) == 0 || faccessat(dirFd, target.c_str(), W_OK, AT_EACCESS) != 0) return EACCES;
   return 0;
 }
 
@@ -53,8 +57,10 @@ bool IsTemporaryName(std::string_view name) {
 // Removes the temporaries that a save killed before its rename left in the directory. Only
 // our own regular files that no write has touched for kStaleTemporaryAge count: a save that
 // is still running writes into its temporary and keeps it fresh.
-void RemoveStaleTemporaries(const std::string& dir) {
-  const int dirFd = open(dir.empty() ? "." : dir.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+void RemoveStaleTemporaries(int directory, const std::string& dir) {
+  const int dirFd = directory == AT_FDCWD
+                        ? open(dir.empty() ? "." : dir.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC)
+                        : openat(directory, ".", O_RDONLY | O_DIRECTORY | O_CLOEXEC);
   if (dirFd < 0) return;
   DIR* entries = fdopendir(dirFd);
   if (entries == nullptr) {
@@ -87,23 +93,39 @@ int WriteAll(int fd, std::string_view contents) {
 
 }  // namespace
 
-AtomicFile::AtomicFile(const std::string& path) : target_(ResolveLinks(path)) {
-  // A short hidden name beside the target, so that a target name near the file system's
-  // limit can still be written, whatever its length.
+AtomicFile::AtomicFile(const std::string& path)
+    : dirFd_(AT_FDCWD), followLink_(true), target_(ResolveLinks(path)) {
   const std::size_t slash = target_.rfind('/');
   dir_ = slash == std::string::npos ? std::string() : target_.substr(0, slash + 1);
-  const std::string pattern =
-      dir_ + std::string(kAtomicTempPrefix) + std::string(kAtomicTempRandomChars, 'X');
-  temporary_.assign(pattern.begin(), pattern.end());
-  temporary_.push_back('\0');
-  fd_ = mkostemp(temporary_.data(), O_CLOEXEC);
+  CreateTemporary();
+}
+
+AtomicFile::AtomicFile(int dirFd, const std::string& name)
+    : dirFd_(dirFd), followLink_(false), target_(name) {
+  CreateTemporary();
+}
+
+// A short hidden name beside the target, so that a target name near the file system's
+// limit can still be written, whatever its length.
+void AtomicFile::CreateTemporary() {
+  static constexpr char kLetters[] = "abcdefghijklmnopqrstuvwxyzABCDEFGHIJKLMNOPQRSTUVWXYZ0123456789";
+  std::random_device seed;
+  std::mt19937 random(seed());
+  for (int attempt = 0; attempt < 100; ++attempt) {
+    std::string name(kAtomicTempPrefix);
+    for (std::size_t k = 0; k < kAtomicTempRandomChars; ++k)
+      name += kLetters[random() % (sizeof kLetters - 1)];
+    temporary_ = dir_ + name;
+    fd_ = openat(dirFd_, temporary_.c_str(), O_RDWR | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0600);
+    if (fd_ >= 0 || errno != EEXIST) break;
+  }
   created_ = fd_ >= 0;
-  if (!created_) error_ = errno;
+  if (!created_) error_ = errno != 0 ? errno : EEXIST;
 }
 
 AtomicFile::~AtomicFile() {
   if (fd_ >= 0) close(fd_);
-  if (created_ && !committed_) unlink(temporary_.data());
+  if (created_ && !committed_) unlinkat(dirFd_, temporary_.c_str(), 0);
 }
 
 void AtomicFile::Write(std::string_view bytes) {
@@ -124,14 +146,14 @@ void AtomicFile::CopyFrom(int source) {
 }
 
 int AtomicFile::Commit() {
-  if (error_ == 0) error_ = CheckReplaceable(target_);
-  if (error_ == 0 && fchmod(fd_, NewFileMode(target_)) != 0) error_ = errno;
+  if (error_ == 0) error_ = CheckReplaceable(dirFd_, target_, followLink_);
+  if (error_ == 0 && fchmod(fd_, NewFileMode(dirFd_, target_, followLink_)) != 0) error_ = errno;
   if (error_ == 0 && fsync(fd_) != 0) error_ = errno;
   if (fd_ >= 0 && close(fd_) != 0 && error_ == 0) error_ = errno;
   fd_ = -1;
-  if (error_ == 0 && rename(temporary_.data(), target_.c_str()) != 0) error_ = errno;
+  if (error_ == 0 && renameat(dirFd_, temporary_.c_str(), dirFd_, target_.c_str()) != 0) error_ = errno;
   committed_ = error_ == 0;
-  if (committed_) RemoveStaleTemporaries(dir_);
+  if (committed_) RemoveStaleTemporaries(dirFd_, dir_);
   return error_;
 }
 

@@ -22,9 +22,14 @@ inline constexpr std::chrono::seconds kStaleTemporaryAge{15 * 60};
 // one keeps its own, and one the user may not write (or marked read-only) is not replaced:
 // Commit fails with EACCES. Without a successful Commit the temporary file is removed; a
 // successful one also removes stale temporaries that killed saves left in the directory.
+//
+// Given an open directory and a bare name instead, the file is written into that
+// directory under that name, and a link found there is replaced, not followed: with a
+// directory opened by OpenDirBeneath, the write cannot leave its root.
 class AtomicFile {
  public:
   explicit AtomicFile(const std::string& path);
+  AtomicFile(int dirFd, const std::string& name);
   ~AtomicFile();
   AtomicFile(const AtomicFile&) = delete;
   AtomicFile& operator=(const AtomicFile&) = delete;
@@ -36,9 +41,13 @@ class AtomicFile {
   int Commit();
 
  private:
+  void CreateTemporary();
+
+  int dirFd_;  // AT_FDCWD for a path; the directory's descriptor (not owned) otherwise
+  bool followLink_;
   std::string target_;
   std::string dir_;  // the target's directory with its final "/", or empty for the current one
-  std::vector<char> temporary_;
+  std::string temporary_;
   int fd_ = -1;
   int error_ = 0;
   bool created_ = false;

@@ -13,6 +13,10 @@ std::string ToNativePath(const std::string& stored);
 // ("dir" + "/" + "rel").
 std::string JoinNativePath(const std::string& dir, const std::string& relative);
 
+// True when a relative name joined to a directory stays inside it: the name is not
+// absolute and has no ".." part. Backslashes count as separators.
+bool StaysInside(const std::string& name);
+
 // The file a path finally names: a symbolic link's target, or the path itself.
 std::string ResolveLinks(const std::string& path);
 

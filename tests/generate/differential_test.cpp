@@ -62,14 +62,14 @@ class RandomSite {
     state.ProgramOptions.fChildrenAsTokens = Pick(2) == 0;
     state.ProgramOptions.fGenerateChildren = Pick(3) != 0;
     if (withIncludeTable) {
-      state.NewMarkerText = Text(2, true);
-      state.UpdatedMarkerText = Text(2, true);
+      tokens.NewMarkerText = Text(2, true);
+      tokens.UpdatedMarkerText = Text(2, true);
       for (int i = 1; i <= state.SiteObjects.NoOfObjects(); ++i) {
         const WebObj& obj = state.SiteObjects.Item(i);
         // Some include objects are left out of the table, as after a failed gathering.
         if (obj.ObjType != "Inc" || Pick(4) == 0) continue;
-        state.IncludeRefs.push_back(obj.RefName);
-        state.IncludeTexts.push_back(Text(2, true) + "\r\n" + Text(2, true) + "\r\n");
+        tokens.IncludeRefs.push_back(obj.RefName);
+        tokens.IncludeTexts.push_back(Text(2, true) + "\r\n" + Text(2, true) + "\r\n");
       }
     }
   }
@@ -95,6 +95,9 @@ class RandomSite {
   }
 
   int Pick(int n) { return static_cast<int>(random_() % static_cast<unsigned>(n)); }
+
+  // The gathered texts that Build(true) made up.
+  GatheredTokens tokens;
 
  private:
   std::string NewName() {
@@ -131,8 +134,8 @@ TEST(TokenEngineDifferential, EveryLineMatchesTheReferenceByteForByte) {
     RandomSite random(site, seed);
     random.Build(true);
     AppState& state = site.state;
-    TokenEngine engine(state, kSmallLimit);
-    ReferenceReplacer reference(state, kSmallLimit);
+    TokenEngine engine(state, random.tokens, kSmallLimit);
+    ReferenceReplacer reference(state, random.tokens, kSmallLimit);
     for (int p = 1; p <= state.SiteObjects.NoOfObjects(); ++p) {
       WebObj& page = state.SiteObjects.Item(p);
       const std::string fileDir = random.Pick(2) == 0 ? "" : "sub";
@@ -189,11 +192,13 @@ Outcome GenerateRandomSite(const TempDir& dir, unsigned seed, bool fast) {
     dir.Write(ToNativePath(obj.Filename), content);
   }
   if (fast) {
-    TokenEngine engine(state, kSmallLimit);
-    GenerateAllCmd(state, engine);
+    GenerateAllCmd(state, [](AppState& s, GatheredTokens tokens) {
+      return std::make_unique<TokenEngine>(s, std::move(tokens), kSmallLimit);
+    });
   } else {
-    ReferenceReplacer reference(state, kSmallLimit);
-    GenerateAllCmd(state, reference);
+    GenerateAllCmd(state, [](AppState& s, GatheredTokens tokens) {
+      return std::make_unique<ReferenceReplacer>(s, std::move(tokens), kSmallLimit);
+    });
   }
   Outcome outcome;
   for (const auto& entry : std::filesystem::recursive_directory_iterator(dir.Path())) {

@@ -1,8 +1,10 @@
 #include "generate/generateobj.h"
 
 #include <gtest/gtest.h>
+#include <sys/resource.h>
 #include <sys/stat.h>
 
+#include <csignal>
 #include <filesystem>
 
 #include "generate/tokens.h"
@@ -48,7 +50,7 @@ struct GenerateObjTest : ::testing::Test {
   }
 
   void Generate(WebObj& obj) {
-    TokenEngine engine(site.state);
+    TokenEngine engine(site.state, GatherTokens(site.state));
     GenerateObj(site.state, obj, engine);
   }
 
@@ -166,6 +168,102 @@ TEST_F(GenerateObjTest, AGeneratorGetsTheSourcePathAsOneArgument) {
   EXPECT_FALSE(std::filesystem::exists("pwned2"));
   EXPECT_TRUE(site.ui.Messages().empty());
   EXPECT_EQ(page.Generated, site.clock.Now());
+}
+
+// Generated files are written only inside the source directory: a file name that leads
+// out of it is refused, and a subfolder that is a link to elsewhere is not written through.
+TEST_F(GenerateObjTest, NoGeneratedFileIsWrittenOutsideTheSourceDirectory) {
+  site.state.SiteOptions.SrcDir = dir.PathOf("site");
+  dir.Write("site/keep.txt", "");
+  dir.Write("outside/notes.tpl", "source outside\n");
+  dir.Write("outside/notes.htm", "mine\n");
+  dir.Write("elsewhere/page.tpl", "linked source\n");
+  dir.Write("elsewhere/page.htm", "mine too\n");
+  std::filesystem::create_directory_symlink(dir.PathOf("elsewhere"), dir.PathOf("site/linked"));
+  WebObj& up = site.Add("up_ref", "..\\outside\\notes.tpl", "Page");
+  WebObj& linked = site.Add("linked_ref", "linked\\page.tpl", "Page");
+  for (WebObj* obj : {&up, &linked}) {
+    obj->Updated = AddDays(site.clock.Now(), -1);
+    obj->Generated = NeverDate();
+    Generate(*obj);
+    EXPECT_EQ(obj->Generated, NeverDate()) << obj->RefName;
+  }
+  EXPECT_EQ(dir.Read("outside/notes.htm"), "mine\n");
+  EXPECT_EQ(dir.Read("elsewhere/page.htm"), "mine too\n");
+  EXPECT_EQ(
+      site.ui.MessageTexts(),
+      (std::vector<std::string>{
+          "up_ref: the file name ..\\outside\\notes.tpl leads outside the source directory. Not generated.",
+          "An error occured trying to make " + dir.PathOf("site") + "/linked/page.htm. Check that " +
+              dir.PathOf("site") + "/linked/page.tpl exists."}));
+}
+
+// The old generated file is replaced only by a complete new one; a page that could not be
+// completely written is not stamped, so it stays due.
+TEST_F(GenerateObjTest, APageThatCannotBeWrittenKeepsItsOldFileAndIsNotStamped) {
+  WebObj& missing = site.Add("missing_ref", "missing.tpl", "Page");
+  missing.Updated = AddDays(site.clock.Now(), -1);
+  missing.Generated = NeverDate();
+  dir.Write("missing.htm", "old page\n");
+  Generate(missing);
+  EXPECT_EQ(dir.Read("missing.htm"), "old page\n");
+  EXPECT_EQ(missing.Generated, NeverDate());
+
+  // Files may grow to 64 KiB only: the disk is full, as far as this page can tell.
+  WebObj& big = Due("big_ref", "big.tpl", "Page");
+  dir.Write("big.tpl", std::string(256 * 1024, 'x') + "\n");
+  dir.Write("big.htm", "old big page\n");
+  struct rlimit saved {};
+  ASSERT_EQ(getrlimit(RLIMIT_FSIZE, &saved), 0);
+  const auto oldHandler = std::signal(SIGXFSZ, SIG_IGN);
+  struct rlimit small = saved;
+  small.rlim_cur = 64 * 1024;
+  ASSERT_EQ(setrlimit(RLIMIT_FSIZE, &small), 0);
+  Generate(big);
+  setrlimit(RLIMIT_FSIZE, &saved);
+  std::signal(SIGXFSZ, oldHandler);
+  EXPECT_EQ(dir.Read("big.htm"), "old big page\n");
+  EXPECT_EQ(big.Generated, NeverDate());
+  EXPECT_EQ(site.ui.MessageTexts().size(), 2u);
+}
+
+// Pages that are all children of each other: each is generated once, and every page's
+// tokens of the others are replaced.
+TEST_F(GenerateObjTest, EveryPageOfACompleteGraphIsGeneratedOnce) {
+  const int count = 30;
+  std::string line;
+  for (int i = 0; i < count; ++i) line += "T" + std::to_string(i) + "_ ";
+  for (int i = 0; i < count; ++i) {
+    WebObj& page = Due("T" + std::to_string(i) + "_", "p" + std::to_string(i) + ".tpl", "Page");
+    page.RefVal = "[" + std::to_string(i) + "]";
+    dir.Write(page.Filename, line + "\n");
+  }
+  for (int i = 0; i < count; ++i) {
+    for (int k = 0; k < count; ++k) {
+      if (i != k) site.Link("T" + std::to_string(i) + "_", "T" + std::to_string(k) + "_");
+    }
+  }
+  site.state.ProgramOptions.fChildrenAsTokens = true;
+  Generate(site.Obj("T0_"));
+  EXPECT_EQ(Progress().size(), static_cast<std::size_t>(count));
+  std::string expected;
+  for (int i = 0; i < count; ++i) expected += "[" + std::to_string(i) + "] ";
+  for (int i = 0; i < count; ++i) EXPECT_EQ(dir.Read("p" + std::to_string(i) + ".htm"), expected + "\r\n");
+}
+
+// A chain of children far deeper than the call stack could follow.
+TEST_F(GenerateObjTest, AVeryLongChainOfChildrenIsGenerated) {
+  const int depth = 60000;
+  for (int i = 0; i < depth; ++i) {
+    WebObj& obj = site.Add("n" + std::to_string(i), "n" + std::to_string(i) + ".gif", "Img");
+    obj.Updated = AddDays(site.clock.Now(), -1);
+    obj.Generated = NeverDate();
+  }
+  // Linked once every object is in: each link looks both names up.
+  for (int i = 1; i < depth; ++i) site.Link("n" + std::to_string(i - 1), "n" + std::to_string(i));
+  Generate(site.Obj("n0"));
+  EXPECT_EQ(site.Obj("n0").Generated, site.clock.Now());
+  EXPECT_EQ(site.Obj("n" + std::to_string(depth - 1)).Generated, site.clock.Now());
 }
 
 }  // namespace

@@ -39,8 +39,7 @@ struct PageTest : ::testing::Test {
   // the fast engine; returns the generated file.
   std::string Generate(WebObj& page, const char* source) {
     if (source != nullptr) dir.Write(ToNativePath(page.Filename), source);
-    GatherTokens(site.state);
-    TokenEngine engine(site.state);
+    TokenEngine engine(site.state, GatherTokens(site.state));
     const std::string generated =
         GeneratedPath(SourcePath(page), *GetType(site.state.TypeTable, page.ObjType));
     GeneratePage(site.state, SourcePath(page), generated, page, engine);
@@ -167,20 +166,23 @@ TEST_F(PageTest, ALineThatGrowsWithoutEndFailsThePage) {
   // Each replacement forms the token again with the text after it.
   Obj("ab", "bb" + std::string(4000, 'c') + "aa");
   WebObj& page = Page("p_ref");
-  EXPECT_EQ(Generate(page, "first\r\naabb\r\nlast\r\n"), "first\r\n");
+  dir.Write("p.htm", "old\r\n");
+  EXPECT_EQ(Generate(page, "first\r\naabb\r\nlast\r\n"), "old\r\n");
   EXPECT_EQ(site.ui.MessageTexts(),
             std::vector<std::string>{"An error occured trying to make " + dir.Path() + "/p.htm. Check that " +
                                      SourcePath(page) + " exists."});
   EXPECT_EQ(site.ui.Messages()[0].style, MsgStyle::Critical);
 }
 
-TEST_F(PageTest, AMissingSourceLeavesAnEmptyGeneratedFile) {
+TEST_F(PageTest, AMissingSourceLeavesTheOldGeneratedFile) {
   WebObj& page = Page("p_ref");
   EXPECT_EQ(Generate(page, nullptr), "");
-  EXPECT_TRUE(dir.Exists("p.htm"));
-  EXPECT_EQ(site.ui.MessageTexts(),
-            std::vector<std::string>{"An error occured trying to make " + dir.Path() + "/p.htm. Check that " +
-                                     SourcePath(page) + " exists."});
+  EXPECT_FALSE(dir.Exists("p.htm"));
+  dir.Write("p.htm", "old\r\n");
+  EXPECT_EQ(Generate(page, nullptr), "old\r\n");
+  const std::string message =
+      "An error occured trying to make " + dir.Path() + "/p.htm. Check that " + SourcePath(page) + " exists.";
+  EXPECT_EQ(site.ui.MessageTexts(), (std::vector<std::string>{message, message}));
 }
 
 }  // namespace

@@ -57,16 +57,16 @@ bool ReferenceReplacer::ReplaceToken(std::string& line, WebObj& obj) {
   if (token.empty()) return true;
   std::string base = obj.RefVal;
   if (IsInclude(state_, obj)) {
-    for (std::size_t k = 0; k < state_.IncludeRefs.size(); ++k) {
-      if (state_.IncludeRefs[k] == token) {
-        base = state_.IncludeTexts[k];
+    for (std::size_t k = 0; k < tokens_.IncludeRefs.size(); ++k) {
+      if (tokens_.IncludeRefs[k] == token) {
+        base = tokens_.IncludeTexts[k];
         break;
       }
     }
   }
   std::size_t at = line.find(token);
   if (at == std::string::npos) return true;
-  const std::string replacement = ReplacementText(state_, obj, base, fileDir_);
+  const std::string replacement = ReplacementText(state_, tokens_, obj, base, fileDir_);
   const bool holdsToken = replacement.find(token) != std::string::npos;
   while (at != std::string::npos) {
     line = line.substr(0, at) + replacement + line.substr(at + token.size());

@@ -2,9 +2,11 @@
 
 #include <cstddef>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "generate/tokenreplacer.h"
+#include "generate/tokens.h"
 
 namespace tessarin {
 
@@ -16,8 +18,8 @@ class AppState;
 // objects; it is the measure the fast engine must equal byte for byte.
 class ReferenceReplacer final : public TokenReplacer {
  public:
-  explicit ReferenceReplacer(AppState& state, std::size_t maxLineBytes = kMaxLineBytes)
-      : state_(state), maxLineBytes_(maxLineBytes) {}
+  ReferenceReplacer(AppState& state, GatheredTokens tokens, std::size_t maxLineBytes = kMaxLineBytes)
+      : state_(state), tokens_(std::move(tokens)), maxLineBytes_(maxLineBytes) {}
 
   void BeginPage(WebObj& page, const std::string& fileDir) override;
   bool ReplaceTokens(std::string& line) override;
@@ -28,6 +30,7 @@ class ReferenceReplacer final : public TokenReplacer {
   bool ReplaceToken(std::string& line, WebObj& obj);
 
   AppState& state_;
+  GatheredTokens tokens_;
   std::size_t maxLineBytes_;
   WebObj* page_ = nullptr;
   std::string fileDir_;

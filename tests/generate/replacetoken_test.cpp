@@ -5,6 +5,7 @@
 #include <random>
 
 #include "generate/tokenreplacer.h"
+#include "generate/tokens.h"
 #include "support/testsite.h"
 
 namespace tessarin {
@@ -115,8 +116,9 @@ TEST(ReplacementText, FillsUrlAndMarkers) {
   site.state.SiteOptions.UpdatedToken = "upd_ref";
   site.state.SiteOptions.NewDays = 7;
   site.state.SiteOptions.UpdatedDays = 7;
-  site.state.NewMarkerText = "<NEW>";
-  site.state.UpdatedMarkerText = "<UPD>";
+  GatheredTokens tokens;
+  tokens.NewMarkerText = "<NEW>";
+  tokens.UpdatedMarkerText = "<UPD>";
   site.AddType("Page", "tpl", "htm");
   const DateTime now = site.clock.Now();
   const DateTime old = AddDays(now, -30);
@@ -146,7 +148,7 @@ TEST(ReplacementText, FillsUrlAndMarkers) {
     obj.Filename = "sub\\a.tpl";
     obj.CrDate = c.created;
     obj.Updated = c.updated;
-    EXPECT_EQ(ReplacementText(site.state, obj, c.base, c.fileDir), c.expected);
+    EXPECT_EQ(ReplacementText(site.state, tokens, obj, c.base, c.fileDir), c.expected);
   }
 }
 

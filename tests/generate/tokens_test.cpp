@@ -30,20 +30,17 @@ TEST_F(TokensTest, IncludeTextsEndEveryLineWithCrLf) {
   site.Add("logo_ref", "logo.gif", "Img");
   site.Add("empty_ref", "empty.inc", "Inc");
   site.Add("crlf_ref", "sub\\crlf.inc", "Inc");
-  GatherTokens(site.state);
-  EXPECT_EQ(site.state.IncludeRefs, (std::vector<std::string>{"three_ref", "empty_ref", "crlf_ref"}));
-  EXPECT_EQ(site.state.IncludeTexts,
-            (std::vector<std::string>{"one\r\ntwo\r\nthree\r\n", "", "a\r\n\r\nb\r\n"}));
+  const GatheredTokens tokens = GatherTokens(site.state);
+  EXPECT_EQ(tokens.IncludeRefs, (std::vector<std::string>{"three_ref", "empty_ref", "crlf_ref"}));
+  EXPECT_EQ(tokens.IncludeTexts, (std::vector<std::string>{"one\r\ntwo\r\nthree\r\n", "", "a\r\n\r\nb\r\n"}));
   EXPECT_TRUE(site.ui.Messages().empty());
 }
 
 TEST_F(TokensTest, ASiteWithoutIncludeTypesHasNoIncludes) {
   site.Add("logo_ref", "logo.gif", "Img");
-  site.state.IncludeRefs = {"stale"};
-  site.state.IncludeTexts = {"stale"};
-  GatherTokens(site.state);
-  EXPECT_EQ(site.state.NoOfIncludes(), 0);
-  EXPECT_TRUE(site.state.IncludeRefs.empty());
+  const GatheredTokens tokens = GatherTokens(site.state);
+  EXPECT_EQ(tokens.NoOfIncludes(), 0);
+  EXPECT_TRUE(tokens.IncludeRefs.empty());
 }
 
 TEST_F(TokensTest, AnUnreadableIncludeIsReportedAndEndsGathering) {
@@ -52,9 +49,9 @@ TEST_F(TokensTest, AnUnreadableIncludeIsReportedAndEndsGathering) {
   site.Add("a_ref", "a.inc", "Inc");
   site.Add("b_ref", "b.inc", "Inc");
   site.Add("c_ref", "c.inc", "Inc");
-  GatherTokens(site.state);
-  EXPECT_EQ(site.state.IncludeRefs, (std::vector<std::string>{"a_ref", "b_ref"}));
-  EXPECT_EQ(site.state.IncludeTexts, (std::vector<std::string>{"A\r\n", ""}));
+  const GatheredTokens tokens = GatherTokens(site.state);
+  EXPECT_EQ(tokens.IncludeRefs, (std::vector<std::string>{"a_ref", "b_ref"}));
+  EXPECT_EQ(tokens.IncludeTexts, (std::vector<std::string>{"A\r\n", ""}));
   ASSERT_EQ(site.ui.Messages().size(), 1u);
   EXPECT_EQ(site.ui.Messages()[0].text, "Error reading include file: " + dir.Path() +
                                             "/b.inc. This file will not be included if it is referenced.");
@@ -96,10 +93,9 @@ TEST_F(TokensTest, MarkerTexts) {
     SiteSettings& options = fresh.state.SiteOptions;
     options.NewDays = options.UpdatedDays = c.days;
     options.NewToken = options.UpdatedToken = c.token;
-    fresh.state.NewMarkerText = fresh.state.UpdatedMarkerText = "stale";
-    GatherTokens(fresh.state);
-    EXPECT_EQ(fresh.state.NewMarkerText, c.expected);
-    EXPECT_EQ(fresh.state.UpdatedMarkerText, c.expected);
+    const GatheredTokens tokens = GatherTokens(fresh.state);
+    EXPECT_EQ(tokens.NewMarkerText, c.expected);
+    EXPECT_EQ(tokens.UpdatedMarkerText, c.expected);
     EXPECT_TRUE(fresh.ui.Messages().empty());
   }
 }

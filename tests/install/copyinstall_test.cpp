@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <filesystem>
 
 #include "install/installcommands.h"
@@ -266,6 +267,85 @@ TEST_F(CopyInstall, DryRunListsWhatWouldBeCopiedAndChangesNothing) {
   EXPECT_EQ(ListTree(dir.Path("dst")), "");
   EXPECT_FALSE(site.state.fSiteChanged);
   EXPECT_TRUE(site.ui.ProgressCaptions().empty());
+}
+
+// A subfolder of the target directory that is a link to a directory elsewhere, or a link
+// standing at a file's name, never lets a copy land outside the target directory.
+TEST_F(CopyInstall, LinksInTheTargetNeverLeadACopyOutOfIt) {
+  AddDue("page", "sub\\page.htm", "Image");
+  AddDue("logo", "logo.gif", "Image");
+  WriteFile(dir.Path("src/sub/page.htm"), "<p>new</p>");
+  WriteFile(dir.Path("src/logo.gif"), "GIF89a");
+  WriteFile(dir.Path("outside/page.htm"), "<p>mine</p>");
+  WriteFile(dir.Path("outside/logo.gif"), "my logo");
+  std::filesystem::create_directory_symlink(dir.Path("outside"), dir.Path("dst/sub"));
+  std::filesystem::create_symlink(dir.Path("outside/logo.gif"), dir.Path("dst/logo.gif"));
+
+  InstallObjectCmd(site.state, {"page", "logo"});
+
+  EXPECT_EQ(ReadFile(dir.Path("outside/page.htm")), "<p>mine</p>");
+  EXPECT_EQ(ReadFile(dir.Path("outside/logo.gif")), "my logo");
+  EXPECT_EQ(ReadFile(dir.Path("dst/logo.gif")), "GIF89a");
+  EXPECT_FALSE(std::filesystem::is_symlink(dir.Path("dst/logo.gif")));
+  EXPECT_EQ(site.ui.MessageTexts(),
+            std::vector<std::string>{"Could not Copy " + dir.Path("src/sub/page.htm") + " to " +
+                                     dir.Path("dst/sub/page.htm")});
+  EXPECT_EQ(site.Obj("page").Uploaded, NeverDate());
+  EXPECT_EQ(site.Obj("logo").Uploaded, Now());
+}
+
+// A Folder object whose target is a file cannot be made: it is reported like a failed copy
+// and keeps its dates, and nothing claims it was copied.
+TEST_F(CopyInstall, AFolderWhoseTargetIsAFileIsReportedNotCopied) {
+  AddDue("sub", "sub", "Folder");
+  AddDue("page", "sub\\page.htm", "Image");
+  site.Link("sub", "page");
+  WriteFile(dir.Path("src/sub/page.htm"), "<p>new</p>");
+  WriteFile(dir.Path("dst/sub"), "a file");
+
+  InstallObjectCmd(site.state, {"page"});
+
+  EXPECT_EQ(site.ui.MessageTexts(),
+            (std::vector<std::string>{
+                "Could not Copy " + dir.Path("src/sub") + " to " + dir.Path("dst/sub"),
+                "Could not Copy " + dir.Path("src/sub/page.htm") + " to " + dir.Path("dst/sub/page.htm")}));
+  EXPECT_EQ(site.ui.ProgressTexts(), std::vector<std::string>{"Copying Files"});
+  EXPECT_EQ(site.Obj("sub").Uploaded, NeverDate());
+  EXPECT_EQ(ReadFile(dir.Path("dst/sub")), "a file");
+}
+
+// Objects that are all parents of each other: each is installed once, and the command ends.
+TEST_F(CopyInstall, EveryObjectOfALoopingGraphIsCopiedOnce) {
+  const int count = 12;
+  for (int i = 0; i < count; ++i) {
+    AddDue("o" + std::to_string(i), "o" + std::to_string(i) + ".gif", "Image");
+    WriteFile(dir.Path("src/o" + std::to_string(i) + ".gif"), "GIF");
+  }
+  for (int i = 0; i < count; ++i) {
+    for (int k = 0; k < count; ++k) {
+      if (i != k) site.Link("o" + std::to_string(i), "o" + std::to_string(k));
+    }
+  }
+  InstallAllCmd(site.state);
+  std::vector<std::string> copied = site.ui.ProgressTexts();
+  ASSERT_EQ(copied.size(), static_cast<std::size_t>(count) + 1);
+  std::sort(copied.begin() + 1, copied.end());
+  EXPECT_EQ(std::unique(copied.begin(), copied.end()), copied.end());
+}
+
+// A chain far deeper than the call stack could follow, installed from its last object.
+TEST_F(CopyInstall, AVeryLongChainOfParentsIsInstalled) {
+  const int depth = 60000;
+  for (int i = 0; i < depth; ++i) {
+    WebObj& obj = site.Add("n" + std::to_string(i), "n" + std::to_string(i) + ".gif", "Note");
+    obj.Generated = AddDays(Now(), -1);
+    obj.Uploaded = NeverDate();
+  }
+  // Linked once every object is in: each link looks both names up.
+  for (int i = 1; i < depth; ++i) site.Link("n" + std::to_string(i - 1), "n" + std::to_string(i));
+  InstallObjectCmd(site.state, {"n" + std::to_string(depth - 1)});
+  EXPECT_EQ(site.Obj("n0").Uploaded, Now());
+  EXPECT_EQ(site.Obj("n" + std::to_string(depth - 1)).Uploaded, Now());
 }
 
 }  // namespace

@@ -19,30 +19,30 @@ using testing_support::WriteFile;
 
 const std::string kBinary("GIF89a\0\r\n\x01\xff\x80tail", 16);
 
-TEST(CopyFileReplacing, CopiesEveryByteAndReplacesTheDestination) {
+TEST(CopyFileBeneath, CopiesEveryByteAndReplacesTheDestination) {
   TempDir dir;
   WriteFile(dir.Path("src/logo.gif"), kBinary);
   WriteFile(dir.Path("dst/logo.gif"), "older and longer content");
-  ASSERT_TRUE(CopyFileReplacing(dir.Path("src/logo.gif"), dir.Path("dst/logo.gif")));
+  ASSERT_TRUE(CopyFileBeneath(dir.Path("src/logo.gif"), dir.Path("dst"), "logo.gif"));
   EXPECT_EQ(ReadFile(dir.Path("dst/logo.gif")), kBinary);
   EXPECT_EQ(ListTree(dir.Path("dst")), "logo.gif\n");
 }
 
-TEST(CopyFileReplacing, ANameOfTwoHundredFiftyBytesIsCopied) {
+TEST(CopyFileBeneath, ANameOfTwoHundredFiftyBytesIsCopied) {
   TempDir dir;
   const std::string name(250, 'p');
   WriteFile(dir.Path("src/" + name), kBinary);
   std::filesystem::create_directories(dir.Path("dst"));
-  ASSERT_TRUE(CopyFileReplacing(dir.Path("src/" + name), dir.Path("dst/" + name)));
+  ASSERT_TRUE(CopyFileBeneath(dir.Path("src/" + name), dir.Path("dst"), name));
   EXPECT_EQ(ReadFile(dir.Path("dst/" + name)), kBinary);
   EXPECT_EQ(ListTree(dir.Path("dst")), name + "\n");
 }
 
-TEST(CopyFileReplacing, FailuresLeaveTheDestinationAsItWas) {
+TEST(CopyFileBeneath, FailuresLeaveTheDestinationAsItWas) {
   struct Case {
     const char* what;
     std::string from;
-    std::string to;
+    std::string to;  // below dst
   };
   TempDir dir;
   WriteFile(dir.Path("src/page.htm"), "<p>new</p>");
@@ -50,19 +50,20 @@ TEST(CopyFileReplacing, FailuresLeaveTheDestinationAsItWas) {
   WriteFile(dir.Path("dst/page.htm"), "<p>old</p>");
   std::filesystem::create_directories(dir.Path("dst/taken"));
   const Case cases[] = {
-      {"missing source", dir.Path("src/none.htm"), dir.Path("dst/page.htm")},
-      {"source is a directory", dir.Path("src/folder"), dir.Path("dst/page.htm")},
-      {"destination is a directory", dir.Path("src/page.htm"), dir.Path("dst/taken")},
-      {"destination directory missing", dir.Path("src/page.htm"), dir.Path("dst/none/page.htm")},
+      {"missing source", dir.Path("src/none.htm"), "page.htm"},
+      {"source is a directory", dir.Path("src/folder"), "page.htm"},
+      {"destination is a directory", dir.Path("src/page.htm"), "taken"},
+      {"destination directory missing", dir.Path("src/page.htm"), "none/page.htm"},
+      {"a name leading up", dir.Path("src/page.htm"), "../page.htm"},
   };
   for (const Case& c : cases) {
-    EXPECT_FALSE(CopyFileReplacing(c.from, c.to)) << c.what;
+    EXPECT_FALSE(CopyFileBeneath(c.from, dir.Path("dst"), c.to)) << c.what;
     EXPECT_EQ(ReadFile(dir.Path("dst/page.htm")), "<p>old</p>") << c.what;
     EXPECT_EQ(ListTree(dir.Path("dst")), "page.htm\ntaken/\n") << c.what;
   }
 }
 
-TEST(CopyFileReplacing, AWriteThatFailsHalfwayKeepsTheOldFileAndNoTemporary) {
+TEST(CopyFileBeneath, AWriteThatFailsHalfwayKeepsTheOldFileAndNoTemporary) {
   TempDir dir;
   WriteFile(dir.Path("big.bin"), std::string(256 * 1024, 'x'));
   WriteFile(dir.Path("dst/big.bin"), "old");
@@ -74,13 +75,47 @@ TEST(CopyFileReplacing, AWriteThatFailsHalfwayKeepsTheOldFileAndNoTemporary) {
   struct rlimit small = saved;
   small.rlim_cur = 64 * 1024;
   ASSERT_EQ(setrlimit(RLIMIT_FSIZE, &small), 0);
-  const bool copied = CopyFileReplacing(dir.Path("big.bin"), dir.Path("dst/big.bin"));
+  const bool copied = CopyFileBeneath(dir.Path("big.bin"), dir.Path("dst"), "big.bin");
   setrlimit(RLIMIT_FSIZE, &saved);
   std::signal(SIGXFSZ, oldHandler);
 
   EXPECT_FALSE(copied);
   EXPECT_EQ(ReadFile(dir.Path("dst/big.bin")), "old");
   EXPECT_EQ(ListTree(dir.Path("dst")), "big.bin\n");
+}
+
+// A link inside the destination's root, to a directory or a file outside it, is never
+// written through: the link to a directory refuses the copy, the link at the file's own
+// name is replaced by the copied file.
+TEST(CopyFileBeneath, NeverWritesThroughALinkOutOfTheRoot) {
+  TempDir dir;
+  WriteFile(dir.Path("src/page.htm"), "<p>new</p>");
+  WriteFile(dir.Path("outside/page.htm"), "<p>outside</p>");
+  std::filesystem::create_directories(dir.Path("dst"));
+  std::filesystem::create_directory_symlink(dir.Path("outside"), dir.Path("dst/sub"));
+  std::filesystem::create_symlink(dir.Path("outside/page.htm"), dir.Path("dst/page.htm"));
+
+  EXPECT_FALSE(CopyFileBeneath(dir.Path("src/page.htm"), dir.Path("dst"), "sub/page.htm"));
+  EXPECT_TRUE(CopyFileBeneath(dir.Path("src/page.htm"), dir.Path("dst"), "page.htm"));
+  EXPECT_EQ(ReadFile(dir.Path("outside/page.htm")), "<p>outside</p>");
+  EXPECT_FALSE(std::filesystem::is_symlink(dir.Path("dst/page.htm")));
+  EXPECT_EQ(ReadFile(dir.Path("dst/page.htm")), "<p>new</p>");
+  EXPECT_EQ(ListTree(dir.Path("outside")), "page.htm\n");
+}
+
+TEST(MakeDirBeneath, MakesADirectoryOnlyWhereNothingElseStands) {
+  TempDir dir;
+  std::filesystem::create_directories(dir.Path("dst/there"));
+  std::filesystem::create_directories(dir.Path("outside"));
+  WriteFile(dir.Path("dst/file"), "x");
+  std::filesystem::create_directory_symlink(dir.Path("outside"), dir.Path("dst/link"));
+  EXPECT_TRUE(MakeDirBeneath(dir.Path("dst"), "new"));
+  EXPECT_TRUE(std::filesystem::is_directory(dir.Path("dst/new")));
+  EXPECT_TRUE(MakeDirBeneath(dir.Path("dst"), "there"));
+  EXPECT_FALSE(MakeDirBeneath(dir.Path("dst"), "file"));
+  EXPECT_FALSE(MakeDirBeneath(dir.Path("dst"), "link"));
+  EXPECT_FALSE(MakeDirBeneath(dir.Path("dst"), "link/inner"));
+  EXPECT_EQ(ListTree(dir.Path("outside")), "");
 }
 
 }  // namespace

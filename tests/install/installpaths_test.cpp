@@ -4,6 +4,7 @@
 
 #include "model/typeobj.h"
 #include "model/webobj.h"
+#include "platform/paths.h"
 
 namespace tessarin {
 namespace {

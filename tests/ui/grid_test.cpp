@@ -102,6 +102,19 @@ TEST(GridDrawing, AddGridObjectReturnsTheRowAfterWhatItDrew) {
   EXPECT_EQ(drawing.AddGridObject(3, site.Obj("B"), 2), 4);
 }
 
+// A loop below an expanded object (possible in a hand-edited site) is drawn down to the
+// link that returns to an object above on the same branch, which is not drawn again.
+TEST(GridDrawing, ALoopBelowAnExpandedObjectEndsAtTheLinkBack) {
+  TestSite site;
+  site.Add("R", "r", "");
+  site.Add("A", "a", "");
+  site.Add("B", "b", "");
+  site.Link("R", "A");
+  site.Link("A", "B");
+  site.Link("B", "A");
+  EXPECT_EQ(Drawn(site.state, true), (std::vector<std::string>{"|__ R", "  |__ A", "    |__ B"}));
+}
+
 TEST(GridModel, KeepsAtLeastOneDataRowAndRemovesSurplusRows) {
   SiteGridModel model;
   EXPECT_EQ(model.Rows(), 2);

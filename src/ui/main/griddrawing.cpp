@@ -1,6 +1,7 @@
 #include "ui/main/griddrawing.h"
 
 #include "model/siteops.h"
+#include "model/treewalk.h"
 #include "model/typetable.h"
 
 namespace tessarin {
@@ -14,28 +15,32 @@ std::string TreePrefix(int Level, bool hasChildren, bool expanded) {
 
 int GridDrawing::AddGridObject(int i, const WebObj& Obj, int Level) {
   if (Level == 1 && Obj.NoOfParents() > 0) return i;
-  const bool expanded = Obj.fShowChildren || fShowAll_;
-  GridRow row{TreePrefix(Level, Obj.NoOfChildren() > 0, expanded),
-              GetTypeIcon(state_.TypeTable, Obj.ObjType),
-              Obj.Name,
-              Obj.Filename,
-              Obj.RefName,
-              Obj.Updated,
-              Obj.Generated,
-              Obj.Uploaded};
-  const auto at = static_cast<std::size_t>(i - 1);
-  if (at < rows_.size()) {
-    rows_[at] = std::move(row);
-  } else {
-    rows_.resize(at);
-    rows_.push_back(std::move(row));
-  }
-  int next = i + 1;
-  if (Obj.NoOfChildren() > 0 && expanded) {
-    for (const std::string& child : Obj.Children()) {
-      next = AddGridObject(next, *GetObj(state_, child), Level + 1);
-    }
-  }
+  int next = i;
+  // A link back to an object above on the same branch is not drawn again.
+  WalkTree(
+      state_, Obj, TreeLinks::Children,
+      [&](const WebObj& obj, int depth) {
+        const bool expanded = obj.fShowChildren || fShowAll_;
+        const int level = Level + depth;
+        GridRow row{TreePrefix(level, obj.NoOfChildren() > 0, expanded),
+                    GetTypeIcon(state_.TypeTable, obj.ObjType),
+                    obj.Name,
+                    obj.Filename,
+                    obj.RefName,
+                    obj.Updated,
+                    obj.Generated,
+                    obj.Uploaded};
+        const auto at = static_cast<std::size_t>(next - 1);
+        if (at < rows_.size()) {
+          rows_[at] = std::move(row);
+        } else {
+          rows_.resize(at);
+          rows_.push_back(std::move(row));
+        }
+        ++next;
+        return obj.NoOfChildren() > 0 && expanded ? TreeStep::Descend : TreeStep::Skip;
+      },
+      kNoLeave, kNoLoop);
   return next;
 }
 
