@@ -1,5 +1,7 @@
 #include "ftp/ftpadapter.h"
 
+#include <cctype>
+
 namespace tessarin {
 
 FtpAdapterCall ParseFtpAdapterArgs(const std::vector<std::string>& args) {
@@ -30,6 +32,39 @@ std::string ScriptForClient(const std::string& script) {
     lines += script[i];
   }
   return lines;
+}
+
+namespace {
+
+bool IsFailureReply(const std::string& line) {
+  return line.size() >= 4 && (line[0] == '4' || line[0] == '5') &&
+         std::isdigit(static_cast<unsigned char>(line[1])) &&
+         std::isdigit(static_cast<unsigned char>(line[2])) && (line[3] == ' ' || line[3] == '-');
+}
+
+// "local: NAME remote: NAME" announces a transfer; "local: NAME: REASON" is a failure.
+bool IsClientComplaint(const std::string& line) {
+  if (line.rfind("local: ", 0) == 0) return line.find(" remote: ") == std::string::npos;
+  for (const char* start : {"Not connected", "Login failed", "ftp: "}) {
+    if (line.rfind(start, 0) == 0) return true;
+  }
+  return false;
+}
+
+}  // namespace
+
+std::vector<std::string> FailedClientLines(const std::string& output) {
+  std::vector<std::string> failed;
+  std::size_t start = 0;
+  while (start < output.size()) {
+    std::size_t end = output.find('\n', start);
+    if (end == std::string::npos) end = output.size();
+    std::string line = output.substr(start, end - start);
+    if (!line.empty() && line.back() == '\r') line.pop_back();
+    if (IsFailureReply(line) || IsClientComplaint(line)) failed.push_back(std::move(line));
+    start = end + 1;
+  }
+  return failed;
 }
 
 }  // namespace tessarin

@@ -22,4 +22,9 @@ FtpAdapterCall ParseFtpAdapterArgs(const std::vector<std::string>& args);
 // client would otherwise take the CR as part of a command's last word.
 std::string ScriptForClient(const std::string& script);
 
+// The lines of the client's output that report a failed command: a server reply of class
+// 4 or 5, or one of the client's own complaints (not connected, login failed, a local file
+// it cannot use, a connection it cannot make).
+std::vector<std::string> FailedClientLines(const std::string& output);
+
 }  // namespace tessarin

@@ -11,6 +11,7 @@
 #include "install/installpaths.h"
 #include "model/siteops.h"
 #include "model/typetable.h"
+#include "platform/filebytes.h"
 #include "platform/paths.h"
 #include "platform/process.h"
 
@@ -20,6 +21,8 @@ namespace {
 namespace fs = std::filesystem;
 
 constexpr const char* kFolderType = "Folder";
+// The FTP program's error lines shown at most in the failure message.
+constexpr std::size_t kFtpErrorLinesShown = 12;
 
 // Where the FTP program is found. It runs in the script's directory, so a relative path
 // is settled first: a bare name beside the executables, anything else against the
@@ -48,6 +51,10 @@ std::string UnsafeFtpSetting(const SiteSettings& site) {
   return {};
 }
 
+// FTP clients take a local name that begins with "|" as a command to run and "-" as their
+// own input, and the installer's local names all begin with the source directory.
+bool IsAbsoluteSource(const std::string& srcDir) { return ToNativePath(srcDir).rfind('/', 0) == 0; }
+
 InstallRun Begin(AppState& state, const std::string& caption, bool dryRun) {
   InstallRun run;
   run.dryRun = dryRun;
@@ -74,6 +81,12 @@ InstallRun Begin(AppState& state, const std::string& caption, bool dryRun) {
   if (!unsafe.empty()) {
     ui.MessageBox("Cannot install by FTP: the " + unsafe +
                       " holds a line break, another control character or a double quote.",
+                  MsgStyle::Critical);
+    run.refused = true;
+    return run;
+  }
+  if (!IsAbsoluteSource(site.SrcDir)) {
+    ui.MessageBox("Cannot install by FTP: the source directory must be an absolute path.",
                   MsgStyle::Critical);
     run.refused = true;
     return run;
@@ -115,11 +128,12 @@ void TransferByFtp(AppState& state, WebObj& obj, InstallRun& run, bool refresh, 
   run.script->WriteLine(mode);
   if (!refresh) {
     run.script->WriteLine(folder ? FtpMkdirLine(remote) : FtpPutLine(local, remote));
-    obj.Uploaded = state.Now();
   } else {
     run.script->WriteLine(folder ? FtpMgetLine(remote, local) : FtpGetLine(remote, local));
-    obj.Updated = state.Now();
   }
+  DateTime& stamp = refresh ? obj.Updated : obj.Uploaded;
+  run.ftpStamps.push_back({obj.RefName, refresh, stamp});
+  stamp = state.Now();
   run.transfers.push_back({obj.RefName, remote});
   ui.ProgressText("Adding " + mode + " " + obj.Filename);
 }
@@ -146,6 +160,60 @@ void TransferByCopy(AppState& state, WebObj& obj, InstallRun& run, bool refresh,
   (refresh ? obj.Updated : obj.Uploaded) = state.Now();
   run.transfers.push_back({obj.RefName, target});
   if (!run.dryRun) ui.ProgressText("Copied: " + obj.Filename);
+}
+
+struct FtpOutcome {
+  static constexpr int kCancelled = -2;
+  static constexpr int kScriptNotRemoved = -3;
+  int status;          // the FTP program's exit status, -1 when it could not run, or a k constant
+  std::string errors;  // what the FTP program wrote to its error output
+};
+
+FtpOutcome RunFtpProgram(AppState& state, InstallRun& run) {
+  const bool written = run.script->Close();
+  state.ui.ProgressText("Running FTP. Check output for errors");
+  FtpOutcome outcome{-1, {}};
+  if (written) {
+    outcome.status =
+        RunAndWait(FtpProgramPath(state), {"-n", "-i", "-v", std::string("-s:") + FtpScript::kFileName},
+                   run.script->Dir(), run.script->ErrorPath());
+  }
+  if (outcome.status > 0) ReadWholeFile(run.script->ErrorPath(), outcome.errors);
+  if (!run.script->Remove() && outcome.status == 0) outcome.status = FtpOutcome::kScriptNotRemoved;
+  return outcome;
+}
+
+// Nothing the FTP program did not confirm counts as installed: every object of the run gets
+// back the date it had before.
+void TakeBackFtpStamps(AppState& state, const InstallRun& run) {
+  for (auto stamp = run.ftpStamps.rbegin(); stamp != run.ftpStamps.rend(); ++stamp) {
+    const auto obj = GetObj(state, stamp->RefName);
+    if (obj.IsStored()) (stamp->refresh ? obj->Updated : obj->Uploaded) = stamp->previous;
+  }
+}
+
+// The one message an FTP run ends with, empty when it succeeded or was cancelled. The
+// error lines are joined into one line, so the message stays one line of a console.
+std::string FtpFailureMessage(const AppState& state, const FtpOutcome& outcome) {
+  if (outcome.status == 0 || outcome.status == FtpOutcome::kCancelled) return {};
+  if (outcome.status == -1 || outcome.status == FtpOutcome::kScriptNotRemoved)
+    return "Could not run ftp: " + state.ProgramOptions.FtpProgram;
+  std::string lines;
+  std::size_t count = 0;
+  std::size_t start = 0;
+  while (start < outcome.errors.size() && count < kFtpErrorLinesShown) {
+    std::size_t end = outcome.errors.find('\n', start);
+    if (end == std::string::npos) end = outcome.errors.size();
+    std::string line = outcome.errors.substr(start, end - start);
+    if (!line.empty() && line.back() == '\r') line.pop_back();
+    if (!line.empty()) {
+      lines += (count++ == 0 ? "" : "; ") + line;
+    }
+    start = end + 1;
+  }
+  std::string message = "FTP failed (exit status " + std::to_string(outcome.status) +
+                        "); the objects of this installation keep their previous dates";
+  return lines.empty() ? message + "." : message + ": " + lines;
 }
 
 }  // namespace
@@ -196,15 +264,12 @@ void InstallObj(AppState& state, WebObj& obj, InstallRun& run, bool refresh) {
 void FinishInstall(AppState& state, InstallRun& run) {
   if (run.dryRun) return;
   UiServices& ui = state.ui;
-  if (run.script && !state.fCancel) {
-    const bool written = run.script->Close();
-    ui.ProgressText("Running FTP. Check output for errors");
-    const int status =
-        written ? RunAndWait(FtpProgramPath(state),
-                             {"-n", "-i", "-v", std::string("-s:") + FtpScript::kFileName}, run.script->Dir())
-                : -1;
-    const bool removed = run.script->Remove();
-    if (status < 0 || !removed) ui.MessageBox("Could not run ftp: " + state.ProgramOptions.FtpProgram);
+  if (run.script) {
+    const FtpOutcome outcome =
+        state.fCancel ? FtpOutcome{FtpOutcome::kCancelled, {}} : RunFtpProgram(state, run);
+    if (outcome.status != 0) TakeBackFtpStamps(state, run);
+    const std::string message = FtpFailureMessage(state, outcome);
+    if (!message.empty()) ui.MessageBox(message);
   }
   run.script.reset();
   ui.SetBusy(false);

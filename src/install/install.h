@@ -24,6 +24,14 @@ struct InstallTransfer {
   bool operator==(const InstallTransfer&) const = default;
 };
 
+// A date an FTP run stamped on an object before the FTP program ran, with the value it
+// replaced: the stamp stands only once the program has reported success.
+struct FtpStamp {
+  std::string RefName;
+  bool refresh = false;  // Updated was stamped, else Uploaded
+  DateTime previous;
+};
+
 // One installation, from BeginInstall to FinishInstall.
 struct InstallRun {
   std::unique_ptr<FtpScript> script;        // FTP only; dropping it deletes the script
@@ -31,6 +39,7 @@ struct InstallRun {
   bool refused = false;                     // the settings ruled the installation out; nothing is added
   bool dryRun = false;                      // decide and record only: no file, script, program or window
   std::vector<InstallTransfer> transfers;
+  std::vector<FtpStamp> ftpStamps;    // FTP only, in the order stamped
   std::vector<std::string> visiting;  // objects whose parents are being installed
 };
 
@@ -52,7 +61,10 @@ InstallRun BeginDryRun(AppState& state);
 void InstallObj(AppState& state, WebObj& obj, InstallRun& run, bool refresh);
 
 // Runs the FTP program on the script unless the run was cancelled, deletes the script,
-// and restores the pointer and closes the progress window.
+// and restores the pointer and closes the progress window. When the run was cancelled, or
+// the FTP program could not run or ended with a non-zero status, the objects of the run
+// get their previous dates back, and a failure is shown in one message with the error
+// output of the FTP program.
 void FinishInstall(AppState& state, InstallRun& run);
 
 }  // namespace tessarin

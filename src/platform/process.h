@@ -8,10 +8,13 @@ namespace tessarin {
 // Starts `program` (a native path, not searched for along PATH) with the given arguments,
 // each passed to it as one argument, never through a shell, and waits without a time
 // limit until it ends. The child gets this process's environment and open files, and runs
-// in workingDir when that is not empty, else in the current directory.
+// in workingDir when that is not empty, else in the current directory. When errorFile is
+// not empty, the child's standard error goes into that file (created 0600, or emptied).
+// A terminating signal that ends this program while it waits stops the child too
+// (platform/termination.h).
 // Returns the program's exit status (128 + the signal number when a signal ended it), or
 // -1 when it could not be started.
 int RunAndWait(const std::string& program, const std::vector<std::string>& args,
-               const std::string& workingDir = "");
+               const std::string& workingDir = "", const std::string& errorFile = "");
 
 }  // namespace tessarin

@@ -57,7 +57,7 @@ TEST_F(FtpAdapter, ABadCommandLineOrAMissingScriptNeverReachesTheClient) {
 }
 
 TEST_F(FtpAdapter, AClientThatCannotBeFoundEndsWith127) {
-  WriteFile(dir.Path("work/ftp.tmp"), "open host\r\n");
+  WriteFile(dir.Path("work/ftp.tmp"), "open host\r\nuser a b\r\n");
   setenv("PATH", (dir.Path("nowhere")).c_str(), 1);
   EXPECT_EQ(RunAndWait(AdapterPath(), {"-s:ftp.tmp"}, dir.Path("work")), 127);
 }

@@ -7,6 +7,7 @@
 
 #include "install/installcommands.h"
 #include "install/installsite.h"
+#include "platform/process.h"
 
 namespace tessarin {
 namespace {
@@ -93,12 +94,56 @@ TEST_F(FtpRealServer, InstallsASmallSiteByteForByte) {
   for (const std::string& ref : kAll) EXPECT_EQ(site.Obj(ref).Uploaded, Now()) << ref;
 }
 
-TEST_F(FtpRealServer, AWrongPasswordTransfersNothingAndLeavesNoScript) {
+TEST_F(FtpRealServer, AWrongPasswordTransfersNothingKeepsTheDatesAndSaysWhatFailed) {
   site.state.SiteOptions.Password = "not the password";
   InstallObjectCmd(site.state, kAll);
   EXPECT_EQ(site.ui.ProgressTexts().back(), "Running FTP. Check output for errors");
   EXPECT_EQ(ListTree(site_), "");
   EXPECT_EQ(ListTree(dir.Path("tmp")), "");
+  ASSERT_EQ(site.ui.MessageTexts().size(), 1u);
+  const std::string message = site.ui.MessageTexts()[0];
+  EXPECT_EQ(
+      message.rfind(
+          "FTP failed (exit status 1); the objects of this installation keep their previous dates: ", 0),
+      0u)
+      << message;
+  EXPECT_NE(message.find("530"), std::string::npos) << message;
+  for (const std::string& ref : kAll) EXPECT_EQ(site.Obj(ref).Uploaded, NeverDate()) << ref;
+}
+
+TEST_F(FtpRealServer, ASourceDirectoryThatWouldRunACommandIsRefusedBeforeAnythingIsWritten) {
+  const std::string pwned = dir.Path("pwned");
+  for (const std::string& srcDir : {"|touch " + pwned + " #", "|cat ftp.tmp > " + pwned + " #"}) {
+    site.ui.Clear();
+    site.state.SiteOptions.SrcDir = srcDir;
+    InstallObjectCmd(site.state, kAll);
+    EXPECT_EQ(
+        site.ui.MessageTexts(),
+        (std::vector<std::string>{"Cannot install by FTP: the source directory must be an absolute path."}));
+    EXPECT_FALSE(std::filesystem::exists(pwned)) << srcDir;
+    EXPECT_EQ(ListTree(site_), "");
+    for (const std::string& ref : kAll) EXPECT_EQ(site.Obj(ref).Uploaded, NeverDate()) << ref;
+  }
+}
+
+// Whoever wrote the script, the adapter hands none of it to the client when a line would
+// run a command.
+TEST_F(FtpRealServer, TheAdapterRefusesAScriptWhoseLinesWouldRunACommand) {
+  const std::string pwned = dir.Path("pwned");
+  const std::string login =
+      "open 127.0.0.1 " + std::to_string(server_->port()) + "\r\nuser tessuser \"" + kPassword + "\"\r\n";
+  WriteFile(dir.Path("work/plain.gif"), "GIF89a");
+  for (const std::string& line : {"put \"|touch " + pwned + "\" /site/x.gif", "!touch " + pwned,
+                                  "get /site/x.gif \"|touch " + pwned + "\""}) {
+    WriteFile(dir.Path("work/ftp.tmp"),
+              login + "bin\r\nput " + dir.Path("work/plain.gif") + " /site/plain.gif\r\n" + line + "\r\n");
+    EXPECT_EQ(
+        RunAndWait(site.state.ProgramOptions.FtpProgram, {"-n", "-i", "-v", "-s:ftp.tmp"}, dir.Path("work")),
+        2)
+        << line;
+    EXPECT_FALSE(std::filesystem::exists(pwned)) << line;
+    EXPECT_EQ(ListTree(site_), "") << "nothing reaches the server: " << line;
+  }
 }
 
 }  // namespace
