@@ -1,92 +1,104 @@
-// tessarin-ftp: runs the system's command-line FTP client on a command script, the way
-// installation expects an FTP program to behave: "tessarin-ftp -n -i -v -s:FILE" checks
-// every line of FILE strictly, feeds the commands to the client, passes the client's
-// output on, and ends with status 1, printing the failing lines on its error output, when
-// any command failed.
-#include <fcntl.h>
-#include <poll.h>
-#include <signal.h>
-#include <sys/wait.h>
+// tessarin-ftp: the FTP program installation runs by default. "tessarin-ftp -n -i -v -s:FILE"
+// reads the command script FILE strictly and carries its commands out over one connection
+// to the server the script opens, by FTP, FTP over TLS or SFTP. Each failed command is
+// printed on the error output, one line each, and the program then ends with status 1;
+// a script it refuses ends it with status 2 before anything is sent. With -v each
+// transfer is printed on the standard output.
+#include <curl/curl.h>
+#include <pwd.h>
 #include <unistd.h>
 
-#include <cerrno>
 #include <cstdio>
-#include <cstring>
+#include <cstdlib>
 #include <string>
 #include <vector>
 
 #include "ftp/ftpadapter.h"
 #include "ftp/ftpcommands.h"
+#include "ftp/ftpsession.h"
+#include "ftp/ftptarget.h"
 #include "platform/filebytes.h"
-#include "platform/termination.h"
 
 namespace {
 
-constexpr const char* kClient = "ftp";
+void Say(std::FILE* to, const std::string& text) { std::fprintf(to, "%s\n", text.c_str()); }
 
-int Fail(const std::string& what) {
-  std::fprintf(stderr, "tessarin-ftp: %s\n", what.c_str());
-  return 1;
+std::string HomeSshDir() {
+  const char* home = std::getenv("HOME");
+  if (home == nullptr || *home == '\0') {
+    const passwd* user = getpwuid(getuid());
+    home = user != nullptr ? user->pw_dir : "";
+  }
+  return std::string(home) + "/.ssh";
 }
 
-pid_t StartClient(const std::vector<std::string>& args, int input, int output) {
-  const tessarin::TerminationSignalsBlocked blocked;
-  const pid_t pid = fork();
-  if (pid != 0) {
-    if (pid > 0) tessarin::SetChildToStopOnTermination(pid);
-    return pid;
+// The command as the failure line shows it; the password of a "user" line never appears.
+std::string Shown(const tessarin::FtpCommand& command) {
+  std::string text = tessarin::FtpVerbName(command.verb);
+  const std::size_t words = command.verb == tessarin::FtpVerb::User ? 1 : command.words.size();
+  for (std::size_t i = 0; i < words && i < command.words.size(); ++i) {
+    const std::string& word = command.words[i];
+    text += word.find(' ') == std::string::npos ? " " + word : " \"" + word + "\"";
   }
-  signal(SIGPIPE, SIG_DFL);
-  for (const int sig : {SIGINT, SIGTERM, SIGHUP}) signal(sig, SIG_DFL);
-  sigprocmask(SIG_SETMASK, &blocked.Previous(), nullptr);
-  if (dup2(input, STDIN_FILENO) < 0 || dup2(output, STDOUT_FILENO) < 0 || dup2(output, STDERR_FILENO) < 0)
-    _exit(127);
-  std::vector<char*> argv;
-  argv.push_back(const_cast<char*>(kClient));
-  for (const std::string& arg : args) argv.push_back(const_cast<char*>(arg.c_str()));
-  argv.push_back(nullptr);
-  execvp(kClient, argv.data());
-  std::fprintf(stderr, "tessarin-ftp: cannot start %s: %s\n", kClient, std::strerror(errno));
-  _exit(127);
+  return text;
 }
 
-// Feeds the script to the client while reading everything it says, so neither side can
-// block the other; what it says is passed on to standard output and returned.
-std::string Converse(int toClient, int fromClient, const std::string& script) {
-  std::string output;
-  std::size_t sent = 0;
-  fcntl(toClient, F_SETFL, O_NONBLOCK);
-  if (script.empty()) {
-    close(toClient);
-    toClient = -1;
+class Runner {
+ public:
+  Runner(tessarin::FtpSession& session, bool verbose) : session_(session), verbose_(verbose) {}
+
+  // Carries one command out; false when it failed.
+  bool Run(const tessarin::FtpCommand& command) {
+    const std::vector<std::string>& w = command.words;
+    std::string problem;
+    switch (command.verb) {
+      case tessarin::FtpVerb::Binary:
+      case tessarin::FtpVerb::Ascii:
+        ascii_ = command.verb == tessarin::FtpVerb::Ascii;
+        return true;
+      case tessarin::FtpVerb::Mkdir:
+        problem = session_.Mkdir(w[0]);
+        if (problem.empty() && verbose_) Say(stdout, "made " + w[0]);
+        break;
+      case tessarin::FtpVerb::Put:
+        problem = session_.Put(w[0], w[1], ascii_);
+        if (problem.empty() && verbose_)
+          Say(stdout,
+              "sent " + w[0] + " to " + w[1] + " (" + std::to_string(session_.LastBytes()) + " bytes)");
+        break;
+      case tessarin::FtpVerb::Get:
+        problem = session_.Get(w[0], w[1], ascii_);
+        if (problem.empty() && verbose_) Say(stdout, "got " + w[0] + " into " + w[1]);
+        break;
+      case tessarin::FtpVerb::Mget:
+        problem = GetAll(w[0], w[1]);
+        break;
+      default:
+        return true;
+    }
+    if (problem.empty()) return true;
+    Say(stderr, "line " + std::to_string(command.line) + ": " + Shown(command) + ": " + problem);
+    return false;
   }
-  for (;;) {
-    pollfd fds[2] = {{fromClient, POLLIN, 0}, {toClient, POLLOUT, 0}};
-    if (poll(fds, toClient >= 0 ? 2 : 1, -1) < 0) {
-      if (errno == EINTR) continue;
-      break;
+
+ private:
+  // "mget DIR/* LOCALDIR": every file of the remote folder.
+  std::string GetAll(const std::string& pattern, const std::string& localDir) {
+    if (pattern.size() < 2 || pattern.compare(pattern.size() - 2, 2, "/*") != 0)
+      return "only DIR/* is supported for mget";
+    std::vector<std::string> fetched;
+    const std::string problem =
+        session_.GetAll(pattern.substr(0, pattern.size() - 2), localDir, ascii_, fetched);
+    if (verbose_) {
+      for (const std::string& local : fetched) Say(stdout, "got " + local);
     }
-    if (toClient >= 0 && (fds[1].revents & (POLLOUT | POLLERR | POLLHUP))) {
-      const ssize_t written = write(toClient, script.data() + sent, script.size() - sent);
-      if (written > 0) sent += static_cast<std::size_t>(written);
-      if ((written < 0 && errno != EAGAIN && errno != EINTR) || sent == script.size()) {
-        close(toClient);
-        toClient = -1;
-      }
-    }
-    if (fds[0].revents & (POLLIN | POLLHUP | POLLERR)) {
-      char buffer[4096];
-      const ssize_t got = read(fromClient, buffer, sizeof buffer);
-      if (got < 0 && errno == EINTR) continue;
-      if (got <= 0) break;
-      output.append(buffer, static_cast<std::size_t>(got));
-      std::fwrite(buffer, 1, static_cast<std::size_t>(got), stdout);
-      std::fflush(stdout);
-    }
+    return problem;
   }
-  if (toClient >= 0) close(toClient);
-  return output;
-}
+
+  tessarin::FtpSession& session_;
+  bool verbose_;
+  bool ascii_ = false;
+};
 
 }  // namespace
 
@@ -98,37 +110,46 @@ int main(int argc, char** argv) {
                  call.error.c_str());
     return 2;
   }
-
   std::string script;
-  if (!tessarin::ReadWholeFile(call.script, script)) return Fail("cannot read " + call.script);
+  if (!tessarin::ReadWholeFile(call.script, script)) {
+    Say(stderr, "tessarin-ftp: cannot read " + call.script);
+    return 1;
+  }
   const tessarin::FtpScriptParse parse = tessarin::ParseFtpScript(script);
+  std::fill(script.begin(), script.end(), '\0');
   if (!parse.errors.empty()) {
-    for (const std::string& error : parse.errors) Fail(call.script + ": " + error);
+    for (const std::string& error : parse.errors) Say(stderr, "tessarin-ftp: " + call.script + ": " + error);
+    return 2;
+  }
+  const tessarin::FtpCommand& open = parse.commands[0];
+  const tessarin::FtpCommand& user = parse.commands[1];
+  const tessarin::FtpTarget target = tessarin::ParseFtpTarget(open.words);
+  if (!target.error.empty()) {
+    Say(stderr, "tessarin-ftp: " + call.script + ": line " + std::to_string(open.line) + ": " + target.error);
     return 2;
   }
 
-  tessarin::InstallTerminationHandlers();
-  int toClient[2];
-  int fromClient[2];
-  if (pipe2(toClient, O_CLOEXEC) != 0 || pipe2(fromClient, O_CLOEXEC) != 0) return Fail(std::strerror(errno));
-  // A client that ends before reading everything must not take the adapter with it.
-  signal(SIGPIPE, SIG_IGN);
-  const pid_t pid = StartClient(call.clientArgs, toClient[0], fromClient[1]);
-  if (pid < 0) return Fail(std::strerror(errno));
-  close(toClient[0]);
-  close(fromClient[1]);
-  const std::string output = Converse(toClient[1], fromClient[0], tessarin::ScriptForClient(script));
-  close(fromClient[0]);
-
-  int status = 0;
-  while (waitpid(pid, &status, 0) < 0) {
-    if (errno != EINTR) return Fail(std::strerror(errno));
+  if (curl_global_init(CURL_GLOBAL_DEFAULT) != CURLE_OK) {
+    Say(stderr, "tessarin-ftp: cannot start libcurl");
+    return 1;
   }
-  tessarin::SetChildToStopOnTermination(0);
-  if (WIFSIGNALED(status)) return 128 + WTERMSIG(status);
-  const int exitStatus = WIFEXITED(status) ? WEXITSTATUS(status) : 1;
-  const std::vector<std::string> failed = tessarin::FailedClientLines(output);
-  for (const std::string& line : failed) std::fprintf(stderr, "%s\n", line.c_str());
-  if (exitStatus != 0) return exitStatus;
-  return failed.empty() ? 0 : 1;
+  bool failed = false;
+  {
+    tessarin::FtpLogin login{user.words[0], user.words.size() > 1 ? user.words[1] : "", HomeSshDir()};
+    tessarin::FtpSession session(target, login);
+    std::fill(login.password.begin(), login.password.end(), '\0');
+    const std::string refused = session.Connect();
+    if (!refused.empty()) {
+      Say(stderr, "line " + std::to_string(user.line) + ": " + Shown(user) + ": " + refused);
+      failed = true;
+    } else {
+      if (call.verbose) Say(stdout, "connected to " + target.host);
+      Runner runner(session, call.verbose);
+      for (std::size_t i = 2; i < parse.commands.size(); ++i) {
+        if (!runner.Run(parse.commands[i])) failed = true;
+      }
+    }
+  }
+  curl_global_cleanup();
+  return failed ? 1 : 0;
 }

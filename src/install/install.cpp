@@ -174,9 +174,15 @@ FtpOutcome RunFtpProgram(AppState& state, InstallRun& run) {
   state.ui.ProgressText("Running FTP. Check output for errors");
   FtpOutcome outcome{-1, {}};
   if (written) {
+    // Cancel in the progress window stops the transfer.
+    const auto cancelled = [&state] {
+      state.ui.DoEvents();
+      return state.fCancel;
+    };
     outcome.status =
-        RunAndWait(FtpProgramPath(state), {"-n", "-i", "-v", std::string("-s:") + FtpScript::kFileName},
-                   run.script->Dir(), run.script->ErrorPath());
+        RunAndWaitUnless(FtpProgramPath(state), {"-n", "-i", "-v", std::string("-s:") + FtpScript::kFileName},
+                         run.script->Dir(), run.script->ErrorPath(), cancelled);
+    if (outcome.status == kRunStopped) outcome.status = FtpOutcome::kCancelled;
   }
   if (outcome.status > 0) ReadWholeFile(run.script->ErrorPath(), outcome.errors);
   if (!run.script->Remove() && outcome.status == 0) outcome.status = FtpOutcome::kScriptNotRemoved;

@@ -6,6 +6,8 @@
 #include <unistd.h>
 
 #include <cerrno>
+#include <chrono>
+#include <thread>
 
 #include "platform/termination.h"
 
@@ -13,6 +15,11 @@ extern char** environ;
 
 namespace tessarin {
 namespace {
+
+// How often a program that may be stopped is checked on, and how long it gets to end after
+// being asked to before it is killed.
+constexpr std::chrono::milliseconds kPollInterval(50);
+constexpr std::chrono::seconds kStopGrace(5);
 
 // Owns the file actions of one spawn, so every path out of RunAndWait releases them.
 class SpawnActions {
@@ -75,8 +82,9 @@ int Spawn(const std::string& program, const SpawnActions& actions, char* const* 
 
 }  // namespace
 
-int RunAndWait(const std::string& program, const std::vector<std::string>& args,
-               const std::string& workingDir, const std::string& errorFile) {
+int RunAndWaitUnless(const std::string& program, const std::vector<std::string>& args,
+                     const std::string& workingDir, const std::string& errorFile,
+                     const std::function<bool()>& stopNow) {
   if (program.empty()) return -1;
   SpawnActions actions;
   if (!actions.Ok()) return -1;
@@ -94,8 +102,25 @@ int RunAndWait(const std::string& program, const std::vector<std::string>& args,
 
   // The child is forgotten before it is reaped, so a signal can never reach a process that
   // took over its number.
-  siginfo_t info{};
-  while (waitid(P_PID, static_cast<id_t>(pid), &info, WEXITED | WNOWAIT) < 0 && errno == EINTR) {
+  bool stopped = false;
+  std::chrono::steady_clock::time_point killAt{};
+  for (;;) {
+    siginfo_t info{};
+    const int options = WEXITED | WNOWAIT | (stopNow ? WNOHANG : 0);
+    if (waitid(P_PID, static_cast<id_t>(pid), &info, options) < 0) {
+      if (errno == EINTR) continue;
+      break;
+    }
+    if (info.si_pid == pid) break;
+    const auto now = std::chrono::steady_clock::now();
+    if (!stopped && stopNow()) {
+      stopped = true;
+      kill(pid, SIGTERM);
+      killAt = now + kStopGrace;
+    } else if (stopped && now > killAt) {
+      kill(pid, SIGKILL);
+    }
+    std::this_thread::sleep_for(kPollInterval);
   }
   {
     const TerminationSignalsBlocked blocked;
@@ -105,9 +130,15 @@ int RunAndWait(const std::string& program, const std::vector<std::string>& args,
   while (waitpid(pid, &status, 0) < 0) {
     if (errno != EINTR) return -1;
   }
+  if (stopped) return kRunStopped;
   if (WIFEXITED(status)) return WEXITSTATUS(status);
   if (WIFSIGNALED(status)) return 128 + WTERMSIG(status);
   return -1;
+}
+
+int RunAndWait(const std::string& program, const std::vector<std::string>& args,
+               const std::string& workingDir, const std::string& errorFile) {
+  return RunAndWaitUnless(program, args, workingDir, errorFile, nullptr);
 }
 
 }  // namespace tessarin

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -16,5 +17,16 @@ namespace tessarin {
 // -1 when it could not be started.
 int RunAndWait(const std::string& program, const std::vector<std::string>& args,
                const std::string& workingDir = "", const std::string& errorFile = "");
+
+// What RunAndWaitUnless gives when it stopped the program.
+inline constexpr int kRunStopped = -2;
+
+// RunAndWait that asks stopNow about every 50 ms while the program runs (letting a window
+// handle its events there); once it answers true the program is asked to end (SIGTERM),
+// killed if it has not ended within a few seconds, and kRunStopped is returned. A null
+// stopNow waits like RunAndWait.
+int RunAndWaitUnless(const std::string& program, const std::vector<std::string>& args,
+                     const std::string& workingDir, const std::string& errorFile,
+                     const std::function<bool()>& stopNow);
 
 }  // namespace tessarin

@@ -2,7 +2,7 @@
 
 #include <gtest/gtest.h>
 
-#include "ftp/ftpadapter.h"
+#include "ftp/ftptarget.h"
 
 namespace tessarin {
 namespace {
@@ -94,20 +94,48 @@ TEST(FtpScriptParser, EveryBadLineIsReportedNotOnlyTheFirst) {
                                                     "line 5: a shell escape (\"!\") is refused"}));
 }
 
-TEST(FailedClientLines, PicksServerRefusalsAndTheClientsOwnComplaints) {
-  const std::string output =
-      "Connected to 127.0.0.1.\n220 Welcome\r\n331 User web OK. Password required\n"
-      "530-Login authentication failed\n530 Login authentication failed\nLogin failed.\n"
-      "200 TYPE is now 8-bit binary\nNot connected.\nlocal: /src/x.gif: No such file or directory\n"
-      "ftp: Can't connect to `127.0.0.1:1': Connection refused\n553 Can't open that file\n"
-      "local: /src/a.gif remote: /www/a.gif\n4000 bytes sent\n150 Accepted data connection\n226 File "
-      "successfully transferred";
-  EXPECT_EQ(FailedClientLines(output),
-            (std::vector<std::string>{
-                "530-Login authentication failed", "530 Login authentication failed", "Login failed.",
-                "Not connected.", "local: /src/x.gif: No such file or directory",
-                "ftp: Can't connect to `127.0.0.1:1': Connection refused", "553 Can't open that file"}));
-  EXPECT_EQ(FailedClientLines("220 ok\n226 done\n"), std::vector<std::string>{});
+TEST(FtpTarget, TheMachineFieldChoosesProtocolHostPortAndTls) {
+  struct Case {
+    std::vector<std::string> words;
+    FtpProtocol protocol;
+    std::string host;
+    int port;
+    bool insecure;
+  };
+  const Case cases[] = {
+      {{"ftp.example.org"}, FtpProtocol::Ftp, "ftp.example.org", 0, false},
+      {{"127.0.0.1", "2121"}, FtpProtocol::Ftp, "127.0.0.1", 2121, false},
+      {{"ftp://example.org:2121"}, FtpProtocol::Ftp, "example.org", 2121, false},
+      {{"ftps://example.org"}, FtpProtocol::Ftps, "example.org", 0, false},
+      {{"ftps://127.0.0.1:990/", "tls-insecure"}, FtpProtocol::Ftps, "127.0.0.1", 990, true},
+      {{"sftp://web-1.example.org:2222"}, FtpProtocol::Sftp, "web-1.example.org", 2222, false},
+      {{"sftp://[::1]:2222"}, FtpProtocol::Sftp, "[::1]", 2222, false},
+  };
+  for (const Case& c : cases) {
+    const FtpTarget target = ParseFtpTarget(c.words);
+    EXPECT_EQ(target.error, "") << c.words[0];
+    EXPECT_EQ(target.protocol, c.protocol) << c.words[0];
+    EXPECT_EQ(target.host, c.host) << c.words[0];
+    EXPECT_EQ(target.port, c.port) << c.words[0];
+    EXPECT_EQ(target.tlsInsecure, c.insecure) << c.words[0];
+  }
+  EXPECT_EQ(EffectivePort(ParseFtpTarget({"sftp://h"})), 22);
+  EXPECT_EQ(EffectivePort(ParseFtpTarget({"ftps://h"})), 21);
+}
+
+TEST(FtpTarget, RefusesWhatNamesNoServer) {
+  const std::pair<std::vector<std::string>, std::string> cases[] = {
+      {{"host", "tls-insecure"}, "tls-insecure goes only with an ftps:// address"},
+      {{"sftp://host", "tls-insecure"}, "tls-insecure goes only with an ftps:// address"},
+      {{"host", "21x"}, "not a port number: 21x"},
+      {{"host:70000"}, "not a port number in host:70000"},
+      {{"ftp://host:2121", "2121"}, "not a port number: 2121"},
+      {{"http://host"}, "not a host name: http://host"},
+      {{"user@host"}, "not a host name: user@host"},
+      {{"ftp://host/www"}, "not a host name: ftp://host/www"},
+      {{"ftp://"}, "not a host name: ftp://"},
+  };
+  for (const auto& [words, error] : cases) EXPECT_EQ(ParseFtpTarget(words).error, error) << words[0];
 }
 
 }  // namespace

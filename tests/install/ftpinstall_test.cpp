@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
+#include <signal.h>
 
+#include <chrono>
 #include <filesystem>
 
 #include "install/installcommands.h"
@@ -80,6 +82,26 @@ TEST_F(FtpInstall, CancelRunsNoProgramAndLeavesNoScript) {
   // Handed to the script before Cancel, but never transferred: still due.
   EXPECT_EQ(site.Obj("a").Uploaded, NeverDate());
   EXPECT_EQ(site.Obj("b").Uploaded, NeverDate());
+  EXPECT_TRUE(site.ui.Messages().empty());
+}
+
+// The window lets its events run while the FTP program works; Cancel there stops it.
+TEST_F(FtpInstall, CancelWhileTheProgramRunsStopsItAndKeepsTheDates) {
+  const std::string program = dir.Path("sleeping-ftp");
+  WriteFile(program, "#!/bin/sh\necho $$ > '" + dir.Path("ftp.pid") + "'\nexec sleep 60\n");
+  chmod(program.c_str(), 0755);
+  site.state.ProgramOptions.FtpProgram = program;
+  AddDue("a", "a.gif", "Image");
+  // The first event comes after the object, the next ones while the program runs.
+  site.ui.CancelAtEvent(3);
+
+  const auto started = std::chrono::steady_clock::now();
+  InstallObjectCmd(site.state, {"a"});
+
+  EXPECT_LT(std::chrono::steady_clock::now() - started, std::chrono::seconds(30));
+  const pid_t pid = std::stoi(ReadFile(dir.Path("ftp.pid")));
+  EXPECT_NE(kill(pid, 0), 0) << "the FTP program was reaped";
+  EXPECT_EQ(site.Obj("a").Uploaded, NeverDate());
   EXPECT_TRUE(site.ui.Messages().empty());
 }
 
