@@ -8,6 +8,7 @@
 #include <pwd.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <cstdlib>
 #include <string>
@@ -115,14 +116,14 @@ int main(int argc, char** argv) {
     Say(stderr, "tessarin-ftp: cannot read " + call.script);
     return 1;
   }
-  const tessarin::FtpScriptParse parse = tessarin::ParseFtpScript(script);
+  tessarin::FtpScriptParse parse = tessarin::ParseFtpScript(script);
   std::fill(script.begin(), script.end(), '\0');
   if (!parse.errors.empty()) {
     for (const std::string& error : parse.errors) Say(stderr, "tessarin-ftp: " + call.script + ": " + error);
     return 2;
   }
   const tessarin::FtpCommand& open = parse.commands[0];
-  const tessarin::FtpCommand& user = parse.commands[1];
+  tessarin::FtpCommand& user = parse.commands[1];
   const tessarin::FtpTarget target = tessarin::ParseFtpTarget(open.words);
   if (!target.error.empty()) {
     Say(stderr, "tessarin-ftp: " + call.script + ": line " + std::to_string(open.line) + ": " + target.error);
@@ -137,7 +138,9 @@ int main(int argc, char** argv) {
   {
     tessarin::FtpLogin login{user.words[0], user.words.size() > 1 ? user.words[1] : "", HomeSshDir()};
     tessarin::FtpSession session(target, login);
+    // From here on the session holds the only copy of the password.
     std::fill(login.password.begin(), login.password.end(), '\0');
+    if (user.words.size() > 1) std::fill(user.words[1].begin(), user.words[1].end(), '\0');
     const std::string refused = session.Connect();
     if (!refused.empty()) {
       Say(stderr, "line " + std::to_string(user.line) + ": " + Shown(user) + ": " + refused);

@@ -273,7 +273,8 @@ void FinishInstall(AppState& state, InstallRun& run) {
   if (run.script) {
     const FtpOutcome outcome =
         state.fCancel ? FtpOutcome{FtpOutcome::kCancelled, {}} : RunFtpProgram(state, run);
-    if (outcome.status != 0) TakeBackFtpStamps(state, run);
+    // A script that stayed behind after a successful run is reported, but the files went.
+    if (outcome.status != 0 && outcome.status != FtpOutcome::kScriptNotRemoved) TakeBackFtpStamps(state, run);
     const std::string message = FtpFailureMessage(state, outcome);
     if (!message.empty()) ui.MessageBox(message);
   }

@@ -173,6 +173,27 @@ TEST_F(FtpRealServer, AFailedTransferLeavesThatObjectDueAndNamesTheLine) {
   EXPECT_EQ(PlanInstallAll(site.state).size(), 4u) << "every object of the failed run stays due";
 }
 
+// Refresh fetches the installed files back: a folder's files with "mget", a file with "get",
+// each local file kept as ".bak" first.
+TEST_F(FtpRealServer, RefreshFetchesFoldersAndFilesBack) {
+  InstallObjectCmd(site.state, kAll);
+  ASSERT_TRUE(site.ui.Messages().empty()) << site.ui.MessageTexts()[0];
+  const std::string served = logo_ + "served";
+  WriteFile(site_ + "/images/logo.gif", served);
+  WriteFile(site_ + "/images/extra.gif", "extra");
+  // Refresh, like installation, handles only objects that are due.
+  for (const char* ref : {"images", "logo"}) site.Obj(ref).Uploaded = NeverDate();
+
+  site.ui.QueueAnswer(MsgAnswer::Yes);
+  RefreshObjectCmd(site.state, {"logo"});
+
+  EXPECT_EQ(site.ui.MessageTexts().size(), 1u) << "only the warning";
+  EXPECT_EQ(ReadFile(dir.Path("src/images/logo.gif")), served);
+  EXPECT_EQ(ReadFile(dir.Path("src/images/logo.gif.bak")), logo_);
+  EXPECT_EQ(ReadFile(dir.Path("src/images/extra.gif")), "extra");
+  EXPECT_EQ(site.Obj("logo").Updated, Now());
+}
+
 // The server requires TLS; the same site goes through with a bare host name (TLS taken
 // because offered) and with ftps:// (TLS required, the test's own certificate accepted only
 // by the opt-in word).
