@@ -1,7 +1,6 @@
 #include "ftp/ftpsession.h"
 
 #include <curl/curl.h>
-#include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -12,6 +11,7 @@
 #include <filesystem>
 
 #include "platform/atomicfile.h"
+#include "platform/filebytes.h"
 
 namespace tessarin {
 namespace {
@@ -298,12 +298,12 @@ std::string FtpSession::Mkdir(const std::string& remote) {
 
 std::string FtpSession::Put(const std::string& local, const std::string& remote, bool ascii) {
   // Only a regular file is sent; opening never blocks on a FIFO or a device.
-  const int fd = open(local.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
-  if (fd < 0) return local + ": " + std::strerror(errno);
+  const int fd = OpenRegularFile(local);
+  if (fd < 0) return local + ": cannot be read as a regular file";
   struct stat info {};
-  if (fstat(fd, &info) != 0 || !S_ISREG(info.st_mode)) {
+  if (fstat(fd, &info) != 0) {
     close(fd);
-    return local + ": not a regular file";
+    return local + ": " + std::strerror(errno);
   }
   std::FILE* file = fdopen(fd, "rb");
   if (file == nullptr) {
