@@ -3,12 +3,15 @@
 
 #include "model/appstate.h"
 #include "platform/clock.h"
+#include "platform/termination.h"
 #include "store/secret/libsecretstore.h"
 #include "store/startup.h"
 #include "ui/main/frmwebtool.h"
 #include "ui/qtservices/qtservices.h"
 
 int main(int argc, char* argv[]) {
+  // An interrupted installation leaves neither its FTP script nor the FTP program behind.
+  tessarin::InstallTerminationHandlers();
   QApplication app(argc, argv);
   tessarin::QtServices ui;
   const tessarin::SystemClock clock;

@@ -5,21 +5,17 @@
 
 namespace tessarin {
 
-// What the FTP adapter makes of its command line "-n -i -v -s:FILE": the script to read and
-// the options for the system's command-line FTP client.
+// What the FTP program makes of its command line "-n -i -v -s:FILE", the command line that
+// installation gives every FTP program.
 struct FtpAdapterCall {
-  std::string script;                   // the FILE of -s:FILE
-  std::vector<std::string> clientArgs;  // options for the client, in the order given
-  std::string error;                    // empty when the command line is valid
+  std::string script;    // the FILE of -s:FILE
+  bool verbose = false;  // -v: print each transfer
+  std::string error;     // empty when the command line is valid
 };
 
-// -n, -i and -v pass on to the client unchanged; -s:FILE names the script, which is
-// required. Anything else is an error. The client always gets -g as well, so that no
-// file name in a script is ever expanded as a wildcard pattern.
+// -n (no automatic login: the script logs in) and -i (no prompts) are what this program
+// does anyway; -v asks for each transfer to be printed; -s:FILE names the script, which is
+// required. Anything else is an error.
 FtpAdapterCall ParseFtpAdapterArgs(const std::vector<std::string>& args);
-
-// The script's lines as the client reads them: every CR LF line end becomes LF, since the
-// client would otherwise take the CR as part of a command's last word.
-std::string ScriptForClient(const std::string& script);
 
 }  // namespace tessarin

@@ -9,6 +9,7 @@
 namespace tessarin {
 
 std::unique_ptr<FtpScript> FtpScript::Create() {
+  const TerminationSignalsBlocked blocked;
   std::error_code error;
   const std::filesystem::path base = std::filesystem::temp_directory_path(error);
   if (error) return nullptr;
@@ -18,8 +19,16 @@ std::unique_ptr<FtpScript> FtpScript::Create() {
   // mkdtemp makes the directory with mode 0700 under a name nobody could have chosen.
   if (mkdtemp(buffer.data()) == nullptr) return nullptr;
   std::string dir(buffer.data());
-
   const std::string path = dir + "/" + kFileName;
+  std::vector<std::unique_ptr<RemoveOnTermination>> onSignal;
+  for (const std::string& made : {dir, path, dir + "/" + kErrorFileName}) {
+    onSignal.push_back(std::make_unique<RemoveOnTermination>(made));
+    if (!onSignal.back()->Registered()) {
+      std::filesystem::remove_all(dir, error);
+      return nullptr;
+    }
+  }
+
   const int fd = open(path.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0600);
   std::FILE* file = fd < 0 ? nullptr : fdopen(fd, "wb");
   if (file == nullptr) {
@@ -27,7 +36,7 @@ std::unique_ptr<FtpScript> FtpScript::Create() {
     std::filesystem::remove_all(dir, error);
     return nullptr;
   }
-  return std::unique_ptr<FtpScript>(new FtpScript(std::move(dir), file));
+  return std::unique_ptr<FtpScript>(new FtpScript(std::move(dir), std::move(onSignal), file));
 }
 
 FtpScript::~FtpScript() { Remove(); }

@@ -9,6 +9,7 @@
 #include "model/siteops.h"
 #include "model/treewalk.h"
 #include "model/typetable.h"
+#include "platform/filebytes.h"
 #include "platform/paths.h"
 #include "platform/process.h"
 
@@ -18,6 +19,8 @@ namespace {
 namespace fs = std::filesystem;
 
 constexpr const char* kFolderType = "Folder";
+// The FTP program's error lines shown at most in the failure message.
+constexpr std::size_t kFtpErrorLinesShown = 12;
 
 // Where the FTP program is found. It runs in the script's directory, so a relative path
 // is settled first: a bare name beside the executables, anything else against the
@@ -46,6 +49,10 @@ std::string UnsafeFtpSetting(const SiteSettings& site) {
   return {};
 }
 
+// FTP clients take a local name that begins with "|" as a command to run and "-" as their
+// own input, and the installer's local names all begin with the source directory.
+bool IsAbsoluteSource(const std::string& srcDir) { return ToNativePath(srcDir).rfind('/', 0) == 0; }
+
 void TransferByFtp(AppState& state, const InstallPlan& plan, const InstallStep& step, InstallRun& run) {
   UiServices& ui = state.ui;
   WebObj& obj = *step.obj;
@@ -62,12 +69,13 @@ void TransferByFtp(AppState& state, const InstallPlan& plan, const InstallStep& 
   run.script->WriteLine(mode);
   if (!plan.refresh) {
     run.script->WriteLine(step.folder ? FtpMkdirLine(step.target) : FtpPutLine(step.local, step.target));
-    obj.Uploaded = state.Now();
   } else {
     run.script->WriteLine(step.folder ? FtpMgetLine(step.target, step.local)
                                       : FtpGetLine(step.target, step.local));
-    obj.Updated = state.Now();
   }
+  DateTime& stamp = plan.refresh ? obj.Updated : obj.Uploaded;
+  run.ftpStamps.push_back({obj.RefName, plan.refresh, stamp});
+  stamp = state.Now();
   ui.ProgressText("Adding " + mode + " " + obj.Filename);
 }
 
@@ -120,6 +128,9 @@ InstallPlan StartPlan(const AppState& state, bool refresh) {
     plan.refused = true;
     plan.message = "Cannot install by FTP: the " + unsafe +
                    " holds a line break, another control character or a double quote.";
+  } else if (!IsAbsoluteSource(site.SrcDir)) {
+    plan.refused = true;
+    plan.message = "Cannot install by FTP: the source directory must be an absolute path.";
   }
   return plan;
 }
@@ -276,17 +287,79 @@ bool CarryOut(AppState& state, const InstallPlan& plan, const InstallStep& step,
   return false;
 }
 
+namespace {
+
+struct FtpOutcome {
+  static constexpr int kCancelled = -2;
+  static constexpr int kScriptNotRemoved = -3;
+  int status;          // the FTP program's exit status, -1 when it could not run, or a k constant
+  std::string errors;  // what the FTP program wrote to its error output
+};
+
+FtpOutcome RunFtpProgram(AppState& state, InstallRun& run) {
+  const bool written = run.script->Close();
+  state.ui.ProgressText("Running FTP. Check output for errors");
+  FtpOutcome outcome{-1, {}};
+  if (written) {
+    // Cancel in the progress window stops the transfer.
+    const auto cancelled = [&state] {
+      state.ui.DoEvents();
+      return state.fCancel;
+    };
+    outcome.status =
+        RunAndWaitUnless(FtpProgramPath(state), {"-n", "-i", "-v", std::string("-s:") + FtpScript::kFileName},
+                         run.script->Dir(), run.script->ErrorPath(), cancelled);
+    if (outcome.status == kRunStopped) outcome.status = FtpOutcome::kCancelled;
+  }
+  if (outcome.status > 0) ReadWholeFile(run.script->ErrorPath(), outcome.errors);
+  if (!run.script->Remove() && outcome.status == 0) outcome.status = FtpOutcome::kScriptNotRemoved;
+  return outcome;
+}
+
+// Nothing the FTP program did not confirm counts as installed: every object of the run gets
+// back the date it had before.
+void TakeBackFtpStamps(AppState& state, const InstallRun& run) {
+  for (auto stamp = run.ftpStamps.rbegin(); stamp != run.ftpStamps.rend(); ++stamp) {
+    const auto obj = GetObj(state, stamp->RefName);
+    if (obj.IsStored()) (stamp->refresh ? obj->Updated : obj->Uploaded) = stamp->previous;
+  }
+}
+
+// The one message an FTP run ends with, empty when it succeeded or was cancelled. The
+// error lines are joined into one line, so the message stays one line of a console.
+std::string FtpFailureMessage(const AppState& state, const FtpOutcome& outcome) {
+  if (outcome.status == 0 || outcome.status == FtpOutcome::kCancelled) return {};
+  if (outcome.status == -1 || outcome.status == FtpOutcome::kScriptNotRemoved)
+    return "Could not run ftp: " + state.ProgramOptions.FtpProgram;
+  std::string lines;
+  std::size_t count = 0;
+  std::size_t start = 0;
+  while (start < outcome.errors.size() && count < kFtpErrorLinesShown) {
+    std::size_t end = outcome.errors.find('\n', start);
+    if (end == std::string::npos) end = outcome.errors.size();
+    std::string line = outcome.errors.substr(start, end - start);
+    if (!line.empty() && line.back() == '\r') line.pop_back();
+    if (!line.empty()) {
+      lines += (count++ == 0 ? "" : "; ") + line;
+    }
+    start = end + 1;
+  }
+  std::string message = "FTP failed (exit status " + std::to_string(outcome.status) +
+                        "); the objects of this installation keep their previous dates";
+  return lines.empty() ? message + "." : message + ": " + lines;
+}
+
+}  // namespace
+
 void FinishInstall(AppState& state, InstallRun& run) {
   UiServices& ui = state.ui;
-  if (run.script && !state.fCancel) {
-    const bool written = run.script->Close();
-    ui.ProgressText("Running FTP. Check output for errors");
-    const int status =
-        written ? RunAndWait(FtpProgramPath(state),
-                             {"-n", "-i", "-v", std::string("-s:") + FtpScript::kFileName}, run.script->Dir())
-                : -1;
-    const bool removed = run.script->Remove();
-    if (status < 0 || !removed) ui.MessageBox("Could not run ftp: " + state.ProgramOptions.FtpProgram);
+  if (run.script) {
+    const FtpOutcome outcome =
+        state.fCancel ? FtpOutcome{FtpOutcome::kCancelled, {}} : RunFtpProgram(state, run);
+    // A script that stayed behind after a successful run is reported, but the files went.
+    if (outcome.status != 0 && outcome.status != FtpOutcome::kScriptNotRemoved) TakeBackFtpStamps(state, run);
+    const std::string message = FtpFailureMessage(state, outcome);
+    if (!message.empty()) ui.MessageBox(message);
   }
   run.script.reset();
   ui.SetBusy(false);

@@ -96,12 +96,21 @@ class InstallPlanner {
 // cannot carry refuses the whole installation), copying needs a target directory.
 InstallPlan StartPlan(const AppState& state, bool refresh);
 
+// A date an FTP run stamped on an object before the FTP program ran, with the value it
+// replaced: the stamp stands only once the program has reported success.
+struct FtpStamp {
+  std::string RefName;
+  bool refresh = false;  // Updated was stamped, else Uploaded
+  DateTime previous;
+};
+
 // One installation being carried out, from BeginInstall to FinishInstall.
 struct InstallRun {
   std::unique_ptr<FtpScript> script;               // FTP only; dropping it deletes the script
   std::unique_ptr<TokenReplacer> replacer;         // for automatic generation, one per command
   bool ended = false;                              // the script could not be made, or the run stopped
   std::unordered_set<const WebObj*> notGenerated;  // due objects whose generation failed
+  std::vector<FtpStamp> ftpStamps;                 // FTP only, in the order stamped
 };
 
 inline constexpr const char* kInstallCaption = "Tessarin - Installing";
@@ -120,7 +129,10 @@ InstallRun BeginInstall(AppState& state, const InstallPlan& plan, std::unique_pt
 bool CarryOut(AppState& state, const InstallPlan& plan, const InstallStep& step, InstallRun& run);
 
 // Runs the FTP program on the script unless the run was cancelled, deletes the script,
-// and restores the pointer and closes the progress window.
+// and restores the pointer and closes the progress window. When the run was cancelled, or
+// the FTP program could not run or ended with a non-zero status, the objects of the run
+// get their previous dates back, and a failure is shown in one message with the error
+// output of the FTP program.
 void FinishInstall(AppState& state, InstallRun& run);
 
 }  // namespace tessarin

@@ -2,11 +2,11 @@
 #include <gtest/gtest.h>
 
 #include "cli/cli.h"
-#include "clirun.h"
-#include "store/bmp.h"
+#include "support/clirun.h"
+#include "support/bmp.h"
 #include "store/passwordstore.h"
 #include "store/sitefile.h"
-#include "store/tempdir.h"
+#include "support/tempdir.h"
 #include "support/testsite.h"
 
 namespace tessarin::cli {

@@ -2,7 +2,7 @@
 
 #include <gtest/gtest.h>
 
-#include "generate/scratchdir.h"
+#include "support/tempdir.h"
 #include "support/recordingstarter.h"
 #include "support/testsite.h"
 
@@ -10,7 +10,7 @@ namespace tessarin {
 namespace {
 
 using testing_support::RecordingStarter;
-using testing_support::ScratchDir;
+using testing_support::TempDir;
 using testing_support::TestSite;
 
 struct ExternalProgramsTest : ::testing::Test {
@@ -29,7 +29,7 @@ struct ExternalProgramsTest : ::testing::Test {
     include.Previewer = "";
   }
 
-  ScratchDir dir;
+  TempDir dir;
   TestSite site;
   RecordingStarter starter;
   std::string editor, viewer;

@@ -5,13 +5,13 @@
 
 #include <filesystem>
 
-#include "generate/scratchdir.h"
+#include "support/tempdir.h"
 #include "support/testsite.h"
 
 namespace tessarin {
 namespace {
 
-using testing_support::ScratchDir;
+using testing_support::TempDir;
 using testing_support::TestSite;
 
 struct SearchTest : ::testing::Test {
@@ -28,7 +28,7 @@ struct SearchTest : ::testing::Test {
     dir.Write("src/" + filename, contents);
     return site.Add(ref, filename, type);
   }
-  std::string Src(const std::string& name) const { return dir.Read("src/" + name); }
+  std::string Src(const std::string& name) const { return TempDir::Read(dir.Path("src/" + name)); }
   static long long ModifiedNs(const std::string& path) {
     struct stat info {};
     stat(path.c_str(), &info);
@@ -41,7 +41,7 @@ struct SearchTest : ::testing::Test {
     return run;
   }
 
-  ScratchDir dir;
+  TempDir dir;
   TestSite site;
 };
 
@@ -145,7 +145,7 @@ TEST_F(SearchTest, NamesLeadingOutOfTheSourceDirectoryAreSkipped) {
   site.Add("$ABS", outside, "Page");
   const ReplaceRun run = Replace("secret", "gone");
   EXPECT_EQ(run.NoOfFilesChanged, 0);
-  EXPECT_EQ(dir.Read("outside.tpl"), "secret\n");
+  EXPECT_EQ(TempDir::Read(dir.Path("outside.tpl")), "secret\n");
   EXPECT_EQ(site.ui.MessageTexts(),
             (std::vector<std::string>{
                 "Could not open file " + dir.Path("src") + "/../outside.tpl. Check that it exists",

@@ -173,13 +173,13 @@ TEST_F(GenerateObjTest, AGeneratorGetsTheSourcePathAsOneArgument) {
 // Generated files are written only inside the source directory: a file name that leads
 // out of it is refused, and a subfolder that is a link to elsewhere is not written through.
 TEST_F(GenerateObjTest, NoGeneratedFileIsWrittenOutsideTheSourceDirectory) {
-  site.state.SiteOptions.SrcDir = dir.PathOf("site");
+  site.state.SiteOptions.SrcDir = dir.Path("site");
   dir.Write("site/keep.txt", "");
   dir.Write("outside/notes.tpl", "source outside\n");
   dir.Write("outside/notes.htm", "mine\n");
   dir.Write("elsewhere/page.tpl", "linked source\n");
   dir.Write("elsewhere/page.htm", "mine too\n");
-  std::filesystem::create_directory_symlink(dir.PathOf("elsewhere"), dir.PathOf("site/linked"));
+  std::filesystem::create_directory_symlink(dir.Path("elsewhere"), dir.Path("site/linked"));
   WebObj& up = site.Add("up_ref", "..\\outside\\notes.tpl", "Page");
   WebObj& linked = site.Add("linked_ref", "linked\\page.tpl", "Page");
   for (WebObj* obj : {&up, &linked}) {
@@ -188,14 +188,14 @@ TEST_F(GenerateObjTest, NoGeneratedFileIsWrittenOutsideTheSourceDirectory) {
     Generate(*obj);
     EXPECT_EQ(obj->Generated, NeverDate()) << obj->RefName;
   }
-  EXPECT_EQ(dir.Read("outside/notes.htm"), "mine\n");
-  EXPECT_EQ(dir.Read("elsewhere/page.htm"), "mine too\n");
+  EXPECT_EQ(TempDir::Read(dir.Path("outside/notes.htm")), "mine\n");
+  EXPECT_EQ(TempDir::Read(dir.Path("elsewhere/page.htm")), "mine too\n");
   EXPECT_EQ(
       site.ui.MessageTexts(),
       (std::vector<std::string>{
           "up_ref: the file name ..\\outside\\notes.tpl leads outside the source directory. Not generated.",
-          "An error occured trying to make " + dir.PathOf("site") + "/linked/page.htm. Check that " +
-              dir.PathOf("site") + "/linked/page.tpl exists."}));
+          "An error occured trying to make " + dir.Path("site") + "/linked/page.htm. Check that " +
+              dir.Path("site") + "/linked/page.tpl exists."}));
 }
 
 // The old generated file is replaced only by a complete new one; a page that could not be
@@ -206,7 +206,7 @@ TEST_F(GenerateObjTest, APageThatCannotBeWrittenKeepsItsOldFileAndIsNotStamped) 
   missing.Generated = NeverDate();
   dir.Write("missing.htm", "old page\n");
   Generate(missing);
-  EXPECT_EQ(dir.Read("missing.htm"), "old page\n");
+  EXPECT_EQ(TempDir::Read(dir.Path("missing.htm")), "old page\n");
   EXPECT_EQ(missing.Generated, NeverDate());
 
   // Files may grow to 64 KiB only: the disk is full, as far as this page can tell.
@@ -222,7 +222,7 @@ TEST_F(GenerateObjTest, APageThatCannotBeWrittenKeepsItsOldFileAndIsNotStamped) 
   Generate(big);
   setrlimit(RLIMIT_FSIZE, &saved);
   std::signal(SIGXFSZ, oldHandler);
-  EXPECT_EQ(dir.Read("big.htm"), "old big page\n");
+  EXPECT_EQ(TempDir::Read(dir.Path("big.htm")), "old big page\n");
   EXPECT_EQ(big.Generated, NeverDate());
   EXPECT_EQ(site.ui.MessageTexts().size(), 2u);
 }

@@ -1,8 +1,8 @@
 #include <gtest/gtest.h>
-#include <sys/stat.h>
 
 #include <cstdlib>
 
+#include "install/serverprocess.h"
 #include "platform/process.h"
 #include "support/tempdir.h"
 #include "support/treefiles.h"
@@ -10,6 +10,7 @@
 namespace tessarin {
 namespace {
 
+using testing_support::FreePort;
 using testing_support::ReadFile;
 using testing_support::TempDir;
 using testing_support::WriteFile;
@@ -19,47 +20,48 @@ std::string AdapterPath() {
   return std::string(bin ? bin : ".") + "/tessarin-ftp";
 }
 
-// Puts a stand-in "ftp" first on PATH that records its arguments and its standard input
-// and ends with status 7; PATH is restored afterwards.
+// Runs the adapter in work/ on work/ftp.tmp; its error output lands in errors.
 class FtpAdapter : public ::testing::Test {
  protected:
-  FtpAdapter() {
-    const std::string client = dir.Path("bin/ftp");
-    WriteFile(client, "#!/bin/sh\nprintf '%s\\n' \"$@\" > '" + (dir.Path("args")) + "'\ncat > '" +
-                          (dir.Path("stdin")) + "'\nexit 7\n");
-    chmod(client.c_str(), 0755);
-    const char* path = std::getenv("PATH");
-    savedPath_ = path ? path : "";
-    setenv("PATH", ((dir.Path("bin")) + ":" + savedPath_).c_str(), 1);
+  int Run(const std::string& script,
+          const std::vector<std::string>& args = {"-n", "-i", "-v", "-s:ftp.tmp"}) {
+    WriteFile(dir.Path("work/ftp.tmp"), script);
+    const int status = RunAndWait(AdapterPath(), args, dir.Path("work"), dir.Path("errors"));
+    errors = ReadFile(dir.Path("errors"));
+    return status;
   }
-  ~FtpAdapter() override { setenv("PATH", savedPath_.c_str(), 1); }
 
   TempDir dir;
-
- private:
-  std::string savedPath_;
+  std::string errors;
 };
 
-TEST_F(FtpAdapter, RunsTheClientOnTheScriptAndReturnsItsStatus) {
-  const std::string script = "open host\r\nuser a b\r\nbin\r\n";
-  WriteFile(dir.Path("work/ftp.tmp"), script);
-  EXPECT_EQ(RunAndWait(AdapterPath(), {"-n", "-i", "-v", "-s:ftp.tmp"}, dir.Path("work")), 7);
-  EXPECT_EQ(ReadFile(dir.Path("args")), "-n\n-i\n-v\n-g\n");
-  EXPECT_EQ(ReadFile(dir.Path("stdin")), "open host\nuser a b\nbin\n");
+TEST_F(FtpAdapter, ABadCommandLineOrAMissingScriptEndsWithAUsageOrReadError) {
+  EXPECT_EQ(Run("open host\r\nuser a b\r\n", {"-n", "-s:ftp.tmp", "extra"}), 2);
+  EXPECT_EQ(Run("open host\r\nuser a b\r\n", {"-n", "-i", "-v"}), 2);
+  EXPECT_EQ(Run("open host\r\nuser a b\r\n", {"-s:none.tmp"}), 1);
+  EXPECT_EQ(errors, "tessarin-ftp: cannot read none.tmp\n");
 }
 
-TEST_F(FtpAdapter, ABadCommandLineOrAMissingScriptNeverReachesTheClient) {
-  WriteFile(dir.Path("work/ftp.tmp"), "open host\r\n");
-  EXPECT_EQ(RunAndWait(AdapterPath(), {"-n", "-s:ftp.tmp", "extra"}, dir.Path("work")), 2);
-  EXPECT_EQ(RunAndWait(AdapterPath(), {"-n", "-i", "-v"}, dir.Path("work")), 2);
-  EXPECT_EQ(RunAndWait(AdapterPath(), {"-s:none.tmp"}, dir.Path("work")), 1);
-  EXPECT_FALSE(std::filesystem::exists(dir.Path("args")));
+// A refused script ends with status 2, not with the 1 of a connection that failed: the
+// server it names (a port nobody listens on) is never contacted.
+TEST_F(FtpAdapter, ARefusedScriptNamesEveryBadLineAndContactsNoServer) {
+  const std::string open = "open 127.0.0.1 " + std::to_string(FreePort()) + "\r\n";
+  EXPECT_EQ(Run(open + "user web secret\r\nbin\r\nput \"|id\" /x\r\n!sh\r\n"), 2);
+  EXPECT_EQ(errors,
+            "tessarin-ftp: ftp.tmp: line 4: a local name beginning with \"|\" would run a command\n"
+            "tessarin-ftp: ftp.tmp: line 5: a shell escape (\"!\") is refused\n");
+  EXPECT_EQ(Run("open 127.0.0.1 tls-insecure\r\nuser web secret\r\n"), 2);
+  EXPECT_EQ(errors, "tessarin-ftp: ftp.tmp: line 1: tls-insecure goes only with an ftps:// address\n");
 }
 
-TEST_F(FtpAdapter, AClientThatCannotBeFoundEndsWith127) {
-  WriteFile(dir.Path("work/ftp.tmp"), "open host\r\n");
-  setenv("PATH", (dir.Path("nowhere")).c_str(), 1);
-  EXPECT_EQ(RunAndWait(AdapterPath(), {"-s:ftp.tmp"}, dir.Path("work")), 127);
+TEST_F(FtpAdapter, AServerThatCannotBeReachedFailsTheLoginLineWithoutThePassword) {
+  const int port = FreePort();
+  EXPECT_EQ(
+      Run("open 127.0.0.1 " + std::to_string(port) + "\r\nuser web \"my secret\"\r\nbin\r\nput /a /b\r\n"),
+      1);
+  EXPECT_EQ(errors.rfind("line 2: user web: ", 0), 0u) << errors;
+  EXPECT_NE(errors.find("onnect"), std::string::npos) << errors;
+  EXPECT_EQ(errors.find("secret"), std::string::npos) << errors;
 }
 
 }  // namespace

@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
+#include <signal.h>
 
+#include <chrono>
 #include <filesystem>
 
 #include "install/installcommands.h"
@@ -77,8 +79,30 @@ TEST_F(FtpInstall, CancelRunsNoProgramAndLeavesNoScript) {
   site.ui.CancelAtEvent(1);
   InstallObjectCmd(site.state, {"a", "b"});
   EXPECT_FALSE(FtpProgramRan());
-  EXPECT_EQ(site.Obj("a").Uploaded, Now());  // handed to the script before Cancel
+  // Handed to the script before Cancel, but never transferred: still due.
+  EXPECT_EQ(site.Obj("a").Uploaded, NeverDate());
   EXPECT_EQ(site.Obj("b").Uploaded, NeverDate());
+  EXPECT_TRUE(site.ui.Messages().empty());
+}
+
+// The window lets its events run while the FTP program works; Cancel there stops it.
+TEST_F(FtpInstall, CancelWhileTheProgramRunsStopsItAndKeepsTheDates) {
+  const std::string program = dir.Path("sleeping-ftp");
+  WriteFile(program, "#!/bin/sh\necho $$ > '" + dir.Path("ftp.pid") + "'\nexec sleep 60\n");
+  chmod(program.c_str(), 0755);
+  site.state.ProgramOptions.FtpProgram = program;
+  AddDue("a", "a.gif", "Image");
+  // The first event comes after the object, the next ones while the program runs.
+  site.ui.CancelAtEvent(3);
+
+  const auto started = std::chrono::steady_clock::now();
+  InstallObjectCmd(site.state, {"a"});
+
+  EXPECT_LT(std::chrono::steady_clock::now() - started, std::chrono::seconds(30));
+  const pid_t pid = std::stoi(ReadFile(dir.Path("ftp.pid")));
+  EXPECT_NE(kill(pid, 0), 0) << "the FTP program was reaped";
+  EXPECT_EQ(site.Obj("a").Uploaded, NeverDate());
+  EXPECT_TRUE(site.ui.Messages().empty());
 }
 
 TEST_F(FtpInstall, ANameThatMatchesNoObjectDeletesTheScriptUnrun) {
@@ -152,7 +176,64 @@ TEST_F(FtpInstall, AProgramThatCannotStartIsReportedAndTheScriptStillGoes) {
   InstallObjectCmd(site.state, {"a"});
   EXPECT_EQ(site.ui.MessageTexts(),
             (std::vector<std::string>{"Could not run ftp: " + (dir.Path("no-such-ftp"))}));
-  EXPECT_EQ(site.Obj("a").Uploaded, Now());
+  EXPECT_EQ(site.Obj("a").Uploaded, NeverDate());
+}
+
+TEST_F(FtpInstall, AFailingProgramKeepsThePreviousDatesAndShowsOneMessageWithItsErrors) {
+  const std::string program = dir.Path("failing-ftp");
+  WriteFile(program,
+            "#!/bin/sh\necho 'sent index.htm'\necho 'line 2: put /src/a.gif: 550 Permission denied' >&2\n"
+            "printf '\\nline 4: mkdir /www/site/sub: 553 No\\n' >&2\nexit 1\n");
+  chmod(program.c_str(), 0755);
+  site.state.ProgramOptions.FtpProgram = program;
+  AddDue("sub", "sub", "Folder");
+  WebObj& page = AddDue("page", "sub\\page.tpl", "Page");
+  site.Link("sub", "page");
+  const DateTime before = AddDays(Now(), -3);
+  page.Uploaded = before;
+  page.Generated = AddDays(Now(), -1);
+
+  InstallAllCmd(site.state);
+
+  EXPECT_EQ(site.ui.MessageTexts(),
+            (std::vector<std::string>{
+                "FTP failed (exit status 1); the objects of this installation keep their previous "
+                "dates: line 2: put /src/a.gif: 550 Permission denied; line 4: mkdir "
+                "/www/site/sub: 553 No"}));
+  EXPECT_EQ(site.Obj("sub").Uploaded, NeverDate());
+  EXPECT_EQ(page.Uploaded, before);
+  EXPECT_EQ(PlanInstallAll(site.state).size(), 2u) << "both objects stay due";
+}
+
+TEST_F(FtpInstall, AFailedRefreshKeepsThePreviousUpdatedDates) {
+  const std::string program = dir.Path("silent-failing-ftp");
+  WriteFile(program, "#!/bin/sh\nexit 3\n");
+  chmod(program.c_str(), 0755);
+  site.state.ProgramOptions.FtpProgram = program;
+  WebObj& logo = AddDue("logo", "logo.gif", "Image");
+  const DateTime before = logo.Updated;
+  site.ui.QueueAnswer(MsgAnswer::Yes);
+  RefreshObjectCmd(site.state, {"logo"});
+  EXPECT_EQ(logo.Updated, before);
+  EXPECT_EQ(site.ui.MessageTexts().back(),
+            "FTP failed (exit status 3); the objects of this installation keep their previous dates.");
+}
+
+TEST_F(FtpInstall, ASourceDirectoryThatIsNotAnAbsolutePathRefusesTheInstallation) {
+  for (const std::string& srcDir : {std::string("src"), std::string("|id > /tmp/x #"), std::string("-"),
+                                    std::string("|cat ftp.tmp > /tmp/stolen #"), std::string("")}) {
+    site.ui.Clear();
+    site.state.SiteObjects.Init();
+    AddDue("a", "a.gif", "Image");
+    site.state.SiteOptions.SrcDir = srcDir;
+    InstallAllCmd(site.state);
+    EXPECT_EQ(
+        site.ui.MessageTexts(),
+        (std::vector<std::string>{"Cannot install by FTP: the source directory must be an absolute path."}))
+        << srcDir;
+    EXPECT_FALSE(FtpProgramRan()) << srcDir;
+    EXPECT_EQ(site.Obj("a").Uploaded, NeverDate()) << srcDir;
+  }
 }
 
 TEST_F(FtpInstall, ABareProgramNameIsFoundBesideTheExecutables) {

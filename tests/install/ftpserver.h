@@ -9,13 +9,17 @@ namespace tessarin::testing_support {
 // A real FTP server (pure-ftpd) for one test, listening on 127.0.0.1 at a free port, with
 // one virtual user whose home is a fresh directory below `baseDir`. The server and every
 // process it started are stopped when the object goes, and also when the test process
-// dies first. It runs in the foreground as root, so it needs root.
+// dies first. It runs in the foreground as root, so it needs root. With TLS it uses a
+// self-signed certificate for 127.0.0.1 that it makes itself.
 class FtpServer {
  public:
+  enum class Tls { Off, Offered, Required };
+
   // Why no server can be started here; empty when one can.
   static std::string Unavailable();
 
-  FtpServer(const std::string& baseDir, const std::string& user, const std::string& password);
+  FtpServer(const std::string& baseDir, const std::string& user, const std::string& password,
+            Tls tls = Tls::Off);
   ~FtpServer();
   FtpServer(const FtpServer&) = delete;
   FtpServer& operator=(const FtpServer&) = delete;
@@ -33,6 +37,7 @@ class FtpServer {
   bool Start(const std::string& baseDir);
   void Stop();
 
+  Tls tls_;
   std::string error_;
   std::string home_;
   int port_ = 0;

@@ -7,6 +7,8 @@
 
 #include "install/installcommands.h"
 #include "install/installsite.h"
+#include "install/serverprocess.h"
+#include "platform/process.h"
 
 namespace tessarin {
 namespace {
@@ -17,14 +19,16 @@ using testing_support::ListTree;
 using testing_support::ReadFile;
 using testing_support::WriteFile;
 
-// Installation by FTP end to end: our adapter, the system's FTP client and a real server.
+// Installation by FTP end to end: the installer, our FTP program and a real server.
 class FtpRealServer : public InstallTest {
  protected:
+  virtual FtpServer::Tls ServerTls() const { return FtpServer::Tls::Off; }
+
   void SetUp() override {
     const std::string why = FtpServer::Unavailable();
     if (!why.empty()) GTEST_SKIP() << why;
     std::filesystem::create_directories(dir.Path("server"));
-    server_ = std::make_unique<FtpServer>(dir.Path("server"), "tessuser", kPassword);
+    server_ = std::make_unique<FtpServer>(dir.Path("server"), "tessuser", kPassword, ServerTls());
     ASSERT_EQ(server_->error(), "");
     site_ = server_->MakeDir("site");
     ASSERT_NE(site_, "");
@@ -67,6 +71,20 @@ class FtpRealServer : public InstallTest {
     WriteFile(dir.Path("src/about us.tpl"), "<h1>About us</h1>\r\n");
   }
 
+  std::string Address() const { return "127.0.0.1:" + std::to_string(server_->port()); }
+
+  void ExpectOneFailure(const std::string& about) {
+    ASSERT_EQ(site.ui.MessageTexts().size(), 1u) << about;
+    const std::string message = site.ui.MessageTexts()[0];
+    EXPECT_EQ(
+        message.rfind(
+            "FTP failed (exit status 1); the objects of this installation keep their previous dates: ", 0),
+        0u)
+        << message;
+    EXPECT_NE(message.find(about), std::string::npos) << message;
+    for (const std::string& ref : kAll) EXPECT_EQ(site.Obj(ref).Uploaded, NeverDate()) << ref;
+  }
+
   const std::vector<std::string> kAll = {"images", "logo", "index", "about"};
   std::unique_ptr<FtpServer> server_;
   std::string site_;
@@ -93,12 +111,151 @@ TEST_F(FtpRealServer, InstallsASmallSiteByteForByte) {
   for (const std::string& ref : kAll) EXPECT_EQ(site.Obj(ref).Uploaded, Now()) << ref;
 }
 
-TEST_F(FtpRealServer, AWrongPasswordTransfersNothingAndLeavesNoScript) {
+TEST_F(FtpRealServer, AWrongPasswordTransfersNothingKeepsTheDatesAndSaysWhatFailed) {
   site.state.SiteOptions.Password = "not the password";
   InstallObjectCmd(site.state, kAll);
   EXPECT_EQ(site.ui.ProgressTexts().back(), "Running FTP. Check output for errors");
   EXPECT_EQ(ListTree(site_), "");
   EXPECT_EQ(ListTree(dir.Path("tmp")), "");
+  ExpectOneFailure("line 2: user tessuser: ");
+  ExpectOneFailure("530");
+}
+
+TEST_F(FtpRealServer, ADeadPortFailsWithAMessageAndKeepsTheDates) {
+  site.state.SiteOptions.Machine = "127.0.0.1 " + std::to_string(testing_support::FreePort());
+  InstallObjectCmd(site.state, kAll);
+  ExpectOneFailure("line 2: user tessuser: ");
+  ExpectOneFailure("onnect");
+}
+
+TEST_F(FtpRealServer, RequiredTlsIsRefusedByAServerWithoutIt) {
+  site.state.SiteOptions.Machine = "ftps://" + Address() + " tls-insecure";
+  InstallObjectCmd(site.state, kAll);
+  EXPECT_EQ(ListTree(site_), "");
+  ExpectOneFailure("line 2: user tessuser: ");
+}
+
+// Names with blanks and 8-bit bytes, folders in folders, a folder that is there already,
+// and a second installation over the files of the first.
+TEST_F(FtpRealServer, AwkwardNamesNestedAndExistingFoldersAndReplacedFiles) {
+  ASSERT_NE(server_->MakeDir("site/old dir"), "");
+  AddDue("old", "old dir", "Folder");
+  AddDue("deeper", "old dir\\deeper caf\xE9", "Folder");
+  AddDue("menu", "old dir\\deeper caf\xE9\\men\xFC 1.gif", "Image");
+  site.Link("old", "deeper");
+  site.Link("deeper", "menu");
+  WriteFile(dir.Path("src/old dir/deeper caf\xE9/men\xFC 1.gif"), logo_);
+
+  InstallObjectCmd(site.state, {"menu"});
+  EXPECT_TRUE(site.ui.Messages().empty()) << site.ui.MessageTexts()[0];
+  EXPECT_EQ(ReadFile(site_ + "/old dir/deeper caf\xE9/men\xFC 1.gif"), logo_);
+
+  const std::string changed = "GIF89a changed\r\n";
+  WriteFile(dir.Path("src/old dir/deeper caf\xE9/men\xFC 1.gif"), changed);
+  for (const char* ref : {"old", "deeper", "menu"}) site.Obj(ref).Uploaded = NeverDate();
+  InstallObjectCmd(site.state, {"menu"});
+  EXPECT_TRUE(site.ui.Messages().empty()) << site.ui.MessageTexts()[0];
+  EXPECT_EQ(ListTree(site_), "old dir/\nold dir/deeper caf\xE9/\nold dir/deeper caf\xE9/men\xFC 1.gif\n")
+      << "no temporary upload stays behind";
+  EXPECT_EQ(ReadFile(site_ + "/old dir/deeper caf\xE9/men\xFC 1.gif"), changed);
+  EXPECT_EQ(site.Obj("menu").Uploaded, Now());
+}
+
+TEST_F(FtpRealServer, AFailedTransferLeavesThatObjectDueAndNamesTheLine) {
+  std::filesystem::remove(dir.Path("src/images/logo.gif"));
+  InstallObjectCmd(site.state, kAll);
+  ASSERT_EQ(site.ui.MessageTexts().size(), 1u);
+  EXPECT_NE(site.ui.MessageTexts()[0].find("line 6: put " + dir.Path("src/images/logo.gif") +
+                                           " /site/images/logo.gif: "),
+            std::string::npos)
+      << site.ui.MessageTexts()[0];
+  EXPECT_EQ(site.Obj("logo").Uploaded, NeverDate());
+  EXPECT_EQ(PlanInstallAll(site.state).size(), 4u) << "every object of the failed run stays due";
+}
+
+// Refresh fetches the installed files back: a folder's files with "mget", a file with "get",
+// each local file kept as ".bak" first.
+TEST_F(FtpRealServer, RefreshFetchesFoldersAndFilesBack) {
+  InstallObjectCmd(site.state, kAll);
+  ASSERT_TRUE(site.ui.Messages().empty()) << site.ui.MessageTexts()[0];
+  const std::string served = logo_ + "served";
+  WriteFile(site_ + "/images/logo.gif", served);
+  WriteFile(site_ + "/images/extra.gif", "extra");
+  // Refresh, like installation, handles only objects that are due.
+  for (const char* ref : {"images", "logo"}) site.Obj(ref).Uploaded = NeverDate();
+
+  site.ui.QueueAnswer(MsgAnswer::Yes);
+  RefreshObjectCmd(site.state, {"logo"});
+
+  EXPECT_EQ(site.ui.MessageTexts().size(), 1u) << "only the warning";
+  EXPECT_EQ(ReadFile(dir.Path("src/images/logo.gif")), served);
+  EXPECT_EQ(ReadFile(dir.Path("src/images/logo.gif.bak")), logo_);
+  EXPECT_EQ(ReadFile(dir.Path("src/images/extra.gif")), "extra");
+  EXPECT_EQ(site.Obj("logo").Updated, Now());
+}
+
+// The server requires TLS; the same site goes through with a bare host name (TLS taken
+// because offered) and with ftps:// (TLS required, the test's own certificate accepted only
+// by the opt-in word).
+class FtpTlsServer : public FtpRealServer {
+ protected:
+  FtpServer::Tls ServerTls() const override { return FtpServer::Tls::Required; }
+};
+
+TEST_F(FtpTlsServer, ABareHostUsesTlsWhenTheServerOffersIt) {
+  InstallObjectCmd(site.state, kAll);
+  EXPECT_TRUE(site.ui.Messages().empty()) << site.ui.MessageTexts()[0];
+  EXPECT_EQ(ListTree(site_), "about us.htm\nimages/\nimages/logo.gif\nindex.htm\n");
+  EXPECT_EQ(ReadFile(site_ + "/images/logo.gif"), logo_);
+}
+
+TEST_F(FtpTlsServer, RequiredTlsVerifiesTheCertificateUnlessTheTestOptsOut) {
+  site.state.SiteOptions.Machine = "ftps://" + Address();
+  InstallObjectCmd(site.state, kAll);
+  EXPECT_EQ(ListTree(site_), "");
+  ExpectOneFailure("certificate");
+
+  site.ui.Clear();
+  site.state.SiteOptions.Machine = "ftps://" + Address() + " tls-insecure";
+  InstallObjectCmd(site.state, kAll);
+  EXPECT_TRUE(site.ui.Messages().empty()) << site.ui.MessageTexts()[0];
+  EXPECT_EQ(ListTree(site_), "about us.htm\nimages/\nimages/logo.gif\nindex.htm\n");
+  for (const std::string& ref : kAll) EXPECT_EQ(site.Obj(ref).Uploaded, Now()) << ref;
+}
+
+TEST_F(FtpRealServer, ASourceDirectoryThatWouldRunACommandIsRefusedBeforeAnythingIsWritten) {
+  const std::string pwned = dir.Path("pwned");
+  for (const std::string& srcDir : {"|touch " + pwned + " #", "|cat ftp.tmp > " + pwned + " #"}) {
+    site.ui.Clear();
+    site.state.SiteOptions.SrcDir = srcDir;
+    InstallObjectCmd(site.state, kAll);
+    EXPECT_EQ(
+        site.ui.MessageTexts(),
+        (std::vector<std::string>{"Cannot install by FTP: the source directory must be an absolute path."}));
+    EXPECT_FALSE(std::filesystem::exists(pwned)) << srcDir;
+    EXPECT_EQ(ListTree(site_), "");
+    for (const std::string& ref : kAll) EXPECT_EQ(site.Obj(ref).Uploaded, NeverDate()) << ref;
+  }
+}
+
+// Whoever wrote the script, the adapter hands none of it to the client when a line would
+// run a command.
+TEST_F(FtpRealServer, TheAdapterRefusesAScriptWhoseLinesWouldRunACommand) {
+  const std::string pwned = dir.Path("pwned");
+  const std::string login =
+      "open 127.0.0.1 " + std::to_string(server_->port()) + "\r\nuser tessuser \"" + kPassword + "\"\r\n";
+  WriteFile(dir.Path("work/plain.gif"), "GIF89a");
+  for (const std::string& line : {"put \"|touch " + pwned + "\" /site/x.gif", "!touch " + pwned,
+                                  "get /site/x.gif \"|touch " + pwned + "\""}) {
+    WriteFile(dir.Path("work/ftp.tmp"),
+              login + "bin\r\nput " + dir.Path("work/plain.gif") + " /site/plain.gif\r\n" + line + "\r\n");
+    EXPECT_EQ(
+        RunAndWait(site.state.ProgramOptions.FtpProgram, {"-n", "-i", "-v", "-s:ftp.tmp"}, dir.Path("work")),
+        2)
+        << line;
+    EXPECT_FALSE(std::filesystem::exists(pwned)) << line;
+    EXPECT_EQ(ListTree(site_), "") << "nothing reaches the server: " << line;
+  }
 }
 
 }  // namespace

@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <filesystem>
 
 #include "support/tempdir.h"
@@ -25,6 +26,32 @@ TEST(RunAndWait, PassesEachArgumentWholeAndRunsInTheWorkingDirectory) {
   EXPECT_EQ(RunAndWait("/bin/sh", {"-c", script, "sh", "a b; touch pwned", "$(touch pwned)"}, dir.Path()), 0);
   EXPECT_EQ(TempDir::Read(dir.Path("out.txt")), "2|a b; touch pwned|$(touch pwned)|");
   EXPECT_FALSE(std::filesystem::exists(dir.Path("pwned")));
+}
+
+TEST(RunAndWaitUnless, StopsTheProgramOnceAskedAndOtherwiseWaitsForIt) {
+  TempDir dir;
+  int asked = 0;
+  const auto started = std::chrono::steady_clock::now();
+  EXPECT_EQ(RunAndWaitUnless("/bin/sh", {"-c", "exec sleep 30"}, "", "", [&] { return ++asked == 3; }),
+            kRunStopped);
+  EXPECT_LT(std::chrono::steady_clock::now() - started, std::chrono::seconds(10));
+  EXPECT_EQ(asked, 3);
+
+  // A program that ignores the request to end is killed after a grace period.
+  EXPECT_EQ(RunAndWaitUnless("/bin/sh", {"-c", "trap '' TERM; while :; do sleep 0.1; done"}, "", "",
+                             [] { return true; }),
+            kRunStopped);
+
+  int polls = 0;
+  EXPECT_EQ(
+      RunAndWaitUnless("/bin/sh", {"-c", "echo oops >&2; sleep 0.2; exit 4"}, dir.Path(), dir.Path("err"),
+                       [&] {
+                         ++polls;
+                         return false;
+                       }),
+      4);
+  EXPECT_GT(polls, 0);
+  EXPECT_EQ(TempDir::Read(dir.Path("err")), "oops\n");
 }
 
 }  // namespace

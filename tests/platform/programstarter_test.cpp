@@ -13,7 +13,7 @@
 #include <thread>
 
 #include "platform/fileinfo.h"
-#include "store/tempdir.h"
+#include "support/tempdir.h"
 
 namespace tessarin {
 namespace {

@@ -1,0 +1,365 @@
+#include "ftp/ftpsession.h"
+
+#include <curl/curl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cctype>
+#include <cerrno>
+#include <cstdio>
+#include <cstring>
+#include <filesystem>
+
+#include "platform/atomicfile.h"
+#include "platform/filebytes.h"
+
+namespace tessarin {
+namespace {
+
+// A dead server must not hold the installation for ever: a connection gets this long to
+// open, a reply this long to come, and a transfer that moves less than a byte a second
+// for this long is given up.
+constexpr long kConnectSeconds = 30;
+constexpr long kReplySeconds = 60;
+constexpr long kStalledSeconds = 60;
+
+// The bytes of a path as they may stand in a URL: letters, digits, "-._~" and "/" as they
+// are, every other byte as %XX.
+std::string UrlPath(const std::string& path) {
+  static constexpr char kHex[] = "0123456789ABCDEF";
+  std::string encoded;
+  for (const char c : path) {
+    const auto byte = static_cast<unsigned char>(c);
+    if (std::isalnum(byte) || c == '-' || c == '.' || c == '_' || c == '~' || c == '/') {
+      encoded += c;
+    } else {
+      encoded += '%';
+      encoded += kHex[byte >> 4];
+      encoded += kHex[byte & 15];
+    }
+  }
+  return encoded;
+}
+
+// A path as one argument of an SFTP quote command: in double quotes, with backslashes
+// doubled (a path never holds a double quote or a control character).
+std::string SftpArgument(const std::string& path) {
+  std::string quoted = "\"";
+  for (const char c : path) {
+    if (c == '\\') quoted += '\\';
+    quoted += c;
+  }
+  return quoted + "\"";
+}
+
+std::string DirOf(const std::string& path) {
+  const std::size_t slash = path.rfind('/');
+  return slash == std::string::npos ? std::string() : path.substr(0, slash + 1);
+}
+
+std::string NameOf(const std::string& path) {
+  const std::size_t slash = path.rfind('/');
+  return slash == std::string::npos ? path : path.substr(slash + 1);
+}
+
+class CommandList {
+ public:
+  CommandList() = default;
+  ~CommandList() { curl_slist_free_all(list_); }
+  CommandList(const CommandList&) = delete;
+  CommandList& operator=(const CommandList&) = delete;
+  void Add(const std::string& command) { list_ = curl_slist_append(list_, command.c_str()); }
+  curl_slist* Get() const { return list_; }
+
+ private:
+  curl_slist* list_ = nullptr;
+};
+
+size_t Discard(char*, size_t size, size_t count, void*) { return size * count; }
+
+size_t Collect(char* data, size_t size, size_t count, void* into) {
+  static_cast<std::string*>(into)->append(data, size * count);
+  return size * count;
+}
+
+size_t WriteInto(char* data, size_t size, size_t count, void* file) {
+  static_cast<AtomicFile*>(file)->Write(std::string_view(data, size * count));
+  return size * count;
+}
+
+}  // namespace
+
+struct FtpSession::Impl {
+  FtpTarget target;
+  FtpLogin login;
+  CURL* curl = nullptr;
+  char errors[CURL_ERROR_SIZE] = {};
+  std::string lastReply;  // the server's last reply line (FTP)
+  int hostKeyMatch = -1;  // how the SSH host key compared with known_hosts, -1 before
+  long long bytes = 0;
+
+  bool Sftp() const { return target.protocol == FtpProtocol::Sftp; }
+
+  std::string Url(const std::string& remote) const {
+    std::string host = target.host;
+    if (host.find(':') != std::string::npos && host.front() != '[') host = "[" + host + "]";
+    std::string url =
+        std::string(Sftp() ? "sftp://" : "ftp://") + host + ":" + std::to_string(EffectivePort(target));
+    if (remote.empty()) return url + "/";
+    // FTP paths in a URL are relative to the login directory unless the first "/" is
+    // encoded; SFTP paths are absolute unless they start at the home directory ("~").
+    if (remote.front() == '/') return url + (Sftp() ? "" : "/%2F") + UrlPath(remote.substr(Sftp() ? 0 : 1));
+    return url + (Sftp() ? "/~/" : "/") + UrlPath(remote);
+  }
+
+  static size_t KeepReply(char* data, size_t size, size_t count, void* self) {
+    std::string line(data, size * count);
+    while (!line.empty() && (line.back() == '\n' || line.back() == '\r')) line.pop_back();
+    if (!line.empty()) static_cast<Impl*>(self)->lastReply = line;
+    return size * count;
+  }
+
+  static int CheckHostKey(CURL*, const curl_khkey*, const curl_khkey*, curl_khmatch match, void* self) {
+    static_cast<Impl*>(self)->hostKeyMatch = match;
+    return match == CURLKHMATCH_OK ? CURLKHSTAT_FINE : CURLKHSTAT_REJECT;
+  }
+
+  // Every option a request needs; the connection itself outlives the reset.
+  void Prepare(const std::string& remote) {
+    curl_easy_reset(curl);
+    errors[0] = '\0';
+    lastReply.clear();
+    curl_easy_setopt(curl, CURLOPT_URL, Url(remote).c_str());
+    curl_easy_setopt(curl, CURLOPT_ERRORBUFFER, errors);
+    curl_easy_setopt(curl, CURLOPT_NOSIGNAL, 1L);
+    curl_easy_setopt(curl, CURLOPT_PROTOCOLS_STR, Sftp() ? "sftp" : "ftp");
+    curl_easy_setopt(curl, CURLOPT_USERNAME, login.user.c_str());
+    curl_easy_setopt(curl, CURLOPT_PASSWORD, login.password.c_str());
+    curl_easy_setopt(curl, CURLOPT_CONNECTTIMEOUT, kConnectSeconds);
+    curl_easy_setopt(curl, CURLOPT_SERVER_RESPONSE_TIMEOUT, kReplySeconds);
+    curl_easy_setopt(curl, CURLOPT_LOW_SPEED_LIMIT, 1L);
+    curl_easy_setopt(curl, CURLOPT_LOW_SPEED_TIME, kStalledSeconds);
+    curl_easy_setopt(curl, CURLOPT_WRITEFUNCTION, Discard);
+    if (Sftp()) {
+      PrepareSsh();
+    } else {
+      PrepareFtp();
+    }
+  }
+
+  void PrepareFtp() {
+    curl_easy_setopt(curl, CURLOPT_HEADERFUNCTION, KeepReply);
+    curl_easy_setopt(curl, CURLOPT_HEADERDATA, this);
+    curl_easy_setopt(curl, CURLOPT_FTP_FILEMETHOD, static_cast<long>(CURLFTPMETHOD_NOCWD));
+    if (target.protocol == FtpProtocol::Ftps) {
+      curl_easy_setopt(curl, CURLOPT_USE_SSL, static_cast<long>(CURLUSESSL_ALL));
+      const long verify = target.tlsInsecure ? 0L : 1L;
+      curl_easy_setopt(curl, CURLOPT_SSL_VERIFYPEER, verify);
+      curl_easy_setopt(curl, CURLOPT_SSL_VERIFYHOST, verify * 2);
+    } else {
+      // TLS when the server offers it: it keeps the password and the files from anyone
+      // who only listens. Whoever needs the server's identity checked names it ftps://.
+      curl_easy_setopt(curl, CURLOPT_USE_SSL, static_cast<long>(CURLUSESSL_TRY));
+      curl_easy_setopt(curl, CURLOPT_SSL_VERIFYPEER, 0L);
+      curl_easy_setopt(curl, CURLOPT_SSL_VERIFYHOST, 0L);
+    }
+  }
+
+  void PrepareSsh() {
+    long methods = CURLSSH_AUTH_PASSWORD | CURLSSH_AUTH_AGENT;
+    for (const char* name : {"id_ed25519", "id_ecdsa", "id_rsa"}) {
+      const std::string key = login.sshDir + "/" + name;
+      std::error_code error;
+      if (!std::filesystem::is_regular_file(key, error)) continue;
+      curl_easy_setopt(curl, CURLOPT_SSH_PRIVATE_KEYFILE, key.c_str());
+      // libssh2 works the public key out from the private one.
+      curl_easy_setopt(curl, CURLOPT_SSH_PUBLIC_KEYFILE, "");
+      methods |= CURLSSH_AUTH_PUBLICKEY;
+      break;
+    }
+    curl_easy_setopt(curl, CURLOPT_SSH_AUTH_TYPES, methods);
+    curl_easy_setopt(curl, CURLOPT_SSH_KNOWNHOSTS, (login.sshDir + "/known_hosts").c_str());
+    curl_easy_setopt(curl, CURLOPT_SSH_KEYFUNCTION, CheckHostKey);
+    curl_easy_setopt(curl, CURLOPT_SSH_KEYDATA, this);
+  }
+
+  std::string HostKeyProblem() const {
+    const std::string host =
+        target.port == 0 ? target.host : "[" + target.host + "]:" + std::to_string(target.port);
+    const std::string scan = "ssh-keyscan" + (target.port == 0 ? "" : " -p " + std::to_string(target.port)) +
+                             " " + target.host + " >> " + login.sshDir + "/known_hosts";
+    if (hostKeyMatch == CURLKHMATCH_MISMATCH)
+      return "the host key of " + host + " differs from the one in " + login.sshDir +
+             "/known_hosts: refused (the server changed its key, or another machine answers in its place)";
+    return "the host key of " + host +
+           " is not known: refused. To accept it, check its fingerprint with the "
+           "server's administrator and add it to " +
+           login.sshDir +
+           "/known_hosts, for example by logging in once "
+           "with ssh or with: " +
+           scan;
+  }
+
+  // Carries out the prepared request; empty, or what failed.
+  std::string Perform() {
+    hostKeyMatch = -1;
+    const CURLcode code = curl_easy_perform(curl);
+    curl_off_t moved = 0;
+    curl_easy_getinfo(curl, CURLINFO_SIZE_UPLOAD_T, &moved);
+    bytes = moved;
+    if (moved == 0) {
+      curl_easy_getinfo(curl, CURLINFO_SIZE_DOWNLOAD_T, &moved);
+      bytes = moved;
+    }
+    if (code == CURLE_OK) return {};
+    if (Sftp() && hostKeyMatch != -1 && hostKeyMatch != CURLKHMATCH_OK) return HostKeyProblem();
+    std::string problem = errors[0] != '\0' ? errors : curl_easy_strerror(code);
+    if (!lastReply.empty() && lastReply.size() > 3 && (lastReply[0] == '4' || lastReply[0] == '5'))
+      problem += " (" + lastReply + ")";
+    return problem;
+  }
+
+  // Runs commands on the server with no transfer.
+  std::string Quote(const CommandList& commands) {
+    Prepare("");
+    curl_easy_setopt(curl, CURLOPT_NOBODY, 1L);
+    curl_easy_setopt(curl, CURLOPT_QUOTE, commands.Get());
+    return Perform();
+  }
+
+  std::string List(const std::string& remoteDir, std::string& names) {
+    Prepare(remoteDir.empty() || remoteDir.back() == '/' ? remoteDir : remoteDir + "/");
+    curl_easy_setopt(curl, CURLOPT_DIRLISTONLY, 1L);
+    curl_easy_setopt(curl, CURLOPT_WRITEFUNCTION, Collect);
+    curl_easy_setopt(curl, CURLOPT_WRITEDATA, &names);
+    return Perform();
+  }
+
+  std::string MakeDir(const std::string& remote) {
+    CommandList commands;
+    commands.Add(Sftp() ? "mkdir " + SftpArgument(remote) : "MKD " + remote);
+    return Quote(commands);
+  }
+
+  // Renames the uploaded temporary file over the target. An SFTP server may refuse to
+  // rename over an existing file, and some FTP servers do too: then the old target goes
+  // first.
+  std::string Rename(const std::string& from, const std::string& to) {
+    CommandList commands;
+    if (Sftp()) {
+      commands.Add("*rm " + SftpArgument(to));
+      commands.Add("rename " + SftpArgument(from) + " " + SftpArgument(to));
+      return Quote(commands);
+    }
+    commands.Add("RNFR " + from);
+    commands.Add("RNTO " + to);
+    if (Quote(commands).empty()) return {};
+    CommandList again;
+    again.Add("*DELE " + to);
+    again.Add("RNFR " + from);
+    again.Add("RNTO " + to);
+    return Quote(again);
+  }
+
+  void Remove(const std::string& remote) {
+    CommandList commands;
+    commands.Add(Sftp() ? "*rm " + SftpArgument(remote) : "*DELE " + remote);
+    Quote(commands);
+  }
+};
+
+FtpSession::FtpSession(const FtpTarget& target, const FtpLogin& login) : impl_(std::make_unique<Impl>()) {
+  impl_->target = target;
+  impl_->login = login;
+  impl_->curl = curl_easy_init();
+}
+
+FtpSession::~FtpSession() {
+  if (impl_->curl != nullptr) curl_easy_cleanup(impl_->curl);
+  // The password leaves memory with the session.
+  std::fill(impl_->login.password.begin(), impl_->login.password.end(), '\0');
+}
+
+long long FtpSession::LastBytes() const { return impl_->bytes; }
+
+std::string FtpSession::Connect() {
+  if (impl_->curl == nullptr) return "cannot start libcurl";
+  impl_->Prepare("");
+  curl_easy_setopt(impl_->curl, CURLOPT_NOBODY, 1L);
+  return impl_->Perform();
+}
+
+std::string FtpSession::Mkdir(const std::string& remote) {
+  const std::string made = impl_->MakeDir(remote);
+  if (made.empty()) return {};
+  std::string names;
+  return impl_->List(remote, names).empty() ? std::string() : made;
+}
+
+std::string FtpSession::Put(const std::string& local, const std::string& remote, bool ascii) {
+  // Only a regular file is sent; opening never blocks on a FIFO or a device.
+  const int fd = OpenRegularFile(local);
+  if (fd < 0) return local + ": cannot be read as a regular file";
+  struct stat info {};
+  if (fstat(fd, &info) != 0) {
+    close(fd);
+    return local + ": " + std::strerror(errno);
+  }
+  std::FILE* file = fdopen(fd, "rb");
+  if (file == nullptr) {
+    close(fd);
+    return local + ": " + std::strerror(errno);
+  }
+  const std::string partial = DirOf(remote) + ".tessarin-" + NameOf(remote) + ".part";
+  impl_->Prepare(partial);
+  curl_easy_setopt(impl_->curl, CURLOPT_UPLOAD, 1L);
+  curl_easy_setopt(impl_->curl, CURLOPT_READDATA, file);
+  curl_easy_setopt(impl_->curl, CURLOPT_INFILESIZE_LARGE, static_cast<curl_off_t>(info.st_size));
+  if (!impl_->Sftp()) curl_easy_setopt(impl_->curl, CURLOPT_TRANSFERTEXT, ascii ? 1L : 0L);
+  std::string problem = impl_->Perform();
+  const long long sent = impl_->bytes;
+  std::fclose(file);
+  if (problem.empty()) problem = impl_->Rename(partial, remote);
+  if (!problem.empty()) impl_->Remove(partial);
+  impl_->bytes = sent;
+  return problem;
+}
+
+std::string FtpSession::Get(const std::string& remote, const std::string& local, bool ascii) {
+  AtomicFile file(local);
+  impl_->Prepare(remote);
+  curl_easy_setopt(impl_->curl, CURLOPT_WRITEFUNCTION, WriteInto);
+  curl_easy_setopt(impl_->curl, CURLOPT_WRITEDATA, &file);
+  if (!impl_->Sftp()) curl_easy_setopt(impl_->curl, CURLOPT_TRANSFERTEXT, ascii ? 1L : 0L);
+  const std::string problem = impl_->Perform();
+  if (!problem.empty()) return problem;
+  const int error = file.Commit();
+  return error == 0 ? std::string() : local + ": " + std::strerror(error);
+}
+
+std::string FtpSession::GetAll(const std::string& remoteDir, const std::string& localDir, bool ascii,
+                               std::vector<std::string>& fetched) {
+  std::string names;
+  std::string problem = impl_->List(remoteDir, names);
+  if (!problem.empty()) return problem;
+  std::size_t start = 0;
+  while (start < names.size()) {
+    std::size_t end = names.find('\n', start);
+    if (end == std::string::npos) end = names.size();
+    std::string name = NameOf(names.substr(start, end - start));
+    start = end + 1;
+    if (!name.empty() && name.back() == '\r') name.pop_back();
+    // A name from the server never leads out of the local directory.
+    if (name.empty() || name == "." || name == ".." || name.find('\\') != std::string::npos) continue;
+    const std::string local = localDir + "/" + name;
+    const std::string failed = Get((remoteDir.empty() ? "" : remoteDir + "/") + name, local, ascii);
+    if (failed.empty()) {
+      fetched.push_back(local);
+    } else if (problem.empty()) {
+      problem = name + ": " + failed;
+    }
+  }
+  return problem;
+}
+
+}  // namespace tessarin

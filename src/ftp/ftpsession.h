@@ -1,0 +1,51 @@
+#pragma once
+
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "ftp/ftptarget.h"
+
+namespace tessarin {
+
+// What a session needs besides the server: the login, and where the user's SSH files are.
+struct FtpLogin {
+  std::string user;
+  std::string password;  // held in memory only
+  std::string sshDir;    // the user's ~/.ssh, for SFTP keys and known hosts
+};
+
+// One connection to one server, over which every command of a script is carried out in
+// turn (libcurl keeps the connection open between them). Each operation gives an empty
+// text on success, else what failed, with the server's last reply where it gave one.
+class FtpSession {
+ public:
+  FtpSession(const FtpTarget& target, const FtpLogin& login);
+  ~FtpSession();
+  FtpSession(const FtpSession&) = delete;
+  FtpSession& operator=(const FtpSession&) = delete;
+
+  // Connects and logs in.
+  std::string Connect();
+  // Makes a remote directory; one that exists already is no failure.
+  std::string Mkdir(const std::string& remote);
+  // Uploads a local file to a temporary name beside the target and renames it over the
+  // target once complete, so the target is never served half uploaded. Text mode (ascii)
+  // lets an FTP server store the text with its own line ends.
+  std::string Put(const std::string& local, const std::string& remote, bool ascii);
+  // Downloads a remote file over a local one, which is replaced only once complete.
+  std::string Get(const std::string& remote, const std::string& local, bool ascii);
+  // Downloads every plain file of a remote directory into a local directory; `fetched`
+  // gets the local paths written.
+  std::string GetAll(const std::string& remoteDir, const std::string& localDir, bool ascii,
+                     std::vector<std::string>& fetched);
+
+  // How many bytes the last transfer moved.
+  long long LastBytes() const;
+
+ private:
+  struct Impl;
+  std::unique_ptr<Impl> impl_;
+};
+
+}  // namespace tessarin

@@ -1,0 +1,108 @@
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+
+#include "install/installcommands.h"
+#include "install/installsite.h"
+#include "install/sshserver.h"
+
+namespace tessarin {
+namespace {
+
+using testing_support::InstallTest;
+using testing_support::ListTree;
+using testing_support::ReadFile;
+using testing_support::SshServer;
+using testing_support::WriteFile;
+
+// Installation by SFTP end to end: the installer, our FTP program and a real sshd. The
+// test user's SSH files lie in a HOME of the test's own; the server's "remote" directory
+// is a folder of the test, reached by its absolute path.
+class SftpRealServer : public InstallTest {
+ protected:
+  void SetUp() override {
+    const std::string why = SshServer::Unavailable();
+    if (!why.empty()) GTEST_SKIP() << why;
+    const char* home = std::getenv("HOME");
+    savedHome_ = home ? home : "";
+    setenv("HOME", dir.Path("home").c_str(), 1);
+    std::filesystem::create_directories(dir.Path("server"));
+    server_ = std::make_unique<SshServer>(dir.Path("server"), SshDir());
+    ASSERT_EQ(server_->error(), "");
+    std::filesystem::create_directories(dir.Path("remote"));
+
+    SiteSettings& options = site.state.SiteOptions;
+    options.fFtp = true;
+    options.Machine = "sftp://127.0.0.1:" + std::to_string(server_->port());
+    options.Username = server_->user();
+    options.Password = "";
+    options.TargetDir = dir.Path("remote");
+    const char* bin = std::getenv("TESSARIN_BIN_DIR");
+    ASSERT_NE(bin, nullptr);
+    site.state.ProgramOptions.FtpProgram = std::string(bin) + "/tessarin-ftp";
+
+    AddDue("images", "images", "Folder");
+    AddDue("logo", "images\\logo.gif", "Image");
+    AddDue("index", "index.tpl", "Page");
+    site.Link("images", "logo");
+    WriteFile(dir.Path("src/images/logo.gif"), std::string("GIF89a\0\r\n\xff", 10));
+    WriteFile(dir.Path("src/index.htm"), "<h1>Home</h1>\r\n");
+  }
+
+  void TearDown() override {
+    setenv("HOME", savedHome_.c_str(), 1);
+    if (!server_) return;
+    EXPECT_EQ(ListTree(dir.Path("tmp")), "") << "a private script directory was left behind";
+  }
+
+  std::string SshDir() { return dir.Path("home/.ssh"); }
+
+  void ExpectRefused(const std::string& about) {
+    EXPECT_EQ(ListTree(dir.Path("remote")), "");
+    ASSERT_EQ(site.ui.MessageTexts().size(), 1u);
+    EXPECT_NE(site.ui.MessageTexts()[0].find(about), std::string::npos) << site.ui.MessageTexts()[0];
+    for (const std::string& ref : kAll) EXPECT_EQ(site.Obj(ref).Uploaded, NeverDate()) << ref;
+  }
+
+  const std::vector<std::string> kAll = {"images", "logo", "index"};
+  std::unique_ptr<SshServer> server_;
+  std::string savedHome_;
+};
+
+TEST_F(SftpRealServer, AKnownHostKeyLetsAFolderAndPagesGoUpByteForByte) {
+  WriteFile(SshDir() + "/known_hosts", server_->KnownHostsLine());
+  InstallObjectCmd(site.state, kAll);
+  EXPECT_TRUE(site.ui.Messages().empty()) << site.ui.MessageTexts()[0];
+  EXPECT_EQ(ListTree(dir.Path("remote")), "images/\nimages/logo.gif\nindex.htm\n");
+  EXPECT_EQ(ReadFile(dir.Path("remote/images/logo.gif")), ReadFile(dir.Path("src/images/logo.gif")));
+  EXPECT_EQ(ReadFile(dir.Path("remote/index.htm")), "<h1>Home</h1>\r\n");
+  for (const std::string& ref : kAll) EXPECT_EQ(site.Obj(ref).Uploaded, Now()) << ref;
+
+  // Again, over the files and the folder that are there now.
+  WriteFile(dir.Path("src/index.htm"), "<h1>New</h1>\r\n");
+  for (const std::string& ref : kAll) site.Obj(ref).Uploaded = NeverDate();
+  InstallObjectCmd(site.state, kAll);
+  EXPECT_TRUE(site.ui.Messages().empty()) << site.ui.MessageTexts()[0];
+  EXPECT_EQ(ListTree(dir.Path("remote")), "images/\nimages/logo.gif\nindex.htm\n");
+  EXPECT_EQ(ReadFile(dir.Path("remote/index.htm")), "<h1>New</h1>\r\n");
+}
+
+TEST_F(SftpRealServer, AnUnknownHostKeyIsRefusedWithHowToAcceptIt) {
+  InstallObjectCmd(site.state, kAll);
+  ExpectRefused("is not known: refused");
+  ExpectRefused("ssh-keyscan -p " + std::to_string(server_->port()) + " 127.0.0.1 >> " + SshDir() +
+                "/known_hosts");
+}
+
+TEST_F(SftpRealServer, AHostKeyThatChangedIsRefused) {
+  const std::string line = server_->KnownHostsLine();
+  const std::size_t keyAt = line.rfind(' ') + 1;
+  std::string other = line;
+  other[keyAt + 40] = other[keyAt + 40] == 'A' ? 'B' : 'A';
+  WriteFile(SshDir() + "/known_hosts", other);
+  InstallObjectCmd(site.state, kAll);
+  ExpectRefused("differs from the one in");
+}
+
+}  // namespace
+}  // namespace tessarin
