@@ -155,9 +155,9 @@ void frmWebTool::BuildMenus() {
   mnuHelpAbout = Item(mnuHelp, "mnuHelpAbout", "&About Tessarin");
 
   // Commands on objects that this window does not offer yet stay disabled.
-  for (QAction* unbuilt : {mnuFileNewPage, mnuFileNewInstance, mnuFileRemovePage, mnuObjectDetails,
-                           mnuEditPage, mnuEditPreview, mnuEditCopy, mnuEditPaste, mnuObjectChangeRef,
-                           mnuOptionsTypes, mnuToolsFind, mnuToolsSearchAndReplace}) {
+  for (QAction* unbuilt :
+       {mnuFileNewPage, mnuFileNewInstance, mnuFileRemovePage, mnuObjectDetails, mnuEditPage, mnuEditPreview,
+        mnuEditCopy, mnuEditPaste, mnuObjectChangeRef, mnuToolsFind, mnuToolsSearchAndReplace}) {
     unbuilt->setEnabled(false);
   }
 
@@ -169,6 +169,7 @@ void frmWebTool::BuildMenus() {
   connect(mnuFileExit, &QAction::triggered, this, &QWidget::close);
   connect(mnuViewShow1, &QAction::triggered, this, &frmWebTool::mnuViewShow_Click);
   connect(mnuOptionsSite, &QAction::triggered, this, &frmWebTool::mnuOptionsSite_Click);
+  connect(mnuOptionsTypes, &QAction::triggered, this, &frmWebTool::mnuOptionsTypes_Click);
   connect(mnuOptionsTessarin, &QAction::triggered, this, &frmWebTool::mnuOptionsTessarin_Click);
   connect(mnuHelpAbout, &QAction::triggered, this, &frmWebTool::mnuHelpAbout_Click);
   connect(mnuToolsGeneratePage, &QAction::triggered, this, &frmWebTool::mnuToolsGeneratePage_Click);
@@ -372,6 +373,23 @@ void frmWebTool::mnuToolsInstallObject_Click() {
 void frmWebTool::mnuToolsInstallAll_Click() {
   InstallAllCmd(state_);
   RefreshGrid();
+}
+
+// Opening the types editor, also again while it is open, reads the types file.
+void frmWebTool::mnuOptionsTypes_Click() {
+  if (!typesEditor_) {
+    typesEditor_ = new frmEditTypes(
+        state_,
+        [this] {
+          if (siteInitialised_) RefreshGrid();
+        },
+        this);
+    typesEditor_->setAttribute(Qt::WA_DeleteOnClose);
+  }
+  typesEditor_->ReadTypesFile();
+  typesEditor_->show();
+  typesEditor_->raise();
+  typesEditor_->activateWindow();
 }
 
 void frmWebTool::mnuOptionsTessarin_Click() {

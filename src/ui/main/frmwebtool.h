@@ -7,6 +7,7 @@
 
 #include "model/appstate.h"
 #include "ui/dialogs/frmeditproject.h"
+#include "ui/dialogs/frmedittypes.h"
 #include "ui/dialogs/frmhelpabout.h"
 #include "ui/dialogs/frmoptionstessarin.h"
 #include "ui/main/sitegridview.h"
@@ -49,6 +50,7 @@ class frmWebTool : public QMainWindow, public SiteWindow {
   // Menu commands.
   void mnuViewShow_Click();
   void mnuOptionsSite_Click();
+  void mnuOptionsTypes_Click();
   void mnuOptionsTessarin_Click();
   void mnuHelpAbout_Click();
   void mnuToolsGeneratePage_Click();
@@ -63,6 +65,7 @@ class frmWebTool : public QMainWindow, public SiteWindow {
   frmEditProject* SiteOptionsDialog() const { return siteOptions_; }
   frmHelpAbout* AboutBox() const { return about_; }
   frmOptionsTessarin* ProgramOptionsDialog() const { return programOptions_; }
+  frmEditTypes* TypesEditor() const { return typesEditor_; }
 
   SiteGridView* grdSite;
   QFrame* ToolBar;
@@ -105,6 +108,7 @@ class frmWebTool : public QMainWindow, public SiteWindow {
   QPointer<frmEditProject> siteOptions_;
   QPointer<frmHelpAbout> about_;
   QPointer<frmOptionsTessarin> programOptions_;
+  QPointer<frmEditTypes> typesEditor_;
 };
 
 }  // namespace tessarin
