@@ -13,6 +13,7 @@
 #include "model/siteops.h"
 #include "store/typesfile.h"
 #include "ui/dialogs/frmedittypes.h"
+#include "ui/dialogs/frmoptionstessarin.h"
 #include "ui/dialogs/frmtypeattribs.h"
 
 namespace tessarin {
@@ -273,6 +274,21 @@ TEST_F(TypesEditorTest, OpeningAgainReadsTheFileAndRefillsTheList) {
   EXPECT_EQ(window.TypesEditor(), editor);
   EXPECT_FALSE(GetType(site.state.TypeTable, "Unsaved").IsStored());
   EXPECT_EQ(ListedNames(), TableNames());
+}
+
+TEST_F(TypesEditorTest, TypesLoadedByTheProgramOptionsAreListedByTheOpenEditor) {
+  const std::string other = dir / "other.typ";
+  WriteFile(other,
+            "\"Only\",\"only\",\"none\",\"none\",\"\",\"\",#FALSE#,#FALSE#,#TRUE#,\"page.bmp\",0,\"\"\r\n");
+  window.mnuOptionsTessarin->trigger();
+  frmOptionsTessarin* options = window.ProgramOptionsDialog();
+  ASSERT_NE(options, nullptr);
+  options->txtTypesFile->setText(ToQ(other));
+  site.ui.QueueAnswer(MsgAnswer::No);
+  site.ui.QueueAnswer(MsgAnswer::Yes);
+  options->cmdOk->click();
+  EXPECT_EQ(ListedNames(), std::vector<std::string>{"Only"});
+  EXPECT_FALSE(window.grdSite->Grid()->HasPicture(RowOf("$HOME")));
 }
 
 // The attributes editor holds its type by name and table generation: whatever frees the

@@ -134,12 +134,12 @@ TEST(MainWindow, CommandsNotOfferedYetStayDisabledAndThePopupFollowsTheMenu) {
   MemoryPasswordStore passwords;
   frmWebTool window(site.state, passwords);
   window.SiteInit();
-  for (QAction* a :
-       {window.mnuFileNewPage, window.mnuFileRemovePage, window.mnuEditCopy, window.mnuEditPaste,
-        window.mnuObjectChangeRef, window.mnuObjectDetails, window.mnuEditPage, window.mnuEditPreview,
-        window.mnuToolsFind, window.mnuToolsSearchAndReplace, window.mnuOptionsTypes}) {
+  for (QAction* a : {window.mnuFileNewPage, window.mnuFileRemovePage, window.mnuEditCopy, window.mnuEditPaste,
+                     window.mnuObjectChangeRef, window.mnuObjectDetails, window.mnuEditPage,
+                     window.mnuEditPreview, window.mnuToolsFind, window.mnuToolsSearchAndReplace}) {
     EXPECT_FALSE(a->isEnabled()) << a->objectName().toStdString();
   }
+  EXPECT_TRUE(window.mnuOptionsTypes->isEnabled());
   EXPECT_FALSE(window.mnuPopupDelete->isEnabled());
   EXPECT_TRUE(window.mnuPopupGenerate->isEnabled());
   window.mnuToolsGeneratePage->setEnabled(false);

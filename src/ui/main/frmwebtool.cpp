@@ -379,11 +379,7 @@ void frmWebTool::mnuToolsInstallAll_Click() {
 void frmWebTool::mnuOptionsTypes_Click() {
   if (!typesEditor_) {
     typesEditor_ = new frmEditTypes(
-        state_,
-        [this] {
-          if (siteInitialised_) RefreshGrid();
-        },
-        this);
+        state_, [this] { TypesReloaded(); }, this);
     typesEditor_->setAttribute(Qt::WA_DeleteOnClose);
   }
   typesEditor_->ReadTypesFile();
@@ -393,7 +389,17 @@ void frmWebTool::mnuOptionsTypes_Click() {
 }
 
 void frmWebTool::mnuOptionsTessarin_Click() {
-  ShowOnce(programOptions_, [this] { return new frmOptionsTessarin(state_, this); });
+  ShowOnce(programOptions_, [this] {
+    auto* dialog = new frmOptionsTessarin(state_, this);
+    // It may have read another types file.
+    connect(dialog, &QDialog::finished, this, &frmWebTool::TypesReloaded);
+    return dialog;
+  });
+}
+
+void frmWebTool::TypesReloaded() {
+  if (siteInitialised_) RefreshGrid();
+  if (typesEditor_) typesEditor_->RefreshTypeTable();
 }
 
 void frmWebTool::mnuHelpAbout_Click() {

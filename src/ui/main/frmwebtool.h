@@ -99,6 +99,9 @@ class frmWebTool : public QMainWindow, public SiteWindow {
   void BuildToolbar();
   void BuildControls();
   void ShowSiteState(bool initialised);
+  // After a read of the types file: the grid shows the icons read, an open types editor
+  // lists the types read.
+  void TypesReloaded();
   void OpenSiteOptions(bool fEdit);
   void PlaceControls();
 
