@@ -1,6 +1,10 @@
 #include "platform/paths.h"
 
+#include <sys/stat.h>
+
 #include <algorithm>
+#include <climits>
+#include <cstdlib>
 
 namespace tessarin {
 
@@ -12,6 +16,13 @@ std::string ToNativePath(const std::string& stored) {
 
 std::string JoinNativePath(const std::string& dir, const std::string& relative) {
   return ToNativePath(dir) + "/" + ToNativePath(relative);
+}
+
+std::string ResolveLinks(const std::string& path) {
+  struct stat info {};
+  if (lstat(path.c_str(), &info) != 0 || !S_ISLNK(info.st_mode)) return path;
+  char resolved[PATH_MAX];
+  return realpath(path.c_str(), resolved) != nullptr ? std::string(resolved) : path;
 }
 
 }  // namespace tessarin

@@ -13,4 +13,7 @@ std::string ToNativePath(const std::string& stored);
 // ("dir" + "/" + "rel").
 std::string JoinNativePath(const std::string& dir, const std::string& relative);
 
+// The file a path finally names: a symbolic link's target, or the path itself.
+std::string ResolveLinks(const std::string& path);
+
 }  // namespace tessarin
