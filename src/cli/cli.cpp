@@ -112,8 +112,8 @@ std::string UsageLine(const CommandEntry& entry) {
 
 std::string HelpText(const CommandTable& commands) {
   std::ostringstream text;
-  text << "Usage: tessarin-cli [OPTION...] COMMAND SITEFILE [ARG...]\n"
-          "Works on a Tessarin site file without the window.\n\n"
+  text << "Usage: tessarin-cli [OPTION...] COMMAND [SITEFILE] [ARG...]\n"
+          "Works on a Tessarin site file, or on the file types, without the window.\n\n"
           "Commands:\n";
   for (const CommandEntry& entry : commands) {
     const Command& command = entry.command;
@@ -123,7 +123,8 @@ std::string HelpText(const CommandTable& commands) {
     for (const auto& [flag, help] : command.flags) text << "      " << flag << "  " << help << "\n";
   }
   text << "\nOptions:\n"
-          "  --types FILE     read the file types from FILE instead of the options file's types file\n"
+          "  --types FILE     read the file types from FILE instead of the options file's types file;\n"
+          "                   the type commands write their changes back to FILE\n"
           "  --options FILE   read the program options from FILE instead of tessarin.ini beside\n"
           "                   the program (the batch command never writes the options file)\n"
           "  --now \"YYYY-MM-DD hh:mm:ss\"\n"
@@ -149,7 +150,7 @@ int RunCommand(const CommandEntry& entry, Parsed& parsed, const Environment& env
   if (!options.optionsFile.empty()) state.OptionsFile = options.optionsFile;
   LoadOptions(state);
   if (!options.typesFile.empty()) state.ProgramOptions.TypesFile = options.typesFile;
-  LoadTypes(state);
+  const TypesLoad typesLoad = LoadTypes(state);
 
   SiteInit(state);
   const bool needsSite = entry.site == SiteFile::Needed;
@@ -169,7 +170,7 @@ int RunCommand(const CommandEntry& entry, Parsed& parsed, const Environment& env
   }
 
   Run run{state,         options, siteFile, {parsed.words.begin() + (needsSite ? 2 : 1), parsed.words.end()},
-          env.passwords, env.out, opened};
+          env.passwords, env.out, opened,   typesLoad};
   const int status = entry.command.run(run);
   std::fflush(env.out);
   if (status == kExitUsage) return kExitUsage;

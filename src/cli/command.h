@@ -9,6 +9,7 @@
 #include "model/appstate.h"
 #include "store/passwordstore.h"
 #include "store/sitefile.h"
+#include "store/typesfile.h"
 
 // A command of the batch command is one file, src/cli/cmd_NAME.cpp, that defines its run
 // function and its `Command` object, and one row in the table in commandtable.cpp. The
@@ -39,6 +40,7 @@ struct Run {
   PasswordStore& passwords;
   std::FILE* out;  // the command's results; messages go through state.ui
   OpenOutcome opened;
+  TypesLoad typesLoad;  // how the types file was read
 
   // Writes the site back to its file unless --no-save was given. A site that was only
   // partly read is never written back: the objects that could not be read would be lost.

@@ -17,13 +17,20 @@ extern const Command kMarkUpdated;
 extern const Command kPreview;
 extern const Command kReplace;
 extern const Command kResave;
+extern const Command kTypes;
+extern const Command kTypeAdd;
+extern const Command kTypeAttribs;
+extern const Command kTypeRemove;
+extern const Command kTypeUpdate;
 
 const CommandTable& Commands() {
   static const CommandTable table{
-      {kCheck, SiteFile::Needed},         {kEdit, SiteFile::Needed},        {kFind, SiteFile::Needed},
-      {kGenerate, SiteFile::Needed},      {kInstall, SiteFile::Needed},     {kList, SiteFile::Needed},
-      {kMarkGenerated, SiteFile::Needed}, {kMarkUpdated, SiteFile::Needed}, {kPreview, SiteFile::Needed},
-      {kReplace, SiteFile::Needed},       {kResave, SiteFile::Needed},
+      {kCheck, SiteFile::Needed},  {kEdit, SiteFile::Needed},  {kFind, SiteFile::Needed},
+      {kGenerate, SiteFile::Needed},  {kInstall, SiteFile::Needed},  {kList, SiteFile::Needed},
+      {kMarkGenerated, SiteFile::Needed},  {kMarkUpdated, SiteFile::Needed},  {kPreview, SiteFile::Needed},
+      {kReplace, SiteFile::Needed},  {kResave, SiteFile::Needed},  {kTypes, SiteFile::NotUsed},
+      {kTypeAdd, SiteFile::NotUsed},  {kTypeUpdate, SiteFile::NotUsed},  {kTypeRemove, SiteFile::NotUsed},
+      {kTypeAttribs, SiteFile::NotUsed},
   };
   return table;
 }

@@ -17,11 +17,18 @@ class TypeList {
   TypeObj& Item(int index) { return *types_.at(static_cast<std::size_t>(index) - 1); }
   const TypeObj& Item(int index) const { return *types_.at(static_cast<std::size_t>(index) - 1); }
   TypeObj& Append(TypeObj type = {});
-  void Clear() { types_.clear(); }
+  // Emptying the table (as every load of the types file does) starts a new generation:
+  // whoever held a type across it finds it gone, even when a type of that name came back.
+  void Clear() {
+    types_.clear();
+    ++generation_;
+  }
+  unsigned Generation() const { return generation_; }
 
  private:
   friend void RemoveType(TypeList& table, const std::string& name);
   std::vector<std::unique_ptr<TypeObj>> types_;
+  unsigned generation_ = 0;
 };
 
 // The first type with that Name, or a fresh type that belongs to no table.

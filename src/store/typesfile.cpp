@@ -75,14 +75,14 @@ void ReadObj(TypeObj& type, ItemReader& in) {
   }
 }
 
-void LoadTypes(AppState& state) {
+TypesLoad LoadTypes(AppState& state) {
   TypeList& table = state.TypeTable;
   const std::string& path = state.ProgramOptions.TypesFile;
   table.Clear();
   if (!Exists(path)) {
     state.ui.MessageBox("The type definition file is missing: " + path + ". No types have been loaded.",
                         MsgStyle::Exclamation);
-    return;
+    return TypesLoad::Missing;
   }
   try {
     std::string contents;
@@ -91,7 +91,7 @@ void LoadTypes(AppState& state) {
     while (!in.AtEnd()) {
       TypeObj& type = table.Append();
       ReadObj(type, in);
-      if (!LoadIcon(state, type)) return;
+      if (!LoadIcon(state, type)) return TypesLoad::Stopped;
     }
   } catch (const ReadError&) {
     table.Clear();
@@ -99,7 +99,9 @@ void LoadTypes(AppState& state) {
         "An error occured trying to load the type definitions from " + path +
             ". No Types have been loaded. To load the default types, re-install the file and re-start.",
         MsgStyle::Exclamation);
+    return TypesLoad::Damaged;
   }
+  return TypesLoad::Loaded;
 }
 
 std::string TypesText(const TypeList& table) {

@@ -49,7 +49,7 @@ class TypesFileTest : public ::testing::Test {
 
 TEST_F(TypesFileTest, LoadsRecordsInFileOrderAndSavesThemBackByteForByte) {
   dir.Write("types.typ", kPage + kGif + kNoName);
-  LoadTypes(site.state);
+  EXPECT_EQ(LoadTypes(site.state), TypesLoad::Loaded);
   EXPECT_TRUE(site.ui.Messages().empty());
   EXPECT_EQ(Names(), (std::vector<std::string>{"Page", "GIF", "ERROR"}));
   const TypeObj& page = site.state.TypeTable.Item(1);
@@ -90,7 +90,7 @@ TEST_F(TypesFileTest, DamagedFileLeavesTheTableEmpty) {
     site.ui.Clear();
     site.AddType("stale", "x");
     dir.Write("types.typ", contents);
-    LoadTypes(site.state);
+    EXPECT_EQ(LoadTypes(site.state), TypesLoad::Damaged);
     EXPECT_EQ(site.state.TypeTable.NoOfTypes(), 0);
     EXPECT_EQ(site.ui.MessageTexts(), std::vector<std::string>{LoadError()});
     EXPECT_EQ(site.ui.Messages()[0].style, MsgStyle::Exclamation);
@@ -99,16 +99,27 @@ TEST_F(TypesFileTest, DamagedFileLeavesTheTableEmpty) {
 
 TEST_F(TypesFileTest, MissingFileOrEmptyFileGivesAnEmptyTable) {
   site.AddType("stale", "x");
-  LoadTypes(site.state);
+  EXPECT_EQ(LoadTypes(site.state), TypesLoad::Missing);
   EXPECT_EQ(site.state.TypeTable.NoOfTypes(), 0);
   EXPECT_EQ(site.ui.MessageTexts(),
             std::vector<std::string>{"The type definition file is missing: " + dir.Path("types.typ") +
                                      ". No types have been loaded."});
   site.ui.Clear();
   dir.Write("types.typ", "");
-  LoadTypes(site.state);
+  EXPECT_EQ(LoadTypes(site.state), TypesLoad::Loaded);
   EXPECT_EQ(site.state.TypeTable.NoOfTypes(), 0);
   EXPECT_TRUE(site.ui.Messages().empty());
+}
+
+TEST_F(TypesFileTest, EveryLoadStartsANewGenerationOfTheTable) {
+  unsigned generation = site.state.TypeTable.Generation();
+  for (const std::string& contents : {std::string(), kPage, std::string("damaged")}) {
+    SCOPED_TRACE(contents);
+    if (!contents.empty()) dir.Write("types.typ", contents);
+    LoadTypes(site.state);
+    EXPECT_GT(site.state.TypeTable.Generation(), generation);
+    generation = site.state.TypeTable.Generation();
+  }
 }
 
 TEST_F(TypesFileTest, IconThatIsNoPictureFallsBackToDefaultAndIsSavedSo) {
@@ -134,7 +145,7 @@ TEST_F(TypesFileTest, MissingDefaultIconStopsTheLoad) {
   dir.Write(
       "types.typ",
       kGif + "\"X\",\"x\",\"\",\"\",\"\",\"\",#FALSE#,#FALSE#,#FALSE#,\"absent.bmp\",0,\"\"\r\n" + kPage);
-  LoadTypes(site.state);
+  EXPECT_EQ(LoadTypes(site.state), TypesLoad::Stopped);
   EXPECT_EQ(site.ui.MessageTexts(),
             (std::vector<std::string>{"Could not load image " + dir.Path("absent.bmp"),
                                       "Could not load image " + dir.Path("default.bmp")}));

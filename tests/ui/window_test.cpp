@@ -135,11 +135,12 @@ TEST(MainWindow, CommandsNotOfferedYetStayDisabledAndThePopupFollowsTheMenu) {
   frmWebTool window(site.state, passwords);
   window.SiteInit();
   for (QAction* a : {window.mnuFileNewPage, window.mnuFileRemovePage, window.mnuEditCopy, window.mnuEditPaste,
-                     window.mnuObjectChangeRef, window.mnuObjectDetails, window.mnuOptionsTypes}) {
+                     window.mnuObjectChangeRef, window.mnuObjectDetails}) {
     EXPECT_FALSE(a->isEnabled()) << a->objectName().toStdString();
   }
   for (QAction* a : {window.mnuEditPage, window.mnuEditPreview, window.mnuToolsFind,
-                     window.mnuToolsSearchAndReplace, window.mnuPopupEdit, window.mnuPopupPreview}) {
+                     window.mnuToolsSearchAndReplace, window.mnuPopupEdit, window.mnuPopupPreview,
+                     window.mnuOptionsTypes}) {
     EXPECT_TRUE(a->isEnabled()) << a->objectName().toStdString();
   }
   EXPECT_FALSE(window.mnuPopupDelete->isEnabled());

@@ -4,6 +4,7 @@
 #include <string>
 
 #include "model/appstate.h"
+#include "model/refusal.h"
 #include "services/uiservices.h"
 
 namespace tessarin {
@@ -21,11 +22,6 @@ struct SiteOptionsInput {
   std::string Machine;
   std::string Username;
   std::string Password;
-};
-
-struct Refusal {
-  std::string text;
-  MsgStyle style = MsgStyle::Plain;
 };
 
 // A directory box on losing the focus: one trailing "/" or "\" is dropped. A Linux path

@@ -1,6 +1,28 @@
 #include "ui/dialogs/textbox.h"
 
+#include <QEvent>
+
 namespace tessarin {
+namespace {
+
+class QuotesOnLeaving : public QObject {
+ public:
+  explicit QuotesOnLeaving(QPlainTextEdit* box) : QObject(box), box_(box) {}
+
+ protected:
+  bool eventFilter(QObject* watched, QEvent* event) override {
+    if (event->type() == QEvent::FocusOut) {
+      const QString text = box_->toPlainText();
+      if (text.contains('"')) box_->setPlainText(QString(text).replace('"', '\''));
+    }
+    return QObject::eventFilter(watched, event);
+  }
+
+ private:
+  QPlainTextEdit* box_;
+};
+
+}  // namespace
 
 QLineEdit* MakeTextBox(QWidget* parent, const char* name, std::function<QString(const QString&)> normalise) {
   auto* box = new QLineEdit(parent);
@@ -10,6 +32,16 @@ QLineEdit* MakeTextBox(QWidget* parent, const char* name, std::function<QString(
     if (normalise) text = normalise(text);
     if (text != box->text()) box->setText(text);
   });
+  return box;
+}
+
+QPlainTextEdit* MakeTextArea(QWidget* parent, const char* name) {
+  auto* box = new QPlainTextEdit(parent);
+  box->setObjectName(name);
+  box->setLineWrapMode(QPlainTextEdit::NoWrap);
+  box->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
+  box->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
+  box->installEventFilter(new QuotesOnLeaving(box));
   return box;
 }
 

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QLineEdit>
+#include <QPlainTextEdit>
 #include <functional>
 
 namespace tessarin {
@@ -9,5 +10,9 @@ namespace tessarin {
 // apostrophe when the box loses the focus; then `normalise`, when given, rewrites the text.
 QLineEdit* MakeTextBox(QWidget* parent, const char* name,
                        std::function<QString(const QString&)> normalise = {});
+
+// A multi-line text box with both scroll bars whose double quotes become apostrophes when
+// it loses the focus.
+QPlainTextEdit* MakeTextArea(QWidget* parent, const char* name);
 
 }  // namespace tessarin

@@ -156,8 +156,8 @@ void frmWebTool::BuildMenus() {
   mnuHelpAbout = Item(mnuHelp, "mnuHelpAbout", "&About Tessarin");
 
   // Commands on objects that this window does not offer yet stay disabled.
-  for (QAction* unbuilt : {mnuFileNewPage, mnuFileNewInstance, mnuFileRemovePage, mnuObjectDetails,
-                           mnuEditCopy, mnuEditPaste, mnuObjectChangeRef, mnuOptionsTypes}) {
+  for (QAction* unbuilt : {mnuFileNewPage, mnuFileNewInstance, mnuFileRemovePage, mnuObjectDetails, mnuEditCopy,
+                           mnuEditPaste, mnuObjectChangeRef}) {
     unbuilt->setEnabled(false);
   }
 
@@ -169,6 +169,7 @@ void frmWebTool::BuildMenus() {
   connect(mnuFileExit, &QAction::triggered, this, &QWidget::close);
   connect(mnuViewShow1, &QAction::triggered, this, &frmWebTool::mnuViewShow_Click);
   connect(mnuOptionsSite, &QAction::triggered, this, &frmWebTool::mnuOptionsSite_Click);
+  connect(mnuOptionsTypes, &QAction::triggered, this, &frmWebTool::mnuOptionsTypes_Click);
   connect(mnuOptionsTessarin, &QAction::triggered, this, &frmWebTool::mnuOptionsTessarin_Click);
   connect(mnuHelpAbout, &QAction::triggered, this, &frmWebTool::mnuHelpAbout_Click);
   connect(mnuToolsGeneratePage, &QAction::triggered, this, &frmWebTool::mnuToolsGeneratePage_Click);
@@ -398,8 +399,31 @@ void frmWebTool::mnuToolsSearchAndReplace_Click() {
   ShowOnce(find_, [this] { return new frmFind(state_, *this, this); });
 }
 
+// Opening the types editor, also again while it is open, reads the types file.
+void frmWebTool::mnuOptionsTypes_Click() {
+  if (!typesEditor_) {
+    typesEditor_ = new frmEditTypes(
+        state_, [this] { TypesReloaded(); }, this);
+    typesEditor_->setAttribute(Qt::WA_DeleteOnClose);
+  }
+  typesEditor_->ReadTypesFile();
+  typesEditor_->show();
+  typesEditor_->raise();
+  typesEditor_->activateWindow();
+}
+
 void frmWebTool::mnuOptionsTessarin_Click() {
-  ShowOnce(programOptions_, [this] { return new frmOptionsTessarin(state_, this); });
+  ShowOnce(programOptions_, [this] {
+    auto* dialog = new frmOptionsTessarin(state_, this);
+    // It may have read another types file.
+    connect(dialog, &QDialog::finished, this, &frmWebTool::TypesReloaded);
+    return dialog;
+  });
+}
+
+void frmWebTool::TypesReloaded() {
+  if (siteInitialised_) RefreshGrid();
+  if (typesEditor_) typesEditor_->RefreshTypeTable();
 }
 
 void frmWebTool::mnuHelpAbout_Click() {

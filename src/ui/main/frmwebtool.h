@@ -8,6 +8,7 @@
 #include "model/appstate.h"
 #include "platform/programstarter.h"
 #include "ui/dialogs/frmeditproject.h"
+#include "ui/dialogs/frmedittypes.h"
 #include "ui/dialogs/frmhelpabout.h"
 #include "ui/dialogs/frmoptionstessarin.h"
 #include "ui/main/frmfind.h"
@@ -54,6 +55,7 @@ class frmWebTool : public QMainWindow, public SiteWindow {
   // Menu commands.
   void mnuViewShow_Click();
   void mnuOptionsSite_Click();
+  void mnuOptionsTypes_Click();
   void mnuOptionsTessarin_Click();
   void mnuHelpAbout_Click();
   void mnuToolsGeneratePage_Click();
@@ -73,6 +75,7 @@ class frmWebTool : public QMainWindow, public SiteWindow {
   frmHelpAbout* AboutBox() const { return about_; }
   frmOptionsTessarin* ProgramOptionsDialog() const { return programOptions_; }
   frmFind* FindDialog() const { return find_; }
+  frmEditTypes* TypesEditor() const { return typesEditor_; }
 
   SiteGridView* grdSite;
   QFrame* ToolBar;
@@ -106,6 +109,9 @@ class frmWebTool : public QMainWindow, public SiteWindow {
   void BuildToolbar();
   void BuildControls();
   void ShowSiteState(bool initialised);
+  // After a read of the types file: the grid shows the icons read, an open types editor
+  // lists the types read.
+  void TypesReloaded();
   void OpenSiteOptions(bool fEdit);
   void PlaceControls();
 
@@ -118,6 +124,7 @@ class frmWebTool : public QMainWindow, public SiteWindow {
   QPointer<frmFind> find_;
   DetachedStarter detachedStarter_;
   ProgramStarter* starter_ = &detachedStarter_;
+  QPointer<frmEditTypes> typesEditor_;
 };
 
 }  // namespace tessarin
