@@ -6,11 +6,11 @@
 #include "generate/duewalk.h"
 #include "generate/generateobj.h"
 #include "generate/tokenengine.h"
-#include "install/filecopy.h"
 #include "install/ftpwords.h"
 #include "install/installpaths.h"
 #include "model/siteops.h"
 #include "model/typetable.h"
+#include "platform/filecopy.h"
 #include "platform/paths.h"
 #include "platform/process.h"
 
