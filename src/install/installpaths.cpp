@@ -3,7 +3,6 @@
 #include "model/textutil.h"
 #include "model/typeobj.h"
 #include "model/webobj.h"
-#include "platform/paths.h"
 
 namespace tessarin {
 
@@ -12,19 +11,6 @@ std::string InstalledName(const WebObj& obj, const TypeObj& type) {
   std::string extension = type.Extension;
   if (!extension.empty() && extension.front() == '.') extension.erase(0, 1);
   return ReplacePattern(obj.Filename, extension, type.GenerateExt);
-}
-
-bool StaysInside(const std::string& name) {
-  const std::string native = ToNativePath(name);
-  if (!native.empty() && native.front() == '/') return false;
-  std::size_t start = 0;
-  while (start <= native.size()) {
-    std::size_t end = native.find('/', start);
-    if (end == std::string::npos) end = native.size();
-    if (native.compare(start, end - start, "..") == 0) return false;
-    start = end + 1;
-  }
-  return true;
 }
 
 }  // namespace tessarin

@@ -14,4 +14,17 @@ std::string JoinNativePath(const std::string& dir, const std::string& relative) 
   return ToNativePath(dir) + "/" + ToNativePath(relative);
 }
 
+bool StaysInside(const std::string& name) {
+  const std::string native = ToNativePath(name);
+  if (!native.empty() && native.front() == '/') return false;
+  std::size_t start = 0;
+  while (start <= native.size()) {
+    std::size_t end = native.find('/', start);
+    if (end == std::string::npos) end = native.size();
+    if (native.compare(start, end - start, "..") == 0) return false;
+    start = end + 1;
+  }
+  return true;
+}
+
 }  // namespace tessarin

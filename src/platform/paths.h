@@ -13,4 +13,8 @@ std::string ToNativePath(const std::string& stored);
 // ("dir" + "/" + "rel").
 std::string JoinNativePath(const std::string& dir, const std::string& relative);
 
+// True when a relative name joined to a directory stays inside it: the name is not
+// absolute and has no ".." part. Backslashes count as separators.
+bool StaysInside(const std::string& name);
+
 }  // namespace tessarin
