@@ -134,12 +134,14 @@ TEST(MainWindow, CommandsNotOfferedYetStayDisabledAndThePopupFollowsTheMenu) {
   MemoryPasswordStore passwords;
   frmWebTool window(site.state, passwords);
   window.SiteInit();
-  for (QAction* a :
-       {window.mnuFileNewPage, window.mnuFileRemovePage, window.mnuEditCopy, window.mnuEditPaste,
-        window.mnuObjectChangeRef, window.mnuObjectDetails, window.mnuEditPage, window.mnuEditPreview,
-        window.mnuToolsFind, window.mnuToolsSearchAndReplace, window.mnuOptionsTypes}) {
+  for (QAction* a : {window.mnuFileRemovePage, window.mnuEditCopy, window.mnuEditPaste,
+                     window.mnuObjectChangeRef, window.mnuEditPage, window.mnuEditPreview,
+                     window.mnuToolsFind, window.mnuToolsSearchAndReplace, window.mnuOptionsTypes}) {
     EXPECT_FALSE(a->isEnabled()) << a->objectName().toStdString();
   }
+  EXPECT_TRUE(window.mnuFileNewPage->isEnabled());
+  EXPECT_TRUE(window.mnuObjectDetails->isEnabled());
+  EXPECT_TRUE(window.mnuPopupDetails->isEnabled());
   EXPECT_FALSE(window.mnuPopupDelete->isEnabled());
   EXPECT_TRUE(window.mnuPopupGenerate->isEnabled());
   window.mnuToolsGeneratePage->setEnabled(false);
@@ -152,6 +154,29 @@ TEST(MainWindow, CommandsNotOfferedYetStayDisabledAndThePopupFollowsTheMenu) {
   window.mnuPopupInstall->trigger();
   EXPECT_EQ(generate.count(), 1);
   EXPECT_EQ(install.count(), 1);
+}
+
+TEST(MainWindow, EveryToolbarButtonFollowsItsMenuItemsEnabledState) {
+  TestSite site;
+  MemoryPasswordStore passwords;
+  frmWebTool window(site.state, passwords);
+  window.SiteInit();
+  const std::pair<PictureButton*, QAction*> buttons[] = {
+      {window.imgTbNew, window.mnuFileNewPage},       {window.imgTbCut, window.mnuFileRemovePage},
+      {window.imgTbCopy, window.mnuEditCopy},         {window.imgTbPaste, window.mnuEditPaste},
+      {window.imgTbGen, window.mnuToolsGeneratePage}, {window.imgTbInstall, window.mnuToolsInstallObject},
+  };
+  for (const auto& [button, item] : buttons) {
+    SCOPED_TRACE(button->objectName().toStdString());
+    EXPECT_EQ(button->isEnabled(), item->isEnabled());
+    const bool was = item->isEnabled();
+    item->setEnabled(!was);
+    EXPECT_EQ(button->isEnabled(), !was);
+    item->setEnabled(was);
+    EXPECT_EQ(button->isEnabled(), was);
+  }
+  EXPECT_TRUE(window.imgTbNew->isEnabled());
+  EXPECT_FALSE(window.imgTbCut->isEnabled());
 }
 
 TEST(MainWindow, ToolbarButtonsShowTheirDownPictureAndRunTheirCommandOnRelease) {

@@ -9,6 +9,7 @@
 #include "ui/dialogs/frmeditproject.h"
 #include "ui/dialogs/frmhelpabout.h"
 #include "ui/dialogs/frmoptionstessarin.h"
+#include "ui/dialogs/frmproperties.h"
 #include "ui/main/sitegridview.h"
 #include "ui/main/sitelifecycle.h"
 
@@ -47,6 +48,8 @@ class frmWebTool : public QMainWindow, public SiteWindow {
   std::vector<std::string> SelectedRefs() const;
 
   // Menu commands.
+  void mnuFileNewPage_Click();
+  void mnuObjectDetails_Click();
   void mnuViewShow_Click();
   void mnuOptionsSite_Click();
   void mnuOptionsTessarin_Click();
@@ -63,6 +66,8 @@ class frmWebTool : public QMainWindow, public SiteWindow {
   frmEditProject* SiteOptionsDialog() const { return siteOptions_; }
   frmHelpAbout* AboutBox() const { return about_; }
   frmOptionsTessarin* ProgramOptionsDialog() const { return programOptions_; }
+  // The properties dialogs shown now, oldest first.
+  std::vector<frmProperties*> PropertiesDialogs() const;
 
   SiteGridView* grdSite;
   QFrame* ToolBar;
@@ -98,6 +103,8 @@ class frmWebTool : public QMainWindow, public SiteWindow {
   void ShowSiteState(bool initialised);
   void OpenSiteOptions(bool fEdit);
   void PlaceControls();
+  frmProperties* NewPropertiesDialog();
+  void ShowPropertiesDialog(frmProperties* dialog, int k);
 
   AppState& state_;
   SiteLifeCycle lifeCycle_;
@@ -105,6 +112,7 @@ class frmWebTool : public QMainWindow, public SiteWindow {
   QPointer<frmEditProject> siteOptions_;
   QPointer<frmHelpAbout> about_;
   QPointer<frmOptionsTessarin> programOptions_;
+  std::vector<QPointer<frmProperties>> propertiesDialogs_;
 };
 
 }  // namespace tessarin
