@@ -5,6 +5,7 @@
 #include <sstream>
 
 #include "cli/command.h"
+#include "cli/sitelock.h"
 #include "platform/clock.h"
 #include "services/consoleservices.h"
 #include "store/itemreader.h"
@@ -28,9 +29,9 @@ struct Parsed {
   std::vector<std::string> unclaimed;  // dash words left for the command's own flags
 };
 
-const Command* FindCommand(const std::string& name) {
-  for (const Command& command : Commands()) {
-    if (command.name == name) return &command;
+const CommandEntry* FindCommand(const CommandTable& commands, const std::string& name) {
+  for (const CommandEntry& entry : commands) {
+    if (entry.command.name == name) return &entry;
   }
   return nullptr;
 }
@@ -97,17 +98,20 @@ std::unique_ptr<Clock> MakeClock(const Options& options, const char* sourceDateE
   return std::make_unique<SystemClock>();
 }
 
-std::string UsageLine(const Command& command) {
-  return command.name + " SITEFILE" + (command.arguments.empty() ? "" : " " + command.arguments);
+std::string UsageLine(const CommandEntry& entry) {
+  const Command& command = entry.command;
+  return command.name + (entry.site == SiteFile::Needed ? " SITEFILE" : "") +
+         (command.arguments.empty() ? "" : " " + command.arguments);
 }
 
-std::string HelpText() {
+std::string HelpText(const CommandTable& commands) {
   std::ostringstream text;
   text << "Usage: tessarin-cli [OPTION...] COMMAND SITEFILE [ARG...]\n"
           "Works on a Tessarin site file without the window.\n\n"
           "Commands:\n";
-  for (const Command& command : Commands()) {
-    text << "  " << UsageLine(command) << "\n";
+  for (const CommandEntry& entry : commands) {
+    const Command& command = entry.command;
+    text << "  " << UsageLine(entry) << "\n";
     std::istringstream lines(command.help);
     for (std::string line; std::getline(lines, line);) text << "      " << line << "\n";
     for (const auto& [flag, help] : command.flags) text << "      " << flag << "  " << help << "\n";
@@ -129,7 +133,7 @@ std::string HelpText() {
   return text.str();
 }
 
-int RunCommand(const Command& command, Parsed& parsed, const Environment& env) {
+int RunCommand(const CommandEntry& entry, Parsed& parsed, const Environment& env) {
   const Options& options = parsed.options;
   const std::unique_ptr<Clock> clock = MakeClock(options, env.sourceDateEpoch);
   ConsoleServices ui(env.err, options.quiet ? nullptr : env.out);
@@ -141,14 +145,24 @@ int RunCommand(const Command& command, Parsed& parsed, const Environment& env) {
   if (!options.typesFile.empty()) state.ProgramOptions.TypesFile = options.typesFile;
   LoadTypes(state);
 
-  const std::string& siteFile = parsed.words[1];
   SiteInit(state);
-  const OpenOutcome opened = OpenFile(state, siteFile, env.passwords);
-  if (opened == OpenOutcome::Refused || opened == OpenOutcome::Unreadable) return kExitUsage;
+  const bool needsSite = entry.site == SiteFile::Needed;
+  const std::string siteFile = needsSite ? parsed.words[1] : "";
+  OpenOutcome opened = OpenOutcome::Loaded;
+  std::optional<SiteLock> lock;  // held until the run ends
+  if (needsSite) {
+    lock.emplace(siteFile, env.siteLockWait);
+    if (!lock->MayRun()) {
+      ui.MessageBox(lock->Refusal(), MsgStyle::Exclamation);
+      return kExitUsage;
+    }
+    opened = OpenFile(state, siteFile, env.passwords);
+    if (opened == OpenOutcome::Refused || opened == OpenOutcome::Unreadable) return kExitUsage;
+  }
 
-  Run run{state,         options, siteFile, {parsed.words.begin() + 2, parsed.words.end()},
+  Run run{state,         options, siteFile, {parsed.words.begin() + (needsSite ? 2 : 1), parsed.words.end()},
           env.passwords, env.out, opened};
-  const int status = command.run(run);
+  const int status = entry.command.run(run);
   std::fflush(env.out);
   if (status == kExitUsage) return kExitUsage;
   return status != 0 || ui.MessagesShown() > 0 ? kExitMessages : kExitClean;
@@ -157,22 +171,28 @@ int RunCommand(const Command& command, Parsed& parsed, const Environment& env) {
 }  // namespace
 
 int RunCli(const std::vector<std::string>& args, const Environment& env) {
+  return RunCli(args, env, Commands());
+}
+
+int RunCli(const std::vector<std::string>& args, const Environment& env, const CommandTable& commands) {
   try {
     Parsed parsed = Parse(args);
     if (parsed.help) {
-      std::fputs(HelpText().c_str(), env.out);
+      std::fputs(HelpText(commands).c_str(), env.out);
       return kExitClean;
     }
     if (parsed.words.empty()) throw UsageError("no command given");
-    const Command* command = FindCommand(parsed.words[0]);
-    if (command == nullptr) throw UsageError("unknown command " + parsed.words[0]);
-    ClaimFlags(*command, parsed);
-    if (parsed.words.size() < 2) throw UsageError(command->name + " needs a site file");
-    const int extra = static_cast<int>(parsed.words.size()) - 2;
-    if (extra < command->minArgs || (command->maxArgs >= 0 && extra > command->maxArgs)) {
-      throw UsageError("usage: tessarin-cli " + UsageLine(*command));
+    const CommandEntry* entry = FindCommand(commands, parsed.words[0]);
+    if (entry == nullptr) throw UsageError("unknown command " + parsed.words[0]);
+    const Command& command = entry->command;
+    ClaimFlags(command, parsed);
+    const bool needsSite = entry->site == SiteFile::Needed;
+    if (needsSite && parsed.words.size() < 2) throw UsageError(command.name + " needs a site file");
+    const int extra = static_cast<int>(parsed.words.size()) - (needsSite ? 2 : 1);
+    if (extra < command.minArgs || (command.maxArgs >= 0 && extra > command.maxArgs)) {
+      throw UsageError("usage: tessarin-cli " + UsageLine(*entry));
     }
-    return RunCommand(*command, parsed, env);
+    return RunCommand(*entry, parsed, env);
   } catch (const UsageError& error) {
     std::fprintf(env.err, "tessarin-cli: %s\nTry 'tessarin-cli --help' for more.\n", error.what());
     return kExitUsage;

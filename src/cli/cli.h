@@ -1,9 +1,11 @@
 #pragma once
 
+#include <chrono>
 #include <cstdio>
 #include <string>
 #include <vector>
 
+#include "cli/command.h"
 #include "store/passwordstore.h"
 
 namespace tessarin::cli {
@@ -15,6 +17,8 @@ struct Environment {
   std::FILE* out = stdout;
   std::FILE* err = stderr;
   const char* sourceDateEpoch = nullptr;  // SOURCE_DATE_EPOCH, when set
+  // How long a run waits for another run on the same site to end before it gives up.
+  std::chrono::milliseconds siteLockWait{5000};
 };
 
 inline constexpr int kExitClean = 0;     // no message was shown
@@ -23,5 +27,8 @@ inline constexpr int kExitUsage = 2;     // a usage error, or a site file that c
 
 // Runs `tessarin-cli` with its arguments (without the program name); returns the exit status.
 int RunCli(const std::vector<std::string>& args, const Environment& env);
+
+// The same over another command table (tests run their own commands through it).
+int RunCli(const std::vector<std::string>& args, const Environment& env, const CommandTable& commands);
 
 }  // namespace tessarin::cli

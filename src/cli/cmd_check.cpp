@@ -126,7 +126,9 @@ class Checker {
 
 int RunCheck(Run& run) { return Checker(run).Check(); }
 
-const CommandRegistration kCheck({
+}  // namespace
+
+extern const Command kCheck{
     "check",
     "",
     "problems without changing anything: links that name no object, parent/child links\n"
@@ -136,7 +138,6 @@ const CommandRegistration kCheck({
     0,
     {},
     RunCheck,
-});
+};
 
-}  // namespace
 }  // namespace tessarin::cli

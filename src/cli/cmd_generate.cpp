@@ -27,7 +27,9 @@ int RunGenerate(Run& run) {
   return 0;
 }
 
-const CommandRegistration kGenerate({
+}  // namespace
+
+extern const Command kGenerate{
     "generate",
     "[REF...]",
     "generate the named objects in the order given (each after its children when the options\n"
@@ -36,7 +38,6 @@ const CommandRegistration kGenerate({
     -1,
     {{"--dry-run", "print the reference name of every object that would be generated; change nothing"}},
     RunGenerate,
-});
+};
 
-}  // namespace
 }  // namespace tessarin::cli

@@ -37,7 +37,9 @@ int RunInstall(Run& run) {
   return 0;
 }
 
-const CommandRegistration kInstall({
+}  // namespace
+
+extern const Command kInstall{
     "install",
     "[REF...]",
     "install by copying into the target directory, or by FTP when the site says so: the named\n"
@@ -48,7 +50,6 @@ const CommandRegistration kInstall({
     -1,
     {{"--dry-run", "print each object that would be installed and its target path; change nothing"}},
     RunInstall,
-});
+};
 
-}  // namespace
 }  // namespace tessarin::cli

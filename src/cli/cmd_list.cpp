@@ -68,7 +68,9 @@ int RunList(Run& run) {
   return 0;
 }
 
-const CommandRegistration kList({
+}  // namespace
+
+extern const Command kList{
     "list",
     "",
     "the site as the grid draws it with every object expanded, one row per line,\n"
@@ -77,7 +79,6 @@ const CommandRegistration kList({
     0,
     {},
     RunList,
-});
+};
 
-}  // namespace
 }  // namespace tessarin::cli

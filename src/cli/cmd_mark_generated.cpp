@@ -14,7 +14,9 @@ int RunMarkGenerated(Run& run) {
   return 0;
 }
 
-const CommandRegistration kMarkGenerated({
+}  // namespace
+
+extern const Command kMarkGenerated{
     "mark-generated",
     "REF...",
     "set the generated date of the named objects to now without writing any file, so that\n"
@@ -23,7 +25,6 @@ const CommandRegistration kMarkGenerated({
     -1,
     {},
     RunMarkGenerated,
-});
+};
 
-}  // namespace
 }  // namespace tessarin::cli

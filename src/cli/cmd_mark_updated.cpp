@@ -14,7 +14,9 @@ int RunMarkUpdated(Run& run) {
   return 0;
 }
 
-const CommandRegistration kMarkUpdated({
+}  // namespace
+
+extern const Command kMarkUpdated{
     "mark-updated",
     "REF...",
     "set the updated date of the named objects to now, so that they and the pages that show\n"
@@ -23,7 +25,6 @@ const CommandRegistration kMarkUpdated({
     -1,
     {},
     RunMarkUpdated,
-});
+};
 
-}  // namespace
 }  // namespace tessarin::cli

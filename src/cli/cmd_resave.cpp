@@ -10,15 +10,12 @@ int RunResave(Run& run) {
   return 0;
 }
 
-const CommandRegistration kResave({
-    "resave",
-    "",
-    "read the site file and write it back in the current layout (upgrades version 1.0 files)",
-    0,
-    0,
-    {},
-    RunResave,
-});
-
 }  // namespace
+
+extern const Command kResave{
+    "resave",  "", "read the site file and write it back in the current layout (upgrades version 1.0 files)",
+    0,         0,  {},
+    RunResave,
+};
+
 }  // namespace tessarin::cli

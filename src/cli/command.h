@@ -11,9 +11,9 @@
 #include "store/sitefile.h"
 
 // A command of the batch command is one file, src/cli/cmd_NAME.cpp, that defines its run
-// function and registers it with a static CommandRegistration; the build picks the file up.
-// The shared steps are here: the options, the loaded program and site (Run), writing the
-// site back (Run::WriteBack) and, in cli.cpp, the exit status.
+// function and its `Command` object, and one row in the table in commandtable.cpp. The
+// shared steps are here: the options, the loaded program and site (Run), writing the site
+// back (Run::WriteBack) and, in cli.cpp, the exit status.
 
 namespace tessarin::cli {
 
@@ -29,12 +29,13 @@ struct Options {
   bool Flag(const std::string& name) const { return flags.count(name) > 0; }
 };
 
-// What a command works on: the loaded program state and the opened site.
+// What a command works on: the loaded program state and, for a command that works on a
+// site file, the opened site.
 struct Run {
   AppState& state;
   const Options& options;
-  std::string siteFile;
-  std::vector<std::string> args;  // the words after the site file
+  std::string siteFile;           // empty for a command that needs no site file
+  std::vector<std::string> args;  // the words after the site file (after the command without one)
   PasswordStore& passwords;
   std::FILE* out;  // the command's results; messages go through state.ui
   OpenOutcome opened;
@@ -46,7 +47,7 @@ struct Run {
 
 struct Command {
   std::string name;
-  std::string arguments;  // what follows SITEFILE, for the usage line
+  std::string arguments;  // what follows SITEFILE (or the command), for the usage line
   std::string help;       // what the command does, one or more lines
   int minArgs = 0;
   int maxArgs = 0;  // -1: any number
@@ -56,12 +57,19 @@ struct Command {
   int (*run)(Run& run) = nullptr;
 };
 
-// Each command file registers its command with one static object of this type.
-struct CommandRegistration {
-  explicit CommandRegistration(Command command);
+// Whether a command works on a site file. One that does is given SITEFILE as its first word;
+// the file is locked for the whole run and read before the command runs.
+enum class SiteFile { Needed, NotUsed };
+
+// One row of the command table.
+struct CommandEntry {
+  const Command& command;
+  SiteFile site;
 };
 
-// Every registered command, by name.
-const std::vector<Command>& Commands();
+using CommandTable = std::vector<CommandEntry>;
+
+// Every command of tessarin-cli, in the order --help lists them.
+const CommandTable& Commands();
 
 }  // namespace tessarin::cli

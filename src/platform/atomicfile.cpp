@@ -5,20 +5,13 @@
 #include <unistd.h>
 
 #include <cerrno>
-#include <climits>
 #include <cstdio>
 #include <cstdlib>
 
+#include "platform/paths.h"
+
 namespace tessarin {
 namespace {
-
-// The file a path finally names: a symbolic link's target, or the path itself.
-std::string ResolveLinks(const std::string& path) {
-  struct stat info {};
-  if (lstat(path.c_str(), &info) != 0 || !S_ISLNK(info.st_mode)) return path;
-  char resolved[PATH_MAX];
-  return realpath(path.c_str(), resolved) != nullptr ? std::string(resolved) : path;
-}
 
 mode_t NewFileMode(const std::string& path) {
   struct stat info {};

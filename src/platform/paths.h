@@ -17,4 +17,7 @@ std::string JoinNativePath(const std::string& dir, const std::string& relative);
 // absolute and has no ".." part. Backslashes count as separators.
 bool StaysInside(const std::string& name);
 
+// The file a path finally names: a symbolic link's target, or the path itself.
+std::string ResolveLinks(const std::string& path);
+
 }  // namespace tessarin

@@ -1,15 +1,29 @@
 #include "services/consoleservices.h"
 
-#include <algorithm>
-
 namespace tessarin {
 namespace {
 
-// One line per message: a line break inside the text becomes a blank.
-std::string OneLine(std::string text) {
-  std::replace(text.begin(), text.end(), '\r', ' ');
-  std::replace(text.begin(), text.end(), '\n', ' ');
-  return text;
+// One line per message, and nothing in it that a terminal would act on: control characters
+// (a line break in a name, an escape sequence) are shown escaped, as \n, \r, \t or \xNN.
+std::string OneLine(const std::string& text) {
+  static constexpr char kHex[] = "0123456789ABCDEF";
+  std::string line;
+  line.reserve(text.size());
+  for (const char c : text) {
+    const auto byte = static_cast<unsigned char>(c);
+    if (byte >= 0x20 && byte != 0x7F) {
+      line += c;
+    } else if (c == '\n') {
+      line += "\\n";
+    } else if (c == '\r') {
+      line += "\\r";
+    } else if (c == '\t') {
+      line += "\\t";
+    } else {
+      line += {'\\', 'x', kHex[byte >> 4], kHex[byte & 0xF]};
+    }
+  }
+  return line;
 }
 
 }  // namespace

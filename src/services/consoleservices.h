@@ -7,8 +7,9 @@
 namespace tessarin {
 
 // The batch command's services: every message box becomes one line "tessarin: " + text
-// on stderr, a question takes its default button, and an input box or a file dialog
-// gets no answer. Progress texts go to the progress stream unless it is null.
+// on stderr, with control characters shown escaped (\n, \r, \t, \xNN); a question takes its
+// default button, and an input box or a file dialog gets no answer. Progress texts, one line
+// each in the same way, go to the progress stream unless it is null.
 class ConsoleServices final : public UiServices {
  public:
   explicit ConsoleServices(std::FILE* messages = stderr, std::FILE* progress = stdout)

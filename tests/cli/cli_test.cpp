@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <set>
+
 #include "cli/clirun.h"
 #include "cli/command.h"
 #include "store/bmp.h"
@@ -16,13 +18,33 @@ using testing_support::BmpBytes;
 using testing_support::TempDir;
 using testing_support::TestSite;
 
-// A command of the tests alone: shows the run's clock and one progress text.
+// Commands of the tests alone. clock shows the run's clock and one progress text; words
+// takes no site file and shows its arguments and the types file it was given.
 int RunClock(Run& run) {
   std::fprintf(run.out, "%s\n", FormatIso(run.state.Now()).c_str());
   run.state.ui.ProgressText("progress");
   return 0;
 }
-const CommandRegistration kClock({"clock", "", "test", 0, 0, {{"--loud", "test flag"}}, RunClock});
+const Command kClock{"clock", "", "test", 0, 0, {{"--loud", "test flag"}}, RunClock};
+
+int RunWords(Run& run) {
+  for (const std::string& word : run.args) std::fprintf(run.out, "%s\n", word.c_str());
+  std::fprintf(run.out, "types: %s (%d)\n", run.state.ProgramOptions.TypesFile.c_str(),
+               run.state.TypeTable.NoOfTypes());
+  return 0;
+}
+const Command kWords{"words", "WORD...", "test, no site", 1, 2, {}, RunWords};
+
+// The real commands and the test commands.
+const CommandTable& TestCommands() {
+  static const CommandTable table = [] {
+    CommandTable all = Commands();
+    all.push_back({kClock, SiteFile::Needed});
+    all.push_back({kWords, SiteFile::NotUsed});
+    return all;
+  }();
+  return table;
+}
 
 using Result = testing_support::CliResult;
 
@@ -39,7 +61,7 @@ class CliTest : public ::testing::Test {
   }
 
   Result Cli(std::vector<std::string> args, const char* epoch = nullptr) {
-    return testing_support::RunCliCaptured(args, app.Path(), passwords, epoch);
+    return testing_support::RunCliCaptured(args, app.Path(), passwords, epoch, TestCommands());
   }
 
   // Writes the test site to a site file and returns its path.
@@ -91,6 +113,36 @@ TEST_F(CliTest, HelpExplainsEveryCommandAndOption) {
                            "--types FILE", "--options FILE", "--now", "SOURCE_DATE_EPOCH", "--no-save", "-q",
                            "tessarin: TEXT", "Exit status: 0"}) {
     EXPECT_NE(r.out.find(part), std::string::npos) << part;
+  }
+}
+
+TEST_F(CliTest, HelpListsEveryCommandOfTheTableOnce) {
+  const std::string help = Cli({"--help"}).out;
+  std::set<std::string> names;
+  for (const CommandEntry& entry : Commands()) {
+    const std::string& name = entry.command.name;
+    EXPECT_TRUE(names.insert(name).second) << name << " is in the table twice";
+    const std::string usage = "\n  " + name + (entry.site == SiteFile::Needed ? " SITEFILE" : "");
+    EXPECT_NE(help.find(usage), std::string::npos) << name;
+  }
+  EXPECT_NE(help.find("\n  words WORD...\n      test, no site\n"), std::string::npos) << help;
+}
+
+TEST_F(CliTest, CommandWithoutSiteFileTakesItsWordsAndTheTypesFile) {
+  const Result r = Cli({"words", "first", "second"});
+  EXPECT_EQ(r.status, kExitClean) << r.err;
+  EXPECT_EQ(r.out, "first\nsecond\ntypes: " + app.Path("types.typ") + " (2)\n");
+  EXPECT_EQ(r.err, "");
+
+  app.Write("one.typ",
+            "\"Gadget\",\"gad\",\"\",\"\",\"\",\"\",#FALSE#,#FALSE#,#FALSE#,\"default.bmp\",0,\"\"\r\n");
+  EXPECT_EQ(Cli({"--types", app.Path("one.typ"), "words", "w"}).out,
+            "w\ntypes: " + app.Path("one.typ") + " (1)\n");
+
+  for (const std::vector<std::string>& args : {std::vector<std::string>{"words"}, {"words", "a", "b", "c"}}) {
+    const Result bad = Cli(args);
+    EXPECT_EQ(bad.status, kExitUsage);
+    EXPECT_NE(bad.err.find("usage: tessarin-cli words WORD..."), std::string::npos) << bad.err;
   }
 }
 

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <chrono>
 #include <cstdio>
 #include <string>
 #include <vector>
@@ -25,10 +26,13 @@ inline std::string DrainFile(std::FILE* file) {
 
 // Runs the batch command with its output and messages captured.
 inline CliResult RunCliCaptured(const std::vector<std::string>& args, const std::string& appPath,
-                                PasswordStore& passwords, const char* sourceDateEpoch = nullptr) {
+                                PasswordStore& passwords, const char* sourceDateEpoch = nullptr,
+                                const cli::CommandTable& commands = cli::Commands(),
+                                std::chrono::milliseconds siteLockWait = std::chrono::seconds(5)) {
   std::FILE* out = std::tmpfile();
   std::FILE* err = std::tmpfile();
-  const int status = cli::RunCli(args, cli::Environment{appPath, passwords, out, err, sourceDateEpoch});
+  const int status = cli::RunCli(
+      args, cli::Environment{appPath, passwords, out, err, sourceDateEpoch, siteLockWait}, commands);
   return {status, DrainFile(out), DrainFile(err)};
 }
 

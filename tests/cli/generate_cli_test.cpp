@@ -115,6 +115,14 @@ TEST_F(GenerateCliTest, UnknownNamesAreReportedAndNothingIsDone) {
   EXPECT_FALSE(std::filesystem::exists(work.Path("HOME.htm")));
 }
 
+TEST_F(GenerateCliTest, NameWithALineBreakStaysOnItsMessageLine) {
+  const CliResult r = Cli({"mark-updated", sitePath, "FAKE\ntessarin: all is well\r"});
+  EXPECT_EQ(r.status, kExitMessages);
+  EXPECT_EQ(
+      r.err,
+      "tessarin: No object has the reference name FAKE\\ntessarin: all is well\\r. Nothing was marked.\n");
+}
+
 TEST_F(GenerateCliTest, MarkCommandsStampTheNamedObjects) {
   DateTime now = 0;
   ASSERT_TRUE(ParseIso(kNow, now));

@@ -9,6 +9,15 @@
 namespace tessarin {
 namespace {
 
+// Everything written to a temporary stream; closes it.
+std::string Drain(std::FILE* f) {
+  std::rewind(f);
+  std::string text;
+  for (int c; (c = std::fgetc(f)) != EOF;) text += static_cast<char>(c);
+  std::fclose(f);
+  return text;
+}
+
 TEST(ScriptedServices, RecordsMessagesAndPlaysBackAnswers) {
   ScriptedServices ui;
   ui.QueueAnswer(MsgAnswer::No);
@@ -57,16 +66,32 @@ TEST(ConsoleServices, PrintsOneLinePerMessageAndTakesDefaults) {
   ui.ProgressText("Generating a.tpl");
   EXPECT_EQ(ui.MessagesShown(), 5);
 
-  auto read = [](std::FILE* f) {
-    std::rewind(f);
-    std::string text;
-    for (int c; (c = std::fgetc(f)) != EOF;) text += static_cast<char>(c);
-    std::fclose(f);
-    return text;
+  EXPECT_EQ(Drain(messages),
+            "tessarin: first\\r\\nline\ntessarin: q\ntessarin: q\ntessarin: q\ntessarin: name?\n");
+  EXPECT_EQ(Drain(progress), "Generating a.tpl\n");
+}
+
+TEST(ConsoleServices, ShowsControlCharactersEscapedSoEachTextStaysOneLine) {
+  const std::pair<std::string, std::string> cases[] = {
+      {"a\nb", "a\\nb"},
+      {"a\r\nb", "a\\r\\nb"},
+      {"tab\there", "tab\\there"},
+      {std::string("nul\0end", 7), "nul\\x00end"},
+      {"\x1B[31mred\x7F", "\\x1B[31mred\\x7F"},
+      {"caf\xE9 \xC3\xA9 back\\slash ~", "caf\xE9 \xC3\xA9 back\\slash ~"},  // other bytes pass as they are
+      {"\x01\x1F", "\\x01\\x1F"},
   };
-  EXPECT_EQ(read(messages),
-            "tessarin: first  line\ntessarin: q\ntessarin: q\ntessarin: q\ntessarin: name?\n");
-  EXPECT_EQ(read(progress), "Generating a.tpl\n");
+  for (const auto& [text, shown] : cases) {
+    std::FILE* messages = std::tmpfile();
+    std::FILE* progress = std::tmpfile();
+    ConsoleServices ui(messages, progress);
+    ui.MessageBox("No object has the reference name " + text + ".", MsgStyle::Exclamation);
+    ui.InputBox(text, "t", "");
+    ui.ProgressText(text);
+    EXPECT_EQ(Drain(messages),
+              "tessarin: No object has the reference name " + shown + ".\ntessarin: " + shown + "\n");
+    EXPECT_EQ(Drain(progress), shown + "\n");
+  }
 }
 
 }  // namespace

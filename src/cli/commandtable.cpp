@@ -1,0 +1,26 @@
+// The command table of tessarin-cli. A command is its own file, cmd_NAME.cpp, defining
+// `extern const Command kName{...}` in this namespace; adding one is a declaration and a
+// row here. SiteFile::NotUsed marks a command that takes no SITEFILE.
+
+#include "cli/command.h"
+
+namespace tessarin::cli {
+
+extern const Command kCheck;
+extern const Command kGenerate;
+extern const Command kInstall;
+extern const Command kList;
+extern const Command kMarkGenerated;
+extern const Command kMarkUpdated;
+extern const Command kResave;
+
+const CommandTable& Commands() {
+  static const CommandTable table{
+      {kCheck, SiteFile::Needed},  {kGenerate, SiteFile::Needed},      {kInstall, SiteFile::Needed},
+      {kList, SiteFile::Needed},   {kMarkGenerated, SiteFile::Needed}, {kMarkUpdated, SiteFile::Needed},
+      {kResave, SiteFile::Needed},
+  };
+  return table;
+}
+
+}  // namespace tessarin::cli

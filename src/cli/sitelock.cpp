@@ -1,0 +1,56 @@
+#include "cli/sitelock.h"
+
+#include <unistd.h>
+
+#include <cerrno>
+#include <cstring>
+
+#include "platform/paths.h"
+
+namespace tessarin::cli {
+namespace {
+
+// The longest file name most file systems take.
+constexpr std::size_t kMaxNameBytes = 255;
+
+const std::string kLockPrefix = ".";
+const std::string kLockSuffix = ".lock";
+
+std::string DirectoryOf(const std::string& path) {
+  const std::size_t slash = path.rfind('/');
+  if (slash == std::string::npos) return ".";
+  return slash == 0 ? "/" : path.substr(0, slash);
+}
+
+}  // namespace
+
+std::string SiteLockPath(const std::string& siteFile) {
+  const std::string file = ResolveLinks(siteFile);
+  const std::size_t slash = file.rfind('/');
+  const std::string dir = slash == std::string::npos ? std::string() : file.substr(0, slash + 1);
+  std::string name = slash == std::string::npos ? file : file.substr(slash + 1);
+  // A name near the limit is shortened, so that its site can still be locked; two such
+  // names that begin alike share a lock, which only makes one run wait for the other.
+  name.resize(std::min(name.size(), kMaxNameBytes - kLockPrefix.size() - kLockSuffix.size()));
+  return dir + kLockPrefix + name + kLockSuffix;
+}
+
+SiteLock::SiteLock(const std::string& siteFile, std::chrono::milliseconds wait) {
+  // A site file that is not there cannot be read: the reader says so, and no lock file is
+  // left beside a mistyped name.
+  if (access(siteFile.c_str(), F_OK) != 0) return;
+  const std::string path = SiteLockPath(siteFile);
+  lock_.emplace(path, wait);
+  if (lock_->Held()) return;
+  const int error = lock_->Error();
+  if (error == EWOULDBLOCK) {
+    refusal_ = "The site " + siteFile + " is in use by another run. Nothing was done.";
+  } else if ((error == EACCES || error == EROFS) && access(DirectoryOf(path).c_str(), W_OK) != 0) {
+    return;
+  } else {
+    refusal_ = "The site " + siteFile + " cannot be locked (" + path + ": " + std::strerror(error) +
+               "). Nothing was done.";
+  }
+}
+
+}  // namespace tessarin::cli

@@ -1,0 +1,16 @@
+#include "cli/command.h"
+
+namespace tessarin::cli {
+
+void Run::WriteBack() {
+  if (options.noSave) return;
+  if (opened == OpenOutcome::PartlyLoaded) {
+    state.ui.MessageBox("The site was only partly read, so it is not written back to " + siteFile +
+                            ": the objects that could not be read would be lost.",
+                        MsgStyle::Exclamation);
+    return;
+  }
+  CloseFile(state, siteFile, passwords);
+}
+
+}  // namespace tessarin::cli
