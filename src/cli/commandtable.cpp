@@ -6,19 +6,23 @@
 
 namespace tessarin::cli {
 
+extern const Command kAutoAdd;
 extern const Command kCheck;
 extern const Command kGenerate;
 extern const Command kInstall;
 extern const Command kList;
 extern const Command kMarkGenerated;
 extern const Command kMarkUpdated;
+extern const Command kNewObject;
 extern const Command kResave;
+extern const Command kSetObject;
 
 const CommandTable& Commands() {
   static const CommandTable table{
-      {kCheck, SiteFile::Needed},  {kGenerate, SiteFile::Needed},      {kInstall, SiteFile::Needed},
-      {kList, SiteFile::Needed},   {kMarkGenerated, SiteFile::Needed}, {kMarkUpdated, SiteFile::Needed},
-      {kResave, SiteFile::Needed},
+      {kAutoAdd, SiteFile::Needed},     {kCheck, SiteFile::Needed},     {kGenerate, SiteFile::Needed},
+      {kInstall, SiteFile::Needed},     {kList, SiteFile::Needed},      {kMarkGenerated, SiteFile::Needed},
+      {kMarkUpdated, SiteFile::Needed}, {kNewObject, SiteFile::Needed}, {kResave, SiteFile::Needed},
+      {kSetObject, SiteFile::Needed},
   };
   return table;
 }
