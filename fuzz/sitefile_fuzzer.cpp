@@ -22,7 +22,9 @@ struct Site {
 
   OpenOutcome Open(const std::string& path) {
     SiteInit(state);
-    return OpenFile(state, path, passwords);
+    const SiteReport report = OpenFile(state, path, passwords);
+    ShowMessages(ui, report.messages);
+    return report.outcome;
   }
 };
 

@@ -20,12 +20,13 @@ ASAN_OPTIONS=detect_leaks=1 UBSAN_OPTIONS=print_stacktrace=1 \
   ctest --test-dir build-asan --output-on-failure -j "$jobs"
 
 echo "== fuzzers =="
-# The site-file and types-file readers get arbitrary bytes for a bounded time each, starting
-# from the small seed corpus; new inputs go to a scratch directory, not into the repository.
+# The site-file reader, site import and the types-file reader get arbitrary bytes for a
+# bounded time each, starting from the small seed corpus; new inputs go to a scratch
+# directory, not into the repository.
 cmake -S . -B build-fuzz -DCMAKE_CXX_COMPILER=clang++ -DCMAKE_BUILD_TYPE=RelWithDebInfo \
   -DTESSARIN_FUZZ=ON -DTESSARIN_SANITIZE=ON -DTESSARIN_GUI=OFF -DBUILD_TESTING=OFF >/dev/null
-cmake --build build-fuzz -j "$jobs" --target sitefile_fuzzer typesfile_fuzzer
-for name in sitefile typesfile; do
+cmake --build build-fuzz -j "$jobs" --target siteimport_fuzzer sitefile_fuzzer typesfile_fuzzer
+for name in siteimport sitefile typesfile; do
   scratch=$(mktemp -d)
   log="build-fuzz/${name}_fuzzer.log"
   if ! build-fuzz/bin/${name}_fuzzer -max_total_time=55 -timeout=10 -rss_limit_mb=2048 \

@@ -126,7 +126,7 @@ int main(int argc, char** argv) {
   const auto readOne = [&] {
     Program& target = *readSites.back();
     SiteInit(target.state);
-    if (OpenFile(target.state, sitePath, passwords) != OpenOutcome::Loaded) std::abort();
+    if (OpenFile(target.state, sitePath, passwords).outcome != OpenOutcome::Loaded) std::abort();
   };
   const Timing readFresh = Measure(runs, readOne, [&] { readSites.push_back(std::make_unique<Program>()); });
   const int loaded = readSites.back()->state.SiteObjects.NoOfObjects();

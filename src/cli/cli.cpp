@@ -93,6 +93,12 @@ std::unique_ptr<Clock> MakeClock(const Options& options, const char* sourceDateE
       throw UsageError(std::string("SOURCE_DATE_EPOCH must be a count of seconds, not \"") + sourceDateEpoch +
                        "\"");
     }
+    // A moment the site file's date items cannot hold would make the saved site unreadable.
+    const std::time_t latest = ToTimeT(MakeDateTime(kLastStorableYear, 12, 31, 23, 59, 59));
+    if (seconds > latest) {
+      throw UsageError(std::string("SOURCE_DATE_EPOCH ") + sourceDateEpoch + " lies after " +
+                       FormatIso(FromTimeT(latest)) + ", the last moment a site file can hold");
+    }
     return std::make_unique<FixedClock>(FromTimeT(static_cast<std::time_t>(seconds)));
   }
   return std::make_unique<SystemClock>();
@@ -156,7 +162,9 @@ int RunCommand(const CommandEntry& entry, Parsed& parsed, const Environment& env
       ui.MessageBox(lock->Refusal(), MsgStyle::Exclamation);
       return kExitUsage;
     }
-    opened = OpenFile(state, siteFile, env.passwords);
+    const SiteReport report = OpenFile(state, siteFile, env.passwords);
+    ShowMessages(ui, report.messages);
+    opened = report.outcome;
     if (opened == OpenOutcome::Refused || opened == OpenOutcome::Unreadable) return kExitUsage;
   }
 

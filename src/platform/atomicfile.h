@@ -1,19 +1,27 @@
 #pragma once
 
+#include <chrono>
 #include <string>
 #include <string_view>
 #include <vector>
 
 namespace tessarin {
 
-// The name of every temporary file a save makes beside its target begins with this.
+// The name of every temporary file a save makes beside its target: this prefix followed by
+// kAtomicTempRandomChars letters and digits.
 inline constexpr std::string_view kAtomicTempPrefix = ".tsr";
+inline constexpr std::size_t kAtomicTempRandomChars = 6;
+// A temporary of that form that has not been written to for this long was left by a save
+// that was killed; the next save into its directory removes it.
+inline constexpr std::chrono::seconds kStaleTemporaryAge{15 * 60};
 
 // Writes a file so that a failure never loses the old one: the bytes go to a temporary
 // file in the same directory, are flushed to the disk, and the temporary file is renamed
 // over the target only by Commit, when complete. A symbolic link is followed, so the file
 // it names is replaced and the link kept. A new file gets the usual permissions, a replaced
-// one keeps its own. Without a successful Commit the temporary file is removed.
+// one keeps its own, and one the user may not write (or marked read-only) is not replaced:
+// Commit fails with EACCES. Without a successful Commit the temporary file is removed; a
+// successful one also removes stale temporaries that killed saves left in the directory.
 class AtomicFile {
  public:
   explicit AtomicFile(const std::string& path);
@@ -29,6 +37,7 @@ class AtomicFile {
 
  private:
   std::string target_;
+  std::string dir_;  // the target's directory with its final "/", or empty for the current one
   std::vector<char> temporary_;
   int fd_ = -1;
   int error_ = 0;

@@ -126,10 +126,18 @@ bool Expect(const std::string& text, std::size_t& pos, char c) {
   return true;
 }
 
+int DaysInMonth(int year, int month) {
+  static constexpr int kDays[12] = {31, 28, 31, 30, 31, 30, 31, 31, 30, 31, 30, 31};
+  const bool leap = (year % 4 == 0 && year % 100 != 0) || year % 400 == 0;
+  return month == 2 && leap ? 29 : kDays[month - 1];
+}
+
+// A date that is not in the calendar (2026-02-30) is refused rather than carried into the
+// next month.
 bool ReadDate(const std::string& text, std::size_t& pos, DateParts& p) {
   return ReadNumber(text, pos, 4, p.year) && Expect(text, pos, '-') && ReadNumber(text, pos, 2, p.month) &&
          Expect(text, pos, '-') && ReadNumber(text, pos, 2, p.day) && p.month >= 1 && p.month <= 12 &&
-         p.day >= 1 && p.day <= 31;
+         p.day >= 1 && p.day <= DaysInMonth(p.year, p.month);
 }
 
 bool ReadTime(const std::string& text, std::size_t& pos, DateParts& p) {
@@ -154,6 +162,13 @@ bool ParseIso(const std::string& text, DateTime& stamp) {
   }
   stamp = MakeDateTime(p);
   return true;
+}
+
+bool IsStorableDate(DateTime stamp) {
+  // Far outside the four-digit years; also keeps the rounding below in range.
+  if (!std::isfinite(stamp) || std::fabs(stamp) > 1e7) return false;
+  const DateParts p = SplitDateTime(stamp);
+  return p.year >= kFirstStorableYear && p.year <= kLastStorableYear;
 }
 
 DateTime NeverDate() { return MakeDateTime(1996, 1, 1, 0, 1, 0); }

@@ -48,7 +48,14 @@ std::time_t ToTimeT(DateTime stamp);
 // "yyyy-mm-dd hh:mm:ss"
 std::string FormatIso(DateTime stamp);
 
-// Reads "yyyy-mm-dd hh:mm:ss", "yyyy-mm-dd" or "hh:mm:ss"; false when the text is none of them.
+// The years a date-time text can hold: four digits. Every stamp in this range survives
+// FormatIso and ParseIso, and the files' date-time items, unchanged.
+inline constexpr int kFirstStorableYear = 0;
+inline constexpr int kLastStorableYear = 9999;
+bool IsStorableDate(DateTime stamp);
+
+// Reads "yyyy-mm-dd hh:mm:ss", "yyyy-mm-dd" or "hh:mm:ss"; false when the text is none of
+// them or names a day the calendar does not have.
 bool ParseIso(const std::string& text, DateTime& stamp);
 
 // The fixed stamp 1996-01-01 00:01:00 that stands for "never generated" and "never installed".

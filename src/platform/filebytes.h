@@ -4,8 +4,13 @@
 
 namespace tessarin {
 
-// Reads a whole file as bytes. False when it cannot be opened or read (a directory cannot
-// be read); `contents` then holds what was read before the failure, empty when nothing was.
+// Opens a file for reading as data, or gives -1. Only a regular file is opened: a FIFO, a
+// device or a directory is refused without blocking and without reading from it, as if it
+// could not be opened. The caller closes the descriptor.
+int OpenRegularFile(const std::string& path);
+
+// Reads a whole regular file as bytes. False when it cannot be opened or read, or is not a
+// regular file; `contents` then holds what was read before the failure, empty when nothing was.
 bool ReadWholeFile(const std::string& path, std::string& contents);
 
 }  // namespace tessarin

@@ -1,7 +1,10 @@
 #include "store/bmpfile.h"
 
+#include <unistd.h>
+
 #include <cstdint>
-#include <fstream>
+
+#include "platform/filebytes.h"
 
 namespace tessarin {
 namespace {
@@ -16,9 +19,17 @@ std::uint16_t Le16(const unsigned char* p) { return static_cast<std::uint16_t>(p
 }  // namespace
 
 bool IsBmpFile(const std::string& path) {
-  std::ifstream in(path, std::ios::binary);
+  const int fd = OpenRegularFile(path);
+  if (fd < 0) return false;
   unsigned char head[26] = {};
-  if (!in.read(reinterpret_cast<char*>(head), sizeof head)) return false;
+  std::size_t got = 0;
+  while (got < sizeof head) {
+    const ssize_t n = read(fd, head + got, sizeof head - got);
+    if (n <= 0) break;
+    got += static_cast<std::size_t>(n);
+  }
+  close(fd);
+  if (got < sizeof head) return false;
   if (head[0] != 'B' || head[1] != 'M') return false;
   const std::uint32_t infoSize = Le32(head + 14);
   if (infoSize == 12) return Le16(head + 18) != 0 && Le16(head + 20) != 0;  // the old OS/2 header

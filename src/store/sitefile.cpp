@@ -2,12 +2,9 @@
 
 #include "model/textutil.h"
 #include "platform/atomicfile.h"
-#include "platform/filebytes.h"
 
 namespace tessarin {
 namespace {
-
-constexpr const char* kFatalError = "FATAL:ERROR";
 
 // The normal pointer returns before every message box.
 void Tell(UiServices& ui, const std::string& text, MsgStyle style) {
@@ -17,39 +14,6 @@ void Tell(UiServices& ui, const std::string& text, MsgStyle style) {
 
 void CleanQuotes(std::string& text) {
   if (text.find('"') != std::string::npos) text = ReplaceStr(text, "\"", "'");
-}
-
-void ReadObjectLines(WebObj& obj, ItemReader& in, SiteLayout layout) {
-  obj.ObjType = in.ReadText();
-  obj.Name = in.ReadText();
-  obj.Filename = in.ReadText();
-  obj.RefName = in.ReadText();
-  obj.RefVal = in.ReadText();
-  const long long children = in.ReadInteger();
-  const long long parents = in.ReadInteger();
-  const long long attribs = in.ReadInteger();
-  obj.AttribExpr = in.ReadText();
-  if (layout == SiteLayout::Current) obj.CrDate = in.ReadDate();
-  obj.Updated = in.ReadDate();
-  obj.AttrUpdated = in.ReadDate();
-  obj.Generated = in.ReadDate();
-  obj.Uploaded = in.ReadDate();
-  obj.GenFileSize = static_cast<long>(in.ReadInteger());
-  obj.InstanceOf = in.ReadText();
-  if (obj.RefName.empty()) obj.RefName = "ERROR";
-
-  // Collected first, so a long link list is checked for repeats in one pass; no room is
-  // reserved from a count that a damaged file may overstate.
-  std::vector<std::string> links;
-  for (long long i = 0; i < children; ++i) links.push_back(in.ReadText());
-  obj.AddChildren(links);
-  links.clear();
-  for (long long i = 0; i < parents; ++i) links.push_back(in.ReadText());
-  obj.AddParents(links);
-  for (long long i = 0; i < attribs; ++i) {
-    std::string name = in.ReadText();
-    obj.AddAttrib(name, in.ReadText());
-  }
 }
 
 void WriteSiteOptions(const SiteSettings& options, ItemWriter& out) {
@@ -86,6 +50,20 @@ bool KeepPassword(const SiteSettings& options, PasswordStore& passwords) {
   return passwords.Store(options.Machine, options.Username, options.Password);
 }
 
+// True when the SiteOptions line was read to its end.
+bool OptionsComplete(const SiteRead& read) {
+  switch (read.end) {
+    case SiteReadEnd::Finished:
+    case SiteReadEnd::Damaged:
+    case SiteReadEnd::Declined:
+      return true;
+    case SiteReadEnd::BrokenLine:
+      return read.objectNo > 0;
+    default:
+      return false;
+  }
+}
+
 }  // namespace
 
 void SiteInit(AppState& state) { state.SiteObjects.Init(); }
@@ -119,105 +97,42 @@ void WriteObj(WebObj& obj, ItemWriter& out) {
   }
 }
 
-void ReadSiteObj(WebObj& obj, ItemReader& in) {
-  try {
-    ReadObjectLines(obj, in, SiteLayout::Current);
-  } catch (const ReadError&) {
-    obj.RefName = kFatalError;
-  }
-}
-
-void ReadSiteObj100(WebObj& obj, ItemReader& in) { ReadObjectLines(obj, in, SiteLayout::Version10); }
-
-std::optional<SiteLayout> ReadSiteHeader(ItemReader& in, UiServices& ui) {
-  const std::string program = in.ReadText();
-  const std::string major = in.ReadText();
-  const std::string minor = in.ReadText();
-  const std::string revision = in.ReadText();
-  if (program != kProgramName) {
-    Tell(ui, std::string("This is not a valid ") + kProgramName + " file", MsgStyle::Exclamation);
-    return std::nullopt;
-  }
-  long long majorNumber = 0;
-  long long minorNumber = 0;
-  if (!ParseInteger(major, majorNumber) || !ParseInteger(minor, minorNumber)) {
-    throw ReadError("a version that is not a number");
-  }
-  if (majorNumber > kMajorVersion || minorNumber > kMinorVersion) {
-    Tell(ui,
-         "This is a " + program + " version " + major + "." + minor + "." + revision +
-             " file. I can't open it",
-         MsgStyle::Exclamation);
-    return std::nullopt;
-  }
-  if (majorNumber == 1 && minorNumber == 0) {
-    Tell(ui,
-         "This is a " + program +
-             " version 1.0 file. When you save this file, you will no longer be able to open it in " +
-             program + "1.0",
-         MsgStyle::Exclamation);
-    ui.SetBusy(true);
-    return SiteLayout::Version10;
-  }
-  return SiteLayout::Current;
-}
-
-void ReadSiteOptions(ItemReader& in, SiteLayout layout, SiteSettings& options) {
-  options.TargetDir = in.ReadText();
-  options.SrcDir = in.ReadText();
-  options.BaseUrl = in.ReadText();
-  if (layout == SiteLayout::Current) {
-    options.NewToken = in.ReadText();
-    options.UpdatedToken = in.ReadText();
-    options.NewDays = in.ReadInt();
-    options.UpdatedDays = in.ReadInt();
-  }
-  options.fFtp = in.ReadBool();
-  options.Username = in.ReadText();
-  options.Password = in.ReadText();
-  options.Machine = in.ReadText();
-}
-
-OpenOutcome OpenFile(AppState& state, const std::string& path, PasswordStore& passwords) {
+SiteReport OpenFile(AppState& state, const std::string& path, PasswordStore& passwords) {
   UiServices& ui = state.ui;
   ui.SetBusy(true);
   const int objectsOnEntry = state.SiteObjects.NoOfObjects();
-  std::string contents;
-  try {
-    if (!ReadWholeFile(path, contents)) throw ReadError("cannot open the file");
-    ItemReader in(std::move(contents));
-    const std::optional<SiteLayout> layout = ReadSiteHeader(in, ui);
-    if (!layout) return OpenOutcome::Refused;
-
-    SiteSettings& options = state.SiteOptions;
-    ReadSiteOptions(in, *layout, options);
-    if (options.Password.empty()) {
-      options.Password = passwords.Lookup(options.Machine, options.Username).value_or("");
+  SiteSettings& options = state.SiteOptions;
+  const SiteRead read = ReadSite(path, options, state.SiteObjects, [](const WebObj&, int) { return true; });
+  SiteReport report;
+  report.messages = read.messages;
+  switch (read.end) {
+    case SiteReadEnd::Finished:
+      report.outcome = OpenOutcome::Loaded;
+      break;
+    case SiteReadEnd::Damaged:
+      report.outcome = OpenOutcome::PartlyLoaded;
+      report.failedObject = read.objectNo;
+      report.messages.push_back({"Error reading file. The line(s) associated with object no " +
+                                     std::to_string(read.objectNo) +
+                                     " may be corrupt. The rest of the file cannot be loaded",
+                                 MsgStyle::Plain});
+      break;
+    case SiteReadEnd::Refused:
+      report.outcome = OpenOutcome::Refused;
+      break;
+    default:
+      state.SiteObjects.Truncate(objectsOnEntry);
+      report.outcome = OpenOutcome::Unreadable;
+      report.messages.push_back({path + " is not a valid site file.", MsgStyle::Plain});
+      break;
+  }
+  if (OptionsComplete(read)) {
+    if (std::optional<std::string> kept = passwords.Lookup(options.Machine, options.Username)) {
+      options.Password = std::move(*kept);
     }
-
-    for (int k = 1; !in.AtEnd(); ++k) {
-      WebObj& obj = state.SiteObjects.AppendFresh();
-      if (*layout == SiteLayout::Current) {
-        ReadSiteObj(obj, in);
-      } else {
-        ReadSiteObj100(obj, in);
-      }
-      if (obj.RefName == kFatalError) {
-        state.SiteObjects.Truncate(objectsOnEntry + k - 1);
-        Tell(ui,
-             "Error reading file. The line(s) associated with object no " + std::to_string(k) +
-                 " may be corrupt. The rest of the file cannot be loaded",
-             MsgStyle::Plain);
-        return OpenOutcome::PartlyLoaded;
-      }
-    }
-  } catch (const ReadError&) {
-    state.SiteObjects.Truncate(objectsOnEntry);
-    Tell(ui, path + " is not a valid site file.", MsgStyle::Plain);
-    return OpenOutcome::Unreadable;
   }
   ui.SetBusy(false);
-  return OpenOutcome::Loaded;
+  return report;
 }
 
 std::string SiteText(AppState& state) {

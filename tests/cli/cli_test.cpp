@@ -95,6 +95,7 @@ TEST_F(CliTest, UsageErrorsExitWithTwo) {
       {{"list", path, "--types"}, "--types needs a value"},
       {{"--now", "2026-01-02", "clock", path}, "--now wants \"YYYY-MM-DD hh:mm:ss\""},
       {{"--now", "2026-13-02 00:00:00", "clock", path}, "--now wants"},
+      {{"--now", "2026-02-30 00:00:00", "clock", path}, "--now wants"},
   };
   for (const auto& [args, error] : cases) {
     SCOPED_TRACE(error);
@@ -104,6 +105,17 @@ TEST_F(CliTest, UsageErrorsExitWithTwo) {
     EXPECT_EQ(r.out, "");
   }
   EXPECT_EQ(Cli({"clock", path}, "yesterday").status, kExitUsage);
+  // The clock may not run past what the site file can hold: year 10000 is refused, the
+  // last second of 9999 is taken.
+  const std::time_t latest = ToTimeT(MakeDateTime(9999, 12, 31, 23, 59, 59));
+  for (const std::time_t seconds : {latest + 1, latest + 86400 * 366, std::time_t{1} << 62}) {
+    const Result r = Cli({"clock", path}, std::to_string(seconds).c_str());
+    EXPECT_EQ(r.status, kExitUsage) << seconds;
+    EXPECT_NE(r.err.find("the last moment a site file can hold"), std::string::npos) << r.err;
+  }
+  const Result last = Cli({"-q", "clock", path, "--loud"}, std::to_string(latest).c_str());
+  EXPECT_EQ(last.status, kExitClean) << last.err;
+  EXPECT_EQ(last.out, "9999-12-31 23:59:59\n");
 }
 
 TEST_F(CliTest, HelpExplainsEveryCommandAndOption) {

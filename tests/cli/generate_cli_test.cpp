@@ -53,7 +53,7 @@ class GenerateCliTest : public ::testing::Test {
   DateTime Stamp(const std::string& ref, DateTime WebObj::*field) {
     TestSite reread;
     MemoryPasswordStore none;
-    EXPECT_EQ(OpenFile(reread.state, sitePath, none), OpenOutcome::Loaded);
+    EXPECT_EQ(OpenFile(reread.state, sitePath, none).outcome, OpenOutcome::Loaded);
     return reread.Obj(ref).*field;
   }
 

@@ -101,7 +101,7 @@ class SiteLockTest : public ::testing::Test {
   DateTime Updated(const std::string& ref) {
     TestSite reread;
     MemoryPasswordStore none;
-    EXPECT_EQ(OpenFile(reread.state, sitePath, none), OpenOutcome::Loaded);
+    EXPECT_EQ(OpenFile(reread.state, sitePath, none).outcome, OpenOutcome::Loaded);
     return reread.Obj(ref).Updated;
   }
 

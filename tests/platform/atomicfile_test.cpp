@@ -1,7 +1,10 @@
 #include "platform/atomicfile.h"
 
+#include <fcntl.h>
 #include <gtest/gtest.h>
 #include <sys/stat.h>
+
+#include <ctime>
 
 #include "store/tempdir.h"
 
@@ -54,6 +57,65 @@ TEST(AtomicFile, ANameOfTwoHundredFiftyBytesCanBeWrittenAndCopied) {
   ASSERT_EQ(WriteWholeFile(dir.Path(name), "text"), 0);
   EXPECT_EQ(TempDir::Read(dir.Path(name)), "text");
   EXPECT_EQ(dir.Entries(), std::vector<std::string>{name});
+}
+
+TEST(AtomicFile, AFileTheUserMayNotWriteIsNotReplaced) {
+  TempDir dir;
+  for (const mode_t mode : {0444, 0400, 0000}) {
+    const std::string path = dir.Write("locked.site", "old");
+    chmod(path.c_str(), mode);
+    EXPECT_EQ(WriteWholeFile(path, "new"), EACCES) << mode;
+    EXPECT_EQ(TempDir::Read(path), "old") << mode;
+    EXPECT_EQ(ModeOf(path), mode);
+    EXPECT_EQ(dir.Entries(), std::vector<std::string>{"locked.site"});
+    chmod(path.c_str(), 0644);
+  }
+  // Through a link, the file it names decides.
+  const std::string target = dir.Write("target.site", "old");
+  chmod(target.c_str(), 0444);
+  symlink(target.c_str(), dir.Path("link.site").c_str());
+  EXPECT_EQ(WriteWholeFile(dir.Path("link.site"), "new"), EACCES);
+  EXPECT_EQ(TempDir::Read(target), "old");
+}
+
+// Makes a file look as if nothing had written to it for `age` seconds.
+void Age(const std::string& path, std::time_t age) {
+  const timespec times[2] = {{std::time(nullptr) - age, 0}, {std::time(nullptr) - age, 0}};
+  utimensat(AT_FDCWD, path.c_str(), times, 0);
+}
+
+TEST(AtomicFile, ASaveRemovesOnlyStaleTemporariesOfItsOwnKind) {
+  TempDir dir;
+  const std::time_t stale = kStaleTemporaryAge.count() + 60;
+  const std::string left = dir.Write(".tsrAb3xYz", "killed save");
+  Age(left, stale);
+  // A save that is still writing, names that only look similar, and things that are not
+  // plain files of ours all stay.
+  const std::string running = dir.Write(".tsrRunnin", "being written");
+  Age(running, kStaleTemporaryAge.count() - 60);
+  for (const char* name : {".tsrAb3xY", ".tsrAb3xYz1", ".tsrAb-xYz", ".tsxAb3xYz", "tsrAb3xYz0"}) {
+    Age(dir.Write(name, "not ours"), stale);
+  }
+  std::filesystem::create_directory(dir.Path(".tsrFolder"));
+  symlink(dir.Path("elsewhere").c_str(), dir.Path(".tsrLinked").c_str());
+  const std::string elsewhere = dir.Write("elsewhere", "kept");
+  Age(elsewhere, stale);
+
+  ASSERT_EQ(WriteWholeFile(dir.Path("a.site"), "new"), 0);
+  EXPECT_EQ(dir.Entries(),
+            (std::vector<std::string>{".tsrAb-xYz", ".tsrAb3xY", ".tsrAb3xYz1", ".tsrFolder", ".tsrLinked",
+                                      ".tsrRunnin", ".tsxAb3xYz", "a.site", "elsewhere", "tsrAb3xYz0"}));
+  EXPECT_EQ(TempDir::Read(elsewhere), "kept");
+}
+
+TEST(AtomicFile, AFailedSaveRemovesNoTemporary) {
+  TempDir dir;
+  const std::string left = dir.Write(".tsrAb3xYz", "killed save");
+  Age(left, kStaleTemporaryAge.count() + 60);
+  const std::string locked = dir.Write("locked.site", "old");
+  chmod(locked.c_str(), 0444);
+  EXPECT_EQ(WriteWholeFile(locked, "new"), EACCES);
+  EXPECT_EQ(dir.Entries(), (std::vector<std::string>{".tsrAb3xYz", "locked.site"}));
 }
 
 }  // namespace

@@ -16,8 +16,9 @@ TEST(DateTime, DayCountsFromTheZeroDate) {
 }
 
 TEST(DateTime, SplitAndIsoTextRoundTripToTheSecond) {
-  for (const char* text : {"2026-12-13 23:59:59", "1899-12-30 00:00:00", "1996-01-01 00:01:00",
-                           "2000-02-29 12:34:56", "2100-03-01 00:00:01"}) {
+  for (const char* text :
+       {"2026-12-13 23:59:59", "1899-12-30 00:00:00", "1996-01-01 00:01:00", "2000-02-29 12:34:56",
+        "2100-03-01 00:00:01", "2024-02-29 00:00:00", "0000-01-01 00:00:00", "9999-12-31 23:59:59"}) {
     DateTime stamp = 0;
     ASSERT_TRUE(ParseIso(text, stamp)) << text;
     EXPECT_EQ(FormatIso(stamp), text);
@@ -27,7 +28,9 @@ TEST(DateTime, SplitAndIsoTextRoundTripToTheSecond) {
   EXPECT_DOUBLE_EQ(stamp, 0.5 + 30.0 / 1440);
   ASSERT_TRUE(ParseIso("2026-12-13", stamp));
   EXPECT_EQ(stamp, MakeDateTime(2026, 12, 13));
-  for (const char* bad : {"", "2026-13-01", "2026-1-01", "25:00:00", "2026-12-13T10:00:00", "abc"}) {
+  for (const char* bad :
+       {"", "2026-13-01", "2026-1-01", "25:00:00", "2026-12-13T10:00:00", "abc", "2026-02-30",
+        "2026-02-29 00:00:00", "1900-02-29", "2026-06-31", "2026-01-00", "10000-01-01"}) {
     EXPECT_FALSE(ParseIso(bad, stamp)) << bad;
   }
 }

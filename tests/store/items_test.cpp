@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 #include "store/itemreader.h"
 #include "store/itemwriter.h"
 
@@ -50,6 +52,13 @@ TEST(ItemReader, RefusesItemsOfTheWrongKind) {
       {"#true#", "bool"},
       {"1", "bool"},
       {"#2026-13-01#", "date"},
+      {"#2026-02-30#", "date"},
+      {"#2026-02-29 00:00:00#", "date"},
+      {"#2100-02-29#", "date"},
+      {"#2026-04-31#", "date"},
+      {"#2026-12-32#", "date"},
+      {"#2026-00-10#", "date"},
+      {"#10000-01-01#", "date"},
       {"#24:00:00#", "date"},
       {"2026-01-01", "date"},
       {"#2026-01-01 1:2:3#", "date"},
@@ -90,6 +99,37 @@ TEST(ItemWriter, WritesDatesInTheShortestOfTheThreeForms) {
     ItemReader in(out.Contents());
     EXPECT_EQ(in.ReadDate(), c.stamp) << c.written;
   }
+}
+
+TEST(ItemWriter, EveryStorableDayReadsBackAsWritten) {
+  // Days of the four-digit years, each at another time of day, written as a site file holds
+  // them and read back: every day of the first and last century of the range and of the two
+  // around the present (leap days of all kinds among them), and every 13th day in between.
+  const auto dayOf = [](int year) { return DayNumber(MakeDateTime(year, 1, 1)); };
+  const auto first = dayOf(kFirstStorableYear);
+  const auto last = DayNumber(MakeDateTime(kLastStorableYear, 12, 31));
+  const auto stampOf = [first](std::int64_t day) {
+    return static_cast<double>(day) +
+           static_cast<double>((day - first) * 7919 % kSecondsPerDay) / kSecondsPerDay;
+  };
+  const auto step = [&](std::int64_t day) {
+    const bool everyDay = day < dayOf(100) || (day >= dayOf(1900) && day < dayOf(2100)) || day >= dayOf(9900);
+    return everyDay ? 1 : 13;
+  };
+  std::vector<std::int64_t> days;
+  for (auto day = first; day <= last; day += step(day)) days.push_back(day);
+  ItemWriter out;
+  for (const auto day : days) out.Date(stampOf(day));
+  ItemReader in(out.Contents());
+  for (const auto day : days) {
+    ASSERT_TRUE(IsStorableDate(stampOf(day))) << FormatIso(stampOf(day));
+    ASSERT_EQ(in.ReadDate(), stampOf(day)) << FormatIso(stampOf(day));
+  }
+  EXPECT_EQ(days.back(), last);
+  // The days on either side of the range are what the reader refuses.
+  EXPECT_FALSE(IsStorableDate(MakeDateTime(kLastStorableYear + 1, 1, 1)));
+  EXPECT_FALSE(IsStorableDate(MakeDateTime(kFirstStorableYear, 1, 1) - 1.0 / kSecondsPerDay));
+  EXPECT_TRUE(IsStorableDate(MakeDateTime(kLastStorableYear, 12, 31, 23, 59, 59)));
 }
 
 TEST(ItemWriter, SeparatesItemsByCommasAndEndsLinesWithCrLf) {

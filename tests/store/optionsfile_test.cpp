@@ -1,6 +1,8 @@
 #include "store/optionsfile.h"
 
 #include <gtest/gtest.h>
+#include <sys/stat.h>
+#include <unistd.h>
 
 #include "store/startup.h"
 #include "store/tempdir.h"
@@ -73,6 +75,28 @@ TEST_F(OptionsFileTest, FailedSaveWarnsAndKeepsTheOptions) {
   EXPECT_EQ(site.ui.MessageTexts(), std::vector<std::string>{"Could not save the Tessarin Options into " +
                                                              dir.Path("no-dir/tessarin.ini")});
   EXPECT_EQ(site.state.ProgramOptions.FtpProgram, "kept");
+}
+
+TEST_F(OptionsFileTest, AReadOnlyOptionsFileIsNotReplacedAndSaysSo) {
+  const std::string before = "\"/old/types.typ\",\"ftp\",#TRUE#,#TRUE#,#FALSE#\r\n";
+  const std::string ini = dir.Write("tessarin.ini", before);
+  chmod(ini.c_str(), 0444);
+  site.state.ProgramOptions.FtpProgram = "changed";
+  EXPECT_FALSE(SaveOptions(site.state));
+  EXPECT_EQ(site.ui.MessageTexts(),
+            std::vector<std::string>{"Could not save the Tessarin Options into " + ini});
+  EXPECT_EQ(site.ui.Messages()[0].style, MsgStyle::Exclamation);
+  EXPECT_EQ(TempDir::Read(ini), before);
+}
+
+TEST_F(OptionsFileTest, AnOptionsFileThatIsNotARegularFileGivesTheDefaults) {
+  ASSERT_EQ(mkfifo(dir.Path("tessarin.ini").c_str(), 0600), 0);
+  alarm(5);  // a blocked read fails the run quickly instead of hanging it
+  site.state.ProgramOptions.FtpProgram = "stale";
+  LoadOptions(site.state);
+  alarm(0);
+  EXPECT_EQ(site.ui.MessageTexts(), std::vector<std::string>{Warning()});
+  EXPECT_EQ(site.state.ProgramOptions.FtpProgram, dir.Path("tessarin-ftp"));
 }
 
 }  // namespace

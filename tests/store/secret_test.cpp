@@ -48,7 +48,7 @@ TEST_F(SecretServiceTest, SavedSiteKeepsItsPasswordInTheServiceOnly) {
 
   TestSite reopened;
   SiteInit(reopened.state);
-  ASSERT_EQ(OpenFile(reopened.state, path, store), OpenOutcome::Loaded);
+  ASSERT_EQ(OpenFile(reopened.state, path, store).outcome, OpenOutcome::Loaded);
   EXPECT_EQ(reopened.state.SiteOptions.Password, "never-in-the-file");
 }
 

@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 #include <sys/resource.h>
+#include <sys/stat.h>
+#include <unistd.h>
 
 #include <csignal>
 #include <filesystem>
@@ -41,9 +43,12 @@ std::string ObjectLine10(const std::string& ref) {
 class SiteFileTest : public ::testing::Test {
  protected:
   OpenOutcome Open(const std::string& contents) { return OpenPath(dir.Write("site.site", contents)); }
+  // Opens as a caller does: the report's messages are shown.
   OpenOutcome OpenPath(const std::string& path) {
     SiteInit(site.state);
-    return OpenFile(site.state, path, passwords);
+    report = OpenFile(site.state, path, passwords);
+    ShowMessages(site.ui, report.messages);
+    return report.outcome;
   }
   std::vector<std::string> Refs() const {
     std::vector<std::string> refs;
@@ -55,6 +60,7 @@ class SiteFileTest : public ::testing::Test {
   TempDir dir;
   TestSite site;
   MemoryPasswordStore passwords;
+  SiteReport report;
 };
 
 TEST_F(SiteFileTest, EmptySiteIsTwoLinesAndReadsBackEmpty) {
@@ -125,7 +131,7 @@ TEST_F(SiteFileTest, RoundTripKeepsEveryFieldLinkAndAttribute) {
 
   TestSite other;
   SiteInit(other.state);
-  ASSERT_EQ(OpenFile(other.state, path, passwords), OpenOutcome::Loaded);
+  ASSERT_EQ(OpenFile(other.state, path, passwords).outcome, OpenOutcome::Loaded);
   const SiteSettings& a = site.state.SiteOptions;
   const SiteSettings& b = other.state.SiteOptions;
   EXPECT_EQ(std::tie(a.SrcDir, a.TargetDir, a.BaseUrl, a.NewToken, a.UpdatedToken, a.NewDays, a.UpdatedDays,
@@ -258,6 +264,7 @@ TEST_F(SiteFileTest, DamagedObjectKeepsTheObjectsBeforeIt) {
                                        std::to_string(c.failing) +
                                        " may be corrupt. The rest of the file cannot be loaded"});
     EXPECT_EQ(site.ui.Messages()[0].style, MsgStyle::Plain);
+    EXPECT_EQ(report.failedObject, c.failing);
     EXPECT_EQ(site.state.SiteObjects.NoOfObjects(), c.failing - 1);
     EXPECT_EQ(site.state.SiteOptions.Machine, "host");
   }
@@ -326,7 +333,7 @@ TEST_F(SiteFileTest, PasswordIsKeptInTheStoreAndNeverInTheFile) {
   };
   const Case cases[] = {
       {"a file written in the clear", "secret", true, "", "secret", 0},
-      {"a clear file wins over the store", "secret", true, "older", "secret", 0},
+      {"a stored password wins over an older clear one", "old", true, "newer", "newer", 0},
       {"an empty item takes the stored password", "", true, "kept", "kept", 0},
       {"an empty item without a stored password", "", true, "", "", 0},
       {"no store to be reached, clear file", "secret", false, "", "secret", 1},
@@ -341,7 +348,7 @@ TEST_F(SiteFileTest, PasswordIsKeptInTheStoreAndNeverInTheFile) {
         "\"t\",\"s\",\"b\",\"\",\"\",0,0,#TRUE#,\"user\",\"" + c.item10 + "\",\"host\"";
     const std::string path = dir.Write("pw.site", Lines({kHeader, options}));
     SiteInit(site.state);
-    ASSERT_EQ(OpenFile(site.state, path, store), OpenOutcome::Loaded);
+    ASSERT_EQ(OpenFile(site.state, path, store).outcome, OpenOutcome::Loaded);
     EXPECT_EQ(site.state.SiteOptions.Password, c.opened);
 
     ASSERT_EQ(CloseFile(site.state, path, store), SaveOutcome::Saved);
@@ -390,6 +397,40 @@ TEST_F(SiteFileTest, SaveThatRunsOutOfRoomLeavesTheOldFileIntact) {
                                      std::to_string(EFBIG)});
   EXPECT_EQ(TempDir::Read(path), "old contents");
   EXPECT_EQ(dir.Entries(), std::vector<std::string>{"a.site"});
+}
+
+TEST_F(SiteFileTest, ADayTheCalendarDoesNotHaveDamagesItsObject) {
+  const std::string bad = ObjectLine("B");
+  const std::string impossible = bad.substr(0, bad.find("#2026-01-03#")) + "#2026-02-30#" +
+                                 bad.substr(bad.find("#2026-01-03#") + std::string("#2026-01-03#").size());
+  EXPECT_EQ(Open(Lines({kHeader, kOptions, ObjectLine("A"), impossible})), OpenOutcome::PartlyLoaded);
+  EXPECT_EQ(report.failedObject, 2);
+  EXPECT_EQ(Refs(), std::vector<std::string>{"A"});
+}
+
+TEST_F(SiteFileTest, AFileThatIsNotARegularFileIsNotAValidSiteFileAndDoesNotHang) {
+  const std::string fifo = dir.Path("fifo.site");
+  ASSERT_EQ(mkfifo(fifo.c_str(), 0600), 0);
+  alarm(5);  // a blocked read fails the run quickly instead of hanging it
+  for (const std::string& path : {fifo, std::string("/dev/zero"), dir.Path()}) {
+    site.ui.Clear();
+    EXPECT_EQ(OpenPath(path), OpenOutcome::Unreadable);
+    EXPECT_EQ(site.ui.MessageTexts(), std::vector<std::string>{path + " is not a valid site file."});
+  }
+  alarm(0);
+}
+
+TEST_F(SiteFileTest, AReadOnlySiteFileIsNotReplaced) {
+  site.Add("A", "a.tpl");
+  site.state.fSiteChanged = true;
+  const std::string path = dir.Write("a.site", "old contents");
+  chmod(path.c_str(), 0444);
+  EXPECT_EQ(CloseFile(site.state, path, passwords), SaveOutcome::Failed);
+  EXPECT_EQ(site.ui.MessageTexts(),
+            std::vector<std::string>{"Error occurred while trying to save file, please retry." +
+                                     std::to_string(EACCES)});
+  EXPECT_EQ(TempDir::Read(path), "old contents");
+  EXPECT_TRUE(site.state.fSiteChanged);
 }
 
 TEST_F(SiteFileTest, SaveThroughASymbolicLinkReplacesTheFileItNames) {

@@ -1,6 +1,8 @@
 #include "store/typesfile.h"
 
 #include <gtest/gtest.h>
+#include <sys/stat.h>
+#include <unistd.h>
 
 #include "store/bmp.h"
 #include "store/bmpfile.h"
@@ -149,6 +151,44 @@ TEST_F(TypesFileTest, FailedSaveKeepsTheTableAndSaysSo) {
             std::vector<std::string>{"An error occured writing the type definition file: " +
                                      dir.Path("no-dir/types.typ") + ". The types may not have been saved."});
   EXPECT_EQ(site.state.TypeTable.NoOfTypes(), 1);
+}
+
+TEST_F(TypesFileTest, AReadOnlyTypesFileIsNotReplaced) {
+  dir.Write("types.typ", kGif);
+  chmod(dir.Path("types.typ").c_str(), 0444);
+  site.AddType("T", "t");
+  EXPECT_FALSE(SaveTypes(site.state));
+  EXPECT_EQ(site.ui.MessageTexts(),
+            std::vector<std::string>{"An error occured writing the type definition file: " +
+                                     dir.Path("types.typ") + ". The types may not have been saved."});
+  EXPECT_EQ(TempDir::Read(dir.Path("types.typ")), kGif);
+}
+
+TEST_F(TypesFileTest, SpecialFilesAreNotReadAndDoNotHang) {
+  const std::string fifo = dir.Path("fifo");
+  ASSERT_EQ(mkfifo(fifo.c_str(), 0600), 0);
+  ASSERT_EQ(mkfifo(dir.Path("fifo.bmp").c_str(), 0600), 0);
+  alarm(5);  // a blocked read fails the run quickly instead of hanging it
+  for (const std::string& path : {fifo, std::string("/dev/zero")}) {
+    site.ui.Clear();
+    site.state.ProgramOptions.TypesFile = path;
+    LoadTypes(site.state);
+    EXPECT_EQ(site.state.TypeTable.NoOfTypes(), 0);
+    EXPECT_EQ(
+        site.ui.MessageTexts(),
+        std::vector<std::string>{"An error occured trying to load the type definitions from " + path +
+                                 ". No Types have been loaded. To load the default types, re-install the "
+                                 "file and re-start."});
+  }
+  // An icon that is a FIFO is one that cannot be loaded.
+  site.ui.Clear();
+  site.state.ProgramOptions.TypesFile = dir.Write(
+      "types.typ", "\"X\",\"x\",\"\",\"\",\"\",\"\",#FALSE#,#FALSE#,#FALSE#,\"fifo.bmp\",0,\"\"\r\n");
+  LoadTypes(site.state);
+  EXPECT_EQ(site.ui.MessageTexts(), std::vector<std::string>{"Could not load image " + dir.Path("fifo.bmp")});
+  EXPECT_EQ(site.state.TypeTable.Item(1).IconFile, "default.bmp");
+  EXPECT_FALSE(IsBmpFile("/dev/zero"));
+  alarm(0);
 }
 
 TEST(BmpFile, AcceptsOnlyBitmapHeadersOfNonZeroSize) {

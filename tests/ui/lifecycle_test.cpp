@@ -226,5 +226,101 @@ TEST_F(LifeCycleTest, ImportRefusesAnotherProgramsFileAndReportsUnreadableFiles)
   EXPECT_FALSE(site.state.fSiteChanged);
 }
 
+TEST_F(LifeCycleTest, AFileThatFailsToOpenLeavesNoFileNameSoSaveAsks) {
+  const std::string notes = dir / "notes.txt";
+  WriteFile(notes, "my own text, not a site");
+  window.Load(appDir, notes);
+  EXPECT_EQ(Messages(), std::vector<std::string>{notes + " is not a valid site file."});
+  EXPECT_EQ(window.LifeCycle().SiteFileName(), "Untitled.site");
+  EXPECT_EQ(Caption(), "Tessarin");
+
+  site.ui.QueueFile("");
+  window.mnuFileSave->trigger();
+  ASSERT_EQ(site.ui.FileDialogs().size(), 1u);
+  EXPECT_EQ(site.ui.FileDialogs()[0].mode, FileDialogMode::Save);
+  EXPECT_EQ(ReadFile(notes), "my own text, not a site");
+
+  // The same through Open Site, after a site was open.
+  site.ui.Clear();
+  window.LifeCycle().OpenFile(demoSite);
+  ASSERT_EQ(window.LifeCycle().SiteFileName(), demoSite);
+  site.ui.QueueFile(notes);
+  window.mnuFileOpen->trigger();
+  EXPECT_EQ(window.LifeCycle().SiteFileName(), "Untitled.site");
+  site.ui.QueueFile("");
+  window.mnuFileSave->trigger();
+  EXPECT_EQ(ReadFile(notes), "my own text, not a site");
+}
+
+TEST_F(LifeCycleTest, ExitWithAnUnsavedNewSiteStaysOpenWhenSaveAsIsCancelledOrFails) {
+  window.Load(appDir, demoSite);
+  window.mnuFileNew->trigger();
+  window.SiteOptionsDialog()->cmdCancel->click();
+  site.state.fSiteChanged = true;
+
+  site.ui.QueueAnswer(MsgAnswer::Yes);
+  site.ui.QueueFile("");
+  EXPECT_FALSE(window.close());
+  EXPECT_EQ(Messages(), std::vector<std::string>{"You have unsaved changes. Do you want to save them?"});
+  EXPECT_TRUE(site.state.fSiteChanged);
+
+  // A save that fails keeps the window open as well.
+  site.ui.Clear();
+  site.ui.QueueAnswer(MsgAnswer::Yes);
+  site.ui.QueueFile(dir / "no-such-dir/new.site");
+  EXPECT_FALSE(window.close());
+  ASSERT_EQ(Messages().size(), 2u);
+  EXPECT_EQ(Messages()[1].rfind("Error occurred while trying to save file, please retry.", 0), 0u);
+
+  // Answered No, the window closes and the changes go.
+  site.ui.Clear();
+  site.ui.QueueAnswer(MsgAnswer::No);
+  EXPECT_TRUE(window.close());
+}
+
+TEST_F(LifeCycleTest, SaveAsksBeforeOverwritingASiteFileChangedOnDisk) {
+  window.Load(appDir, demoSite);
+  GetObj(site.state, "$HOME")->Name = "Mine";
+  site.state.fSiteChanged = true;
+  // Another program (or a batch command) writes the file meanwhile, as a save does.
+  const std::string theirs = ReadFile(demoSite) + "\"x\"";
+  const std::string replacement = dir / "replacement.site";
+  WriteFile(replacement, theirs);
+  std::filesystem::rename(replacement, demoSite);
+
+  site.ui.QueueAnswer(MsgAnswer::No);
+  window.mnuFileSave->trigger();
+  EXPECT_EQ(Messages(), std::vector<std::string>{demoSite + kChangedOnDiskQuestion});
+  EXPECT_EQ(site.ui.Messages()[0].style, MsgStyle::YesNoQuestionDefaultNo);
+  EXPECT_EQ(ReadFile(demoSite), theirs);
+  EXPECT_TRUE(site.state.fSiteChanged);
+
+  site.ui.Clear();
+  site.ui.QueueAnswer(MsgAnswer::Yes);
+  window.mnuFileSave->trigger();
+  EXPECT_EQ(Messages().size(), 1u);
+  EXPECT_NE(ReadFile(demoSite).find("\"Mine\""), std::string::npos);
+  EXPECT_FALSE(site.state.fSiteChanged);
+
+  // Our own save is no change: the next save asks nothing.
+  site.ui.Clear();
+  GetObj(site.state, "$HOME")->Name = "Mine again";
+  window.mnuFileSave->trigger();
+  EXPECT_TRUE(Messages().empty());
+  EXPECT_NE(ReadFile(demoSite).find("\"Mine again\""), std::string::npos);
+}
+
+TEST_F(LifeCycleTest, AReadOnlyOptionsFileWarnsOnceAtCloseAndTheWindowStillCloses) {
+  window.Load(appDir, demoSite);
+  const std::string ini = appDir + "/tessarin.ini";
+  const std::string before = ReadFile(ini);
+  std::filesystem::permissions(ini, std::filesystem::perms::owner_read | std::filesystem::perms::group_read |
+                                        std::filesystem::perms::others_read);
+  site.state.ProgramOptions.fChildrenAsTokens = true;
+  EXPECT_TRUE(window.close());
+  EXPECT_EQ(Messages(), std::vector<std::string>{"Could not save the Tessarin Options into " + ini});
+  EXPECT_EQ(ReadFile(ini), before);
+}
+
 }  // namespace
 }  // namespace tessarin

@@ -1,5 +1,6 @@
 #include <QCheckBox>
 #include <QLineEdit>
+#include <QPushButton>
 
 #include "lifecycle_fixture.h"
 #include "store/optionsfile.h"
@@ -68,6 +69,31 @@ TEST_F(ProgramOptionsTest, AMissingTypesFileAnsweredNoKeepsTheDialogOpenUntilThe
   dialog->cmdOk_Click();
   EXPECT_EQ(Messages().size(), 1u);
   EXPECT_FALSE(dialog->isVisible());
+}
+
+TEST_F(ProgramOptionsTest, ATypesFileThatCouldNotBeSavedIsNotKept) {
+  const std::string before = site.state.ProgramOptions.TypesFile;
+  const std::string locked = dir / "locked.typ";
+  WriteFile(locked, "");
+  std::filesystem::permissions(locked, std::filesystem::perms::owner_read);
+  const std::string cases[] = {dir / "no-such-dir/types.typ", locked};
+  for (const std::string& path : cases) {
+    SCOPED_TRACE(path);
+    site.ui.Clear();
+    dialog->txtTypesFile->setText(QString::fromStdString(path));
+    site.ui.QueueAnswer(MsgAnswer::Yes);
+    dialog->cmdOk_Click();
+    ASSERT_EQ(Messages().size(), 2u);
+    EXPECT_EQ(Messages()[1], "An error occured writing the type definition file: " + path +
+                                 ". The types may not have been saved.");
+    EXPECT_EQ(site.state.ProgramOptions.TypesFile, before);
+    EXPECT_TRUE(dialog->isVisible());
+  }
+  // Nor does it reach the options file when the program closes.
+  dialog->cmdCancel->click();
+  window.close();
+  EXPECT_NE(ReadFile(appDir + "/tessarin.ini").find("\"" + before + "\""), std::string::npos);
+  EXPECT_EQ(ReadFile(locked), "");
 }
 
 TEST_F(ProgramOptionsTest, AMissingTypesFileAnsweredYesGetsTheCurrentTypes) {

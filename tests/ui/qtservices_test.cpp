@@ -73,6 +73,39 @@ TEST(QtServices, TextsPassThroughTheSystemCodePage) {
   }
 }
 
+TEST(QtServices, Utf8TextsShowAsUtf8AndOthersAsWindows1252) {
+  const struct {
+    std::string bytes;
+    QString shown;
+  } cases[] = {
+      {"caf\xC3\xA9", QString::fromUtf8("café")},
+      {"caf\xE9", QString::fromUtf8("café")},
+      {"\x80 \x9F \xFF", QString::fromUtf8("€ Ÿ ÿ")},
+      {"\x81\x8D\x8F\x90\x9D", QString(QChar(0x81)) + QChar(0x8D) + QChar(0x8F) + QChar(0x90) + QChar(0x9D)},
+      {"\xEF\xBB\xBF"
+       "bom",
+       QString(QChar(0xFEFF)) + "bom"},
+      {"\xF0\x9F\x98\x80", QString::fromUtf8("\xF0\x9F\x98\x80")},
+      // Not UTF-8: an overlong form, an encoded surrogate, a cut sequence.
+      {"\xC0\xAF", QString(QChar(0xC0)) + QChar(0xAF)},
+      {"\xED\xA0\x80", QString(QChar(0xED)) + QChar(0xA0) + QChar(0x20AC)},
+      {"ab\xC3", QString("ab") + QChar(0xC3)},
+      {std::string("nul\0byte", 8), QString("nul") + QChar(0) + "byte"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.bytes);
+    EXPECT_EQ(ToQ(c.bytes), c.shown);
+    // Unedited, every text goes back as the very bytes it came from.
+    EXPECT_EQ(FromQ(ToQ(c.bytes), c.bytes), c.bytes);
+  }
+  // Edited: a Windows-1252 text stays in its code page while it can, else becomes UTF-8; a
+  // UTF-8 text stays UTF-8.
+  EXPECT_EQ(FromQ(QString::fromUtf8("cafés €"), "caf\xE9"), "caf\xE9s \x80");
+  EXPECT_EQ(FromQ(QString::fromUtf8("café Ω"), "caf\xE9"), "caf\xC3\xA9 \xCE\xA9");
+  EXPECT_EQ(FromQ(QString::fromUtf8("cafés"), "caf\xC3\xA9"), "caf\xC3\xA9s");
+  EXPECT_EQ(FromQ(QString::fromUtf8("new é"), ""), "new \xC3\xA9");
+}
+
 TEST(ProgressWindow, ShowsStepsAndCancelSetsTheFlagAndCloses) {
   bool cancel = false;
   frmGenerate progress("Tessarin - Generating", cancel);

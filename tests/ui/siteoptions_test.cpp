@@ -162,6 +162,41 @@ TEST_F(SiteOptionsChecks, ARefusalKeepsTheDialogOpenAndCancelStoresNothing) {
   EXPECT_FALSE(site.state.fSiteChanged);
 }
 
+TEST_F(SiteOptionsChecks, SiteTextsAreShownInTheirCodePageAndComeBackByteForByte) {
+  // A Latin-1 (Windows-1252) folder name and user, a UTF-8 machine name.
+  good.SrcDir = dir.Make("caf\xE9 \x80");
+  good.Username = "Jos\xE9";
+  good.Machine = "m\xC3\xA1quina";
+  site.state.SiteOptions = SettingsFrom(good);
+  frmEditProject dialog(site.state, {});
+  dialog.show();
+  EXPECT_EQ(dialog.txtSrcDir->text(), QString::fromStdString(dir / "café €"));
+  EXPECT_EQ(dialog.txtUsername->text(), QString::fromUtf8("José"));
+  EXPECT_EQ(dialog.txtMachine->text(), QString::fromUtf8("máquina"));
+
+  dialog.NormaliseBoxes();
+  dialog.cmdOk_Click();
+  EXPECT_TRUE(site.ui.Messages().empty());
+  EXPECT_EQ(site.state.SiteOptions.SrcDir, good.SrcDir);
+  EXPECT_EQ(site.state.SiteOptions.Username, "Jos\xE9");
+  EXPECT_EQ(site.state.SiteOptions.Machine, "m\xC3\xA1quina");
+
+  // An edited text keeps its code page when it can; a character the old code page lacks
+  // makes it UTF-8.
+  frmEditProject again(site.state, {});
+  again.show();
+  again.txtUsername->setText(QString::fromUtf8("José Müller"));
+  again.txtMachine->setText(QString::fromUtf8("máquina 2"));
+  again.txtNewToken->setText(QString::fromUtf8("Ωmega"));
+  site.Add("\xCE\xA9mega");
+  again.cmdOk_Click();
+  EXPECT_TRUE(site.ui.Messages().empty());
+  EXPECT_EQ(site.state.SiteOptions.Username, "Jos\xE9 M\xFCller");
+  EXPECT_EQ(site.state.SiteOptions.Machine, "m\xC3\xA1quina 2");
+  EXPECT_EQ(site.state.SiteOptions.NewToken, "\xCE\xA9mega");
+  EXPECT_EQ(site.state.SiteOptions.SrcDir, good.SrcDir);
+}
+
 TEST_F(SiteOptionsChecks, FtpBoxesFollowTheInstallChoiceAndThePasswordIsHidden) {
   site.state.SiteOptions.fFtp = true;
   site.state.SiteOptions.Password = "secret";

@@ -116,13 +116,18 @@ frmEditProject::frmEditProject(AppState& state, std::function<void()> onNewSite,
 }
 
 SiteOptionsInput frmEditProject::Input() const {
-  return {FromQ(txtSrcDir->text()),      FromQ(txtTargetDir->text()), FromQ(txtBaseUrl->text()),
-          FromQ(txtNewToken->text()),    FromQ(txtNewDays->text()),   FromQ(txtUpdatedToken->text()),
-          FromQ(txtUpdatedDays->text()), optInstall[1]->isChecked(),  FromQ(txtMachine->text()),
-          FromQ(txtUsername->text()),    FromQ(txtPassword->text())};
+  // A box the user left alone gives back the bytes it was filled from.
+  const SiteOptionsInput& was = shown_;
+  return {FromQ(txtSrcDir->text(), was.SrcDir),           FromQ(txtTargetDir->text(), was.TargetDir),
+          FromQ(txtBaseUrl->text(), was.BaseUrl),         FromQ(txtNewToken->text(), was.NewToken),
+          FromQ(txtNewDays->text(), was.NewDays),         FromQ(txtUpdatedToken->text(), was.UpdatedToken),
+          FromQ(txtUpdatedDays->text(), was.UpdatedDays), optInstall[1]->isChecked(),
+          FromQ(txtMachine->text(), was.Machine),         FromQ(txtUsername->text(), was.Username),
+          FromQ(txtPassword->text(), was.Password)};
 }
 
 void frmEditProject::SetInput(const SiteOptionsInput& in) {
+  shown_ = in;
   txtSrcDir->setText(ToQ(in.SrcDir));
   txtTargetDir->setText(ToQ(in.TargetDir));
   txtBaseUrl->setText(ToQ(in.BaseUrl));

@@ -43,6 +43,7 @@ class frmEditProject : public QDialog {
 
   AppState& state_;
   std::function<void()> onNewSite_;
+  SiteOptionsInput shown_;  // what SetInput put in the boxes, as bytes
   QLabel *Label2, *Label3, *Label4;
 };
 

@@ -86,13 +86,21 @@ void frmOptionsTessarin::cmdOk_Click() {
 }
 
 bool frmOptionsTessarin::TakeOverTypesFile(const std::string& typesFile) {
+  const std::string previous = state_.ProgramOptions.TypesFile;
   state_.ProgramOptions.TypesFile = typesFile;
+  // A types file that could not be written is not kept as the setting: the next start
+  // would load no types from it.
+  const auto saveOrGoBack = [&] {
+    if (SaveTypes(state_)) return true;
+    state_.ProgramOptions.TypesFile = previous;
+    return false;
+  };
   UiServices& ui = state_.ui;
   std::error_code ec;
   if (std::filesystem::exists(ToNativePath(typesFile), ec)) {
     if (ui.MessageBox("This types file already exists. Do you want to save the current types over it.",
                       MsgStyle::YesNoQuestion) == MsgAnswer::Yes) {
-      SaveTypes(state_);
+      return saveOrGoBack();
     } else if (ui.MessageBox("Do you want to load types from this file.", MsgStyle::YesNoQuestion) ==
                MsgAnswer::Yes) {
       LoadTypes(state_);
@@ -103,8 +111,7 @@ bool frmOptionsTessarin::TakeOverTypesFile(const std::string& typesFile) {
                     MsgStyle::YesNoQuestion) != MsgAnswer::Yes) {
     return false;
   }
-  SaveTypes(state_);
-  return true;
+  return saveOrGoBack();
 }
 
 }  // namespace tessarin

@@ -298,8 +298,11 @@ void frmWebTool::ShowSiteState(bool initialised) {
 
 void frmWebTool::closeEvent(QCloseEvent* event) {
   SaveOptions(state_);
-  lifeCycle_.Closing();
-  event->accept();
+  if (lifeCycle_.Closing()) {
+    event->accept();
+  } else {
+    event->ignore();
+  }
 }
 
 void frmWebTool::SiteInit() {

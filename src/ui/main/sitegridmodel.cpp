@@ -4,6 +4,7 @@
 #include <QLocale>
 #include <QPixmap>
 
+#include "platform/filebytes.h"
 #include "ui/qtservices/qtext.h"
 
 namespace tessarin {
@@ -107,7 +108,11 @@ QIcon SiteGridModel::IconFor(const std::string& path) const {
   const QString key = ToQ(path);
   auto it = icons_.find(key);
   if (it == icons_.end()) {
-    const QPixmap picture(key);
+    // Read through the checked reader, so a picture path that names a FIFO cannot block.
+    std::string bytes;
+    QPixmap picture;
+    if (ReadWholeFile(path, bytes))
+      picture.loadFromData(reinterpret_cast<const uchar*>(bytes.data()), static_cast<uint>(bytes.size()));
     it = icons_.insert(key, picture.isNull() ? QIcon() : QIcon(picture));
   }
   return *it;

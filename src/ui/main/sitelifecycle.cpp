@@ -3,7 +3,7 @@
 #include <filesystem>
 
 #include "store/sitefile.h"
-#include "ui/main/siteimport.h"
+#include "store/siteimport.h"
 
 namespace tessarin {
 
@@ -11,7 +11,6 @@ void SiteLifeCycle::OpenStartupFile(const std::string& argument) {
   if (argument.empty()) return;
   window_.SiteInit();
   OpenFile(argument);
-  siteFileName_ = argument;
 }
 
 void SiteLifeCycle::NewSite() {
@@ -27,50 +26,58 @@ void SiteLifeCycle::OpenSite() {
                                                   MsgStyle::YesNoQuestion) == MsgAnswer::Yes) {
     SaveSite();
   }
-  siteFileName_ = path;
   window_.SiteInit();
   OpenFile(path);
 }
 
-void SiteLifeCycle::SaveSite() {
-  if (siteFileName_ == kUntitled) {
-    SaveSiteAs();
-  } else {
-    CloseFile(siteFileName_);
-  }
+bool SiteLifeCycle::SaveSite() {
+  if (siteFileName_ == kUntitled) return SaveSiteAs();
+  return CloseFile(siteFileName_);
 }
 
-void SiteLifeCycle::SaveSiteAs() {
+bool SiteLifeCycle::SaveSiteAs() {
   const std::string path = state_.ui.FileDialog(kSiteFilter, FileDialogMode::Save);
-  if (path.empty()) return;
+  if (path.empty()) return false;
   std::error_code ec;
   if (std::filesystem::exists(path, ec) &&
       state_.ui.MessageBox("Overwrite existing file?", MsgStyle::YesNoQuestionDefaultNo) != MsgAnswer::Yes) {
-    return;
+    return false;
   }
+  // The user has just agreed to replace whatever is there.
+  diskStamp_ = StampOf(path);
   siteFileName_ = path;
-  CloseFile(path);
+  return CloseFile(path);
 }
 
 void SiteLifeCycle::ImportSite() {
   const std::string path = state_.ui.FileDialog(kSiteFilter, FileDialogMode::Open);
   if (path.empty()) return;
-  ImportFile(state_, path);
+  ShowMessages(state_.ui, ImportFile(state_, path).messages);
   window_.RefreshGrid();
 }
 
-void SiteLifeCycle::Closing() {
+bool SiteLifeCycle::Closing() {
   if (state_.fSiteChanged && state_.ui.MessageBox("You have unsaved changes. Do you want to save them?",
                                                   MsgStyle::YesNoQuestionDefaultNo) == MsgAnswer::Yes) {
-    SaveSite();
+    return SaveSite();
   }
+  return true;
 }
 
 void SiteLifeCycle::OpenFile(const std::string& path) {
-  const OpenOutcome outcome = tessarin::OpenFile(state_, path, passwords_);
-  if (outcome == OpenOutcome::Loaded || outcome == OpenOutcome::PartlyLoaded) {
+  // Taken before reading: a write that comes in between then counts as a change.
+  const FileStamp stamp = StampOf(path);
+  const SiteReport report = tessarin::OpenFile(state_, path, passwords_);
+  ShowMessages(state_.ui, report.messages);
+  if (report.outcome == OpenOutcome::Loaded || report.outcome == OpenOutcome::PartlyLoaded) {
+    siteFileName_ = path;
+    diskStamp_ = stamp;
     window_.SetCaption("Tessarin : " + path);
     window_.RefreshGrid();
+  } else {
+    // The file is not a site of ours: a save must never go there without the user naming it.
+    siteFileName_ = kUntitled;
+    diskStamp_ = FileStamp{};
   }
   // The site on screen is now what the file gave, or empty: nothing of it is unsaved, and
   // a file that could not be read in full is not written back over unasked.
@@ -78,7 +85,13 @@ void SiteLifeCycle::OpenFile(const std::string& path) {
 }
 
 bool SiteLifeCycle::CloseFile(const std::string& path) {
+  if (path == siteFileName_ && ChangedSince(diskStamp_, path) &&
+      state_.ui.MessageBox(path + kChangedOnDiskQuestion, MsgStyle::YesNoQuestionDefaultNo) !=
+          MsgAnswer::Yes) {
+    return false;
+  }
   if (tessarin::CloseFile(state_, path, passwords_) != SaveOutcome::Saved) return false;
+  diskStamp_ = StampOf(path);
   window_.SetCaption("Tessarin : " + path);
   return true;
 }

@@ -3,6 +3,7 @@
 #include <string>
 
 #include "model/appstate.h"
+#include "platform/filestamp.h"
 #include "store/passwordstore.h"
 
 namespace tessarin {
@@ -33,15 +34,20 @@ class SiteLifeCycle {
   void OpenStartupFile(const std::string& argument);
   void NewSite();
   void OpenSite();
-  void SaveSite();
-  void SaveSiteAs();
+  // Save Site and Save Site as; true when the site was written.
+  bool SaveSite();
+  bool SaveSiteAs();
   void ImportSite();
   // The closing step after the options file was written: the unsaved-changes question.
-  void Closing();
+  // False when the user wanted the changes saved and they were not (Save Site as was
+  // cancelled, or the save failed): the window then stays open, so nothing is lost.
+  bool Closing();
 
-  // Reads the site file into the emptied site and clears fSiteChanged.
+  // Reads the site file into the emptied site and clears fSiteChanged. A file that could
+  // not be read leaves the site without a file name, so Save asks for one.
   void OpenFile(const std::string& path);
-  // Writes the site file; true when it was written.
+  // Writes the site file; true when it was written. When the open site's own file was
+  // changed on disk since it was read or saved here, asks before overwriting it.
   bool CloseFile(const std::string& path);
 
  private:
@@ -49,11 +55,16 @@ class SiteLifeCycle {
   PasswordStore& passwords_;
   SiteWindow& window_;
   std::string siteFileName_;
+  // The site file as this window last read or wrote it.
+  FileStamp diskStamp_;
 };
 
 // The filter of every site-file dialog.
 inline constexpr const char* kSiteFilter =
     "Site Files (*.site)|*.site|Text Files (*.txt)|*.txt|All Files (*.*)|*.*";
 inline constexpr const char* kUntitled = "Untitled.site";
+inline constexpr const char* kChangedOnDiskQuestion =
+    " has been changed on disk since this site was opened or saved. Do you want to overwrite it with the "
+    "site shown here?";
 
 }  // namespace tessarin

@@ -3,14 +3,121 @@
 #include <QGuiApplication>
 #include <QScreen>
 #include <cmath>
+#include <optional>
 
 namespace tessarin {
+namespace {
 
-QString ToQ(const std::string& text) {
-  return QString::fromLocal8Bit(text.data(), static_cast<qsizetype>(text.size()));
+// Windows-1252 from 0x80 to 0x9F; its five unassigned bytes keep their C1 control
+// characters, so every byte maps to a character and back.
+constexpr char16_t kCp1252High[32] = {0x20AC, 0x0081, 0x201A, 0x0192, 0x201E, 0x2026, 0x2020, 0x2021,
+                                      0x02C6, 0x2030, 0x0160, 0x2039, 0x0152, 0x008D, 0x017D, 0x008F,
+                                      0x0090, 0x2018, 0x2019, 0x201C, 0x201D, 0x2022, 0x2013, 0x2014,
+                                      0x02DC, 0x2122, 0x0161, 0x203A, 0x0153, 0x009D, 0x017E, 0x0178};
+
+// Decodes strict UTF-8 (no overlong forms, no surrogates, nothing above U+10FFFF) into
+// `out` when given; false when the text is not such UTF-8. A leading byte order mark is a
+// character like any other, so it survives the way back.
+bool DecodeUtf8(const std::string& text, QString* out) {
+  const auto* p = reinterpret_cast<const unsigned char*>(text.data());
+  const auto* end = p + text.size();
+  while (p < end) {
+    const unsigned char c = *p;
+    if (c < 0x80) {
+      if (out != nullptr) out->append(QChar(char16_t{c}));
+      ++p;
+      continue;
+    }
+    // The lead byte gives the number of continuation bytes, the first bits of the code point
+    // and the smallest code point that needs that many bytes.
+    int extra = 0;
+    char32_t code = 0;
+    char32_t least = 0;
+    if ((c & 0xE0) == 0xC0) {
+      extra = 1;
+      code = c & 0x1F;
+      least = 0x80;
+    } else if ((c & 0xF0) == 0xE0) {
+      extra = 2;
+      code = c & 0x0F;
+      least = 0x800;
+    } else if ((c & 0xF8) == 0xF0) {
+      extra = 3;
+      code = c & 0x07;
+      least = 0x10000;
+    } else {
+      return false;
+    }
+    if (end - p <= extra) return false;
+    for (int i = 1; i <= extra; ++i) {
+      if ((p[i] & 0xC0) != 0x80) return false;
+      code = code << 6 | (p[i] & 0x3F);
+    }
+    if (code < least || code > 0x10FFFF || (code >= 0xD800 && code <= 0xDFFF)) return false;
+    if (out != nullptr) {
+      if (QChar::requiresSurrogates(code)) {
+        out->append(QChar(QChar::highSurrogate(code)));
+        out->append(QChar(QChar::lowSurrogate(code)));
+      } else {
+        out->append(QChar(static_cast<char16_t>(code)));
+      }
+    }
+    p += extra + 1;
+  }
+  return true;
 }
 
-std::string FromQ(const QString& text) { return text.toLocal8Bit().toStdString(); }
+QString FromCp1252(const std::string& text) {
+  QString out;
+  out.reserve(static_cast<qsizetype>(text.size()));
+  for (const char byte : text) {
+    const auto c = static_cast<unsigned char>(byte);
+    out.append(QChar(c >= 0x80 && c < 0xA0 ? kCp1252High[c - 0x80] : char16_t{c}));
+  }
+  return out;
+}
+
+// Nothing when a character has no byte in Windows-1252.
+std::optional<std::string> ToCp1252(const QString& text) {
+  std::string out;
+  out.reserve(static_cast<std::size_t>(text.size()));
+  for (const QChar ch : text) {
+    const char16_t c = ch.unicode();
+    if (c < 0x80 || (c >= 0xA0 && c <= 0xFF)) {
+      out += static_cast<char>(c);
+      continue;
+    }
+    int byte = -1;
+    for (int i = 0; i < 32 && byte < 0; ++i) {
+      if (kCp1252High[i] == c) byte = 0x80 + i;
+    }
+    if (byte < 0) return std::nullopt;
+    out += static_cast<char>(byte);
+  }
+  return out;
+}
+
+}  // namespace
+
+QString ToQ(const std::string& text) {
+  QString unicode;
+  unicode.reserve(static_cast<qsizetype>(text.size()));
+  if (DecodeUtf8(text, &unicode)) return unicode;
+  return FromCp1252(text);
+}
+
+std::string FromQ(const QString& text) {
+  const QByteArray bytes = text.toUtf8();
+  return std::string(bytes.constData(), static_cast<std::size_t>(bytes.size()));
+}
+
+std::string FromQ(const QString& text, const std::string& original) {
+  if (text == ToQ(original)) return original;
+  if (!DecodeUtf8(original, nullptr)) {
+    if (std::optional<std::string> bytes = ToCp1252(text)) return *bytes;
+  }
+  return FromQ(text);
+}
 
 int Twips(int twips) {
   const QScreen* screen = QGuiApplication::primaryScreen();

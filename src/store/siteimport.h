@@ -3,6 +3,7 @@
 #include <string>
 
 #include "model/appstate.h"
+#include "store/sitereader.h"
 
 namespace tessarin {
 
@@ -11,7 +12,7 @@ namespace tessarin {
 // that an earlier object already has is replaced by one the user gives; giving none stops
 // the import. Whatever happens, the site keeps its earlier objects plus the imported
 // objects that were read completely and kept. Adding any object marks the site changed.
-// The caller redraws the grid.
-void ImportFile(AppState& state, const std::string& path);
+// The report holds the messages for the caller to show; the caller then redraws the grid.
+SiteReport ImportFile(AppState& state, const std::string& path);
 
 }  // namespace tessarin
