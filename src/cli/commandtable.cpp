@@ -6,6 +6,7 @@
 
 namespace tessarin::cli {
 
+extern const Command kAutoAdd;
 extern const Command kCheck;
 extern const Command kEdit;
 extern const Command kFind;
@@ -14,9 +15,11 @@ extern const Command kInstall;
 extern const Command kList;
 extern const Command kMarkGenerated;
 extern const Command kMarkUpdated;
+extern const Command kNewObject;
 extern const Command kPreview;
 extern const Command kReplace;
 extern const Command kResave;
+extern const Command kSetObject;
 extern const Command kTypes;
 extern const Command kTypeAdd;
 extern const Command kTypeAttribs;
@@ -25,11 +28,24 @@ extern const Command kTypeUpdate;
 
 const CommandTable& Commands() {
   static const CommandTable table{
-      {kCheck, SiteFile::Needed},  {kEdit, SiteFile::Needed},  {kFind, SiteFile::Needed},
-      {kGenerate, SiteFile::Needed},  {kInstall, SiteFile::Needed},  {kList, SiteFile::Needed},
-      {kMarkGenerated, SiteFile::Needed},  {kMarkUpdated, SiteFile::Needed},  {kPreview, SiteFile::Needed},
-      {kReplace, SiteFile::Needed},  {kResave, SiteFile::Needed},  {kTypes, SiteFile::NotUsed},
-      {kTypeAdd, SiteFile::NotUsed},  {kTypeUpdate, SiteFile::NotUsed},  {kTypeRemove, SiteFile::NotUsed},
+      {kAutoAdd, SiteFile::Needed},
+      {kCheck, SiteFile::Needed},
+      {kEdit, SiteFile::Needed},
+      {kFind, SiteFile::Needed},
+      {kGenerate, SiteFile::Needed},
+      {kInstall, SiteFile::Needed},
+      {kList, SiteFile::Needed},
+      {kMarkGenerated, SiteFile::Needed},
+      {kMarkUpdated, SiteFile::Needed},
+      {kNewObject, SiteFile::Needed},
+      {kPreview, SiteFile::Needed},
+      {kReplace, SiteFile::Needed},
+      {kResave, SiteFile::Needed},
+      {kSetObject, SiteFile::Needed},
+      {kTypes, SiteFile::NotUsed},
+      {kTypeAdd, SiteFile::NotUsed},
+      {kTypeUpdate, SiteFile::NotUsed},
+      {kTypeRemove, SiteFile::NotUsed},
       {kTypeAttribs, SiteFile::NotUsed},
   };
   return table;

@@ -3,7 +3,7 @@
 #include <filesystem>
 
 #include "generate/generateobj.h"
-#include "install/filecopy.h"
+#include "platform/filecopy.h"
 #include "install/ftpwords.h"
 #include "install/installpaths.h"
 #include "model/siteops.h"

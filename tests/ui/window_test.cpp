@@ -134,13 +134,13 @@ TEST(MainWindow, CommandsNotOfferedYetStayDisabledAndThePopupFollowsTheMenu) {
   MemoryPasswordStore passwords;
   frmWebTool window(site.state, passwords);
   window.SiteInit();
-  for (QAction* a : {window.mnuFileNewPage, window.mnuFileRemovePage, window.mnuEditCopy, window.mnuEditPaste,
-                     window.mnuObjectChangeRef, window.mnuObjectDetails}) {
+  for (QAction* a : {window.mnuFileRemovePage, window.mnuEditCopy, window.mnuEditPaste, window.mnuObjectChangeRef}) {
     EXPECT_FALSE(a->isEnabled()) << a->objectName().toStdString();
   }
   for (QAction* a : {window.mnuEditPage, window.mnuEditPreview, window.mnuToolsFind,
                      window.mnuToolsSearchAndReplace, window.mnuPopupEdit, window.mnuPopupPreview,
-                     window.mnuOptionsTypes}) {
+                     window.mnuOptionsTypes, window.mnuFileNewPage, window.mnuObjectDetails,
+                     window.mnuPopupDetails}) {
     EXPECT_TRUE(a->isEnabled()) << a->objectName().toStdString();
   }
   EXPECT_FALSE(window.mnuPopupDelete->isEnabled());
@@ -155,6 +155,29 @@ TEST(MainWindow, CommandsNotOfferedYetStayDisabledAndThePopupFollowsTheMenu) {
   window.mnuPopupInstall->trigger();
   EXPECT_EQ(generate.count(), 1);
   EXPECT_EQ(install.count(), 1);
+}
+
+TEST(MainWindow, EveryToolbarButtonFollowsItsMenuItemsEnabledState) {
+  TestSite site;
+  MemoryPasswordStore passwords;
+  frmWebTool window(site.state, passwords);
+  window.SiteInit();
+  const std::pair<PictureButton*, QAction*> buttons[] = {
+      {window.imgTbNew, window.mnuFileNewPage},       {window.imgTbCut, window.mnuFileRemovePage},
+      {window.imgTbCopy, window.mnuEditCopy},         {window.imgTbPaste, window.mnuEditPaste},
+      {window.imgTbGen, window.mnuToolsGeneratePage}, {window.imgTbInstall, window.mnuToolsInstallObject},
+  };
+  for (const auto& [button, item] : buttons) {
+    SCOPED_TRACE(button->objectName().toStdString());
+    EXPECT_EQ(button->isEnabled(), item->isEnabled());
+    const bool was = item->isEnabled();
+    item->setEnabled(!was);
+    EXPECT_EQ(button->isEnabled(), !was);
+    item->setEnabled(was);
+    EXPECT_EQ(button->isEnabled(), was);
+  }
+  EXPECT_TRUE(window.imgTbNew->isEnabled());
+  EXPECT_FALSE(window.imgTbCut->isEnabled());
 }
 
 TEST(MainWindow, ToolbarButtonsShowTheirDownPictureAndRunTheirCommandOnRelease) {

@@ -5,6 +5,7 @@
 #include <QGuiApplication>
 #include <QHeaderView>
 #include <QLabel>
+#include <QLineEdit>
 #include <QMenu>
 #include <QMenuBar>
 #include <QResizeEvent>
@@ -19,6 +20,7 @@
 #include "store/startup.h"
 #include "ui/dialogs/frmeditproject.h"
 #include "ui/dialogs/frmhelpabout.h"
+#include "ui/dialogs/frmproperties.h"
 #include "ui/main/picturebutton.h"
 #include "ui/qtservices/artwork.h"
 #include "ui/qtservices/qtext.h"
@@ -156,8 +158,8 @@ void frmWebTool::BuildMenus() {
   mnuHelpAbout = Item(mnuHelp, "mnuHelpAbout", "&About Tessarin");
 
   // Commands on objects that this window does not offer yet stay disabled.
-  for (QAction* unbuilt : {mnuFileNewPage, mnuFileNewInstance, mnuFileRemovePage, mnuObjectDetails, mnuEditCopy,
-                           mnuEditPaste, mnuObjectChangeRef}) {
+  for (QAction* unbuilt :
+       {mnuFileNewInstance, mnuFileRemovePage, mnuEditCopy, mnuEditPaste, mnuObjectChangeRef}) {
     unbuilt->setEnabled(false);
   }
 
@@ -167,6 +169,8 @@ void frmWebTool::BuildMenus() {
   connect(mnuFileSaveAs, &QAction::triggered, this, [this] { lifeCycle_.SaveSiteAs(); });
   connect(mnuFileImport, &QAction::triggered, this, [this] { lifeCycle_.ImportSite(); });
   connect(mnuFileExit, &QAction::triggered, this, &QWidget::close);
+  connect(mnuFileNewPage, &QAction::triggered, this, &frmWebTool::mnuFileNewPage_Click);
+  connect(mnuObjectDetails, &QAction::triggered, this, &frmWebTool::mnuObjectDetails_Click);
   connect(mnuViewShow1, &QAction::triggered, this, &frmWebTool::mnuViewShow_Click);
   connect(mnuOptionsSite, &QAction::triggered, this, &frmWebTool::mnuOptionsSite_Click);
   connect(mnuOptionsTypes, &QAction::triggered, this, &frmWebTool::mnuOptionsTypes_Click);
@@ -252,6 +256,10 @@ void frmWebTool::BuildToolbar() {
         new PictureButton(b.name, ToolbarPicture(b.picture, false), ToolbarPicture(b.picture, true), ToolBar);
     button->move(Twips(b.x), Twips(120));
     button->setToolTip(b.command->text().remove('&'));
+    // A button is enabled exactly when its menu item is.
+    button->setEnabled(b.command->isEnabled());
+    connect(b.command, &QAction::changed, button,
+            [button, command = b.command] { button->setEnabled(command->isEnabled()); });
     connect(button, &PictureButton::clicked, b.command, &QAction::trigger);
     *b.button = button;
   }
@@ -410,6 +418,57 @@ void frmWebTool::mnuOptionsTypes_Click() {
   typesEditor_->show();
   typesEditor_->raise();
   typesEditor_->activateWindow();
+}
+
+frmProperties* frmWebTool::NewPropertiesDialog() {
+  auto* dialog = new frmProperties(
+      state_, [this] { RefreshGrid(); }, this);
+  std::erase_if(propertiesDialogs_, [](const QPointer<frmProperties>& closed) { return closed.isNull(); });
+  propertiesDialogs_.push_back(dialog);
+  return dialog;
+}
+
+void frmWebTool::ShowPropertiesDialog(frmProperties* dialog, int k) {
+  // The designed position is centred over the main window; dialogs opened together lie
+  // 250 twips apart.
+  const QRect frame = geometry();
+  const QPoint designed(frame.x() + (frame.width() - dialog->width()) / 2,
+                        frame.y() + (frame.height() - dialog->height()) / 2);
+  dialog->move(designed + QPoint(0, Twips(250 * k)));
+  dialog->show();
+}
+
+void frmWebTool::mnuFileNewPage_Click() {
+  frmProperties* dialog = NewPropertiesDialog();
+  dialog->txtRef->setEnabled(true);
+  dialog->fEdit = false;
+  dialog->Init();
+  ShowPropertiesDialog(dialog, 0);
+}
+
+void frmWebTool::mnuObjectDetails_Click() {
+  const int from = std::min(grdSite->SelStartRow, grdSite->SelEndRow);
+  const int to = std::max(grdSite->SelStartRow, grdSite->SelEndRow);
+  for (int row = from, k = 1; row <= to; ++row, ++k) {
+    grdSite->SetCurrent(row, grdSite->Col());
+    const auto obj = GetObj(state_, grdSite->Grid()->CellText(row, kColRef));
+    if (!IsValidObj(*obj)) return;
+    frmProperties* dialog = NewPropertiesDialog();
+    CopyObj(state_, *obj, dialog->TmpItem);
+    // A reference name is changed only with Change Ref Name.
+    dialog->txtRef->setEnabled(false);
+    dialog->fEdit = true;
+    dialog->Init();
+    ShowPropertiesDialog(dialog, k);
+  }
+}
+
+std::vector<frmProperties*> frmWebTool::PropertiesDialogs() const {
+  std::vector<frmProperties*> open;
+  for (const QPointer<frmProperties>& dialog : propertiesDialogs_) {
+    if (dialog && dialog->isVisible()) open.push_back(dialog);
+  }
+  return open;
 }
 
 void frmWebTool::mnuOptionsTessarin_Click() {

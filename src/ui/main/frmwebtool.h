@@ -12,6 +12,7 @@
 #include "ui/dialogs/frmhelpabout.h"
 #include "ui/dialogs/frmoptionstessarin.h"
 #include "ui/main/frmfind.h"
+#include "ui/dialogs/frmproperties.h"
 #include "ui/main/sitegridview.h"
 #include "ui/main/sitelifecycle.h"
 
@@ -53,6 +54,8 @@ class frmWebTool : public QMainWindow, public SiteWindow {
   std::vector<std::string> SelectedRefs() const;
 
   // Menu commands.
+  void mnuFileNewPage_Click();
+  void mnuObjectDetails_Click();
   void mnuViewShow_Click();
   void mnuOptionsSite_Click();
   void mnuOptionsTypes_Click();
@@ -76,6 +79,8 @@ class frmWebTool : public QMainWindow, public SiteWindow {
   frmOptionsTessarin* ProgramOptionsDialog() const { return programOptions_; }
   frmFind* FindDialog() const { return find_; }
   frmEditTypes* TypesEditor() const { return typesEditor_; }
+  // The properties dialogs shown now, oldest first.
+  std::vector<frmProperties*> PropertiesDialogs() const;
 
   SiteGridView* grdSite;
   QFrame* ToolBar;
@@ -114,6 +119,8 @@ class frmWebTool : public QMainWindow, public SiteWindow {
   void TypesReloaded();
   void OpenSiteOptions(bool fEdit);
   void PlaceControls();
+  frmProperties* NewPropertiesDialog();
+  void ShowPropertiesDialog(frmProperties* dialog, int k);
 
   AppState& state_;
   SiteLifeCycle lifeCycle_;
@@ -125,6 +132,7 @@ class frmWebTool : public QMainWindow, public SiteWindow {
   DetachedStarter detachedStarter_;
   ProgramStarter* starter_ = &detachedStarter_;
   QPointer<frmEditTypes> typesEditor_;
+  std::vector<QPointer<frmProperties>> propertiesDialogs_;
 };
 
 }  // namespace tessarin

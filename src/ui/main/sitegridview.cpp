@@ -7,12 +7,12 @@
 #include <QMouseEvent>
 
 #include "model/appstate.h"
+#include "ui/qtservices/dragref.h"
 #include "ui/qtservices/qtext.h"
 
 namespace tessarin {
 namespace {
 
-const QString kRefMime = QStringLiteral("application/x-tessarin-ref");
 const int kWidthUnits[kGridColumns] = {2, 1, 6, 6, 5, 2, 2, 2};
 
 }  // namespace

@@ -1,4 +1,4 @@
-#include "install/filecopy.h"
+#include "platform/filecopy.h"
 
 #include <gtest/gtest.h>
 #include <sys/resource.h>

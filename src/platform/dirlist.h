@@ -1,0 +1,20 @@
+#pragma once
+
+#include <string>
+#include <vector>
+
+namespace tessarin {
+
+// What a native path names, following symbolic links.
+enum class PathKind { Missing, RegularFile, Directory, Other };
+PathKind GetPathKind(const std::string& path);
+
+// The names of the regular files directly inside a directory (a symbolic link counts when
+// it names one), in byte order. Names that begin with "." are hidden files and are left
+// out, as are subdirectories. False, with no names, when the directory cannot be read.
+bool ListPlainFiles(const std::string& dir, std::vector<std::string>& names);
+
+// Makes one directory level; its parent must exist. 0, or the errno of the failure.
+int MakeDirectory(const std::string& path);
+
+}  // namespace tessarin
