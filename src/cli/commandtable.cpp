@@ -28,24 +28,12 @@ extern const Command kTypeUpdate;
 
 const CommandTable& Commands() {
   static const CommandTable table{
-      {kAutoAdd, SiteFile::Needed},
-      {kCheck, SiteFile::Needed},
-      {kEdit, SiteFile::Needed},
-      {kFind, SiteFile::Needed},
-      {kGenerate, SiteFile::Needed},
-      {kInstall, SiteFile::Needed},
-      {kList, SiteFile::Needed},
-      {kMarkGenerated, SiteFile::Needed},
-      {kMarkUpdated, SiteFile::Needed},
-      {kNewObject, SiteFile::Needed},
-      {kPreview, SiteFile::Needed},
-      {kReplace, SiteFile::Needed},
-      {kResave, SiteFile::Needed},
-      {kSetObject, SiteFile::Needed},
-      {kTypes, SiteFile::NotUsed},
-      {kTypeAdd, SiteFile::NotUsed},
-      {kTypeUpdate, SiteFile::NotUsed},
-      {kTypeRemove, SiteFile::NotUsed},
+      {kAutoAdd, SiteFile::Needed},      {kCheck, SiteFile::Needed},         {kEdit, SiteFile::Needed},
+      {kFind, SiteFile::Needed},         {kGenerate, SiteFile::Needed},      {kInstall, SiteFile::Needed},
+      {kList, SiteFile::Needed},         {kMarkGenerated, SiteFile::Needed}, {kMarkUpdated, SiteFile::Needed},
+      {kNewObject, SiteFile::Needed},    {kPreview, SiteFile::Needed},       {kReplace, SiteFile::Needed},
+      {kResave, SiteFile::Needed},       {kSetObject, SiteFile::Needed},     {kTypes, SiteFile::NotUsed},
+      {kTypeAdd, SiteFile::NotUsed},     {kTypeUpdate, SiteFile::NotUsed},   {kTypeRemove, SiteFile::NotUsed},
       {kTypeAttribs, SiteFile::NotUsed},
   };
   return table;

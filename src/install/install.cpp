@@ -3,13 +3,13 @@
 #include <filesystem>
 
 #include "generate/generateobj.h"
-#include "platform/filecopy.h"
 #include "install/ftpwords.h"
 #include "install/installpaths.h"
 #include "model/siteops.h"
 #include "model/treewalk.h"
 #include "model/typetable.h"
 #include "platform/filebytes.h"
+#include "platform/filecopy.h"
 #include "platform/paths.h"
 #include "platform/process.h"
 

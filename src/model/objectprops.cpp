@@ -94,8 +94,6 @@ void UpdateTmpItem(AppState& state, WebObj& TmpItem, const PropertiesInput& in) 
 
 }  // namespace
 
-std::string NoQuotes(const std::string& text) { return ReplaceStr(text, "\"", "'"); }
-
 void InitNewTmpItem(const AppState& state, WebObj& TmpItem) {
   TmpItem.CrDate = state.Now();
   TmpItem.Updated = TmpItem.CrDate;

@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "model/appstate.h"
+#include "model/textutil.h"
 #include "model/webobj.h"
 
 namespace tessarin {
@@ -12,10 +13,6 @@ namespace tessarin {
 // The decisions of the object properties dialog, shared with the batch command. The
 // dialog edits a working copy (TmpItem) and these functions change it, ask through the
 // services and write it into the site.
-
-// A text box's text after it lost the focus: stored texts never hold a double quote, so
-// each one becomes an apostrophe.
-std::string NoQuotes(const std::string& text);
 
 // A new object's working copy: created and updated now, never generated or installed.
 void InitNewTmpItem(const AppState& state, WebObj& TmpItem);

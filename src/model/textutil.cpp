@@ -94,4 +94,6 @@ std::string GetFileDir(const std::string& path) { return TextBeforeLast(path, '\
 
 std::string GetUrlDir(const std::string& path) { return TextBeforeLast(path, '/'); }
 
+std::string NoQuotes(const std::string& text) { return ReplaceStr(text, "\"", "'"); }
+
 }  // namespace tessarin

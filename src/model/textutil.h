@@ -31,4 +31,8 @@ std::string GetFileDir(const std::string& path);
 // The text before the last slash; empty when there is none.
 std::string GetUrlDir(const std::string& path);
 
+// Stored texts never hold a double quote (the files keep texts between double quotes), so
+// each one becomes an apostrophe.
+std::string NoQuotes(const std::string& text);
+
 }  // namespace tessarin

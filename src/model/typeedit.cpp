@@ -21,8 +21,6 @@ void StoreFields(TypeObj& type, const TypeFields& fields) {
 
 }  // namespace
 
-std::string NoQuotes(const std::string& text) { return ReplaceStr(text, "\"", "'"); }
-
 TypeFields FieldsOf(const TypeObj& type) {
   return {type.Name,      type.Extension, type.Editor,   type.Previewer, type.GenerateExt,
           type.Generator, type.fBinary,   type.fInclude, type.fInstall,  type.IconFile};
@@ -34,7 +32,6 @@ std::optional<Refusal> AddType(TypeList& table, const TypeFields& fields) {
   if (GetType(table, name).IsStored()) {
     return Refusal{"This type already exists. You must use update", MsgStyle::Exclamation};
   }
-  if (table.NoOfTypes() + 1 > table.TypeCapacity) table.TypeCapacity += 5;
   TypeObj& type = table.Append();
   type.Name = name;
   StoreFields(type, fields);

@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "model/refusal.h"
+#include "model/textutil.h"
 #include "model/typetable.h"
 
 namespace tessarin {
@@ -35,10 +36,6 @@ struct TypeHandle {
   std::string name;
   unsigned generation = 0;
 };
-
-// The types file keeps its texts between double quotes, so a stored text holds none: each
-// one becomes an apostrophe.
-std::string NoQuotes(const std::string& text);
 
 TypeFields FieldsOf(const TypeObj& type);
 

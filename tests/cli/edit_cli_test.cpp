@@ -2,10 +2,10 @@
 #include <gtest/gtest.h>
 
 #include "cli/cli.h"
-#include "support/clirun.h"
-#include "support/bmp.h"
 #include "store/passwordstore.h"
 #include "store/sitefile.h"
+#include "support/bmp.h"
+#include "support/clirun.h"
 #include "support/tempdir.h"
 #include "support/testsite.h"
 

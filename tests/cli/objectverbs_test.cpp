@@ -6,10 +6,10 @@
 #include <memory>
 
 #include "cli/cli.h"
-#include "cli/clirun.h"
-#include "store/bmp.h"
 #include "store/sitefile.h"
-#include "store/tempdir.h"
+#include "support/bmp.h"
+#include "support/clirun.h"
+#include "support/tempdir.h"
 #include "support/testsite.h"
 
 namespace tessarin::cli {
@@ -50,7 +50,7 @@ class ObjectVerbsTest : public ::testing::Test {
   std::unique_ptr<TestSite> Reopen() {
     auto reopened = std::make_unique<TestSite>();
     MemoryPasswordStore none;
-    EXPECT_EQ(OpenFile(reopened->state, siteFile, none), OpenOutcome::Loaded);
+    EXPECT_EQ(OpenFile(reopened->state, siteFile, none).outcome, OpenOutcome::Loaded);
     return reopened;
   }
 

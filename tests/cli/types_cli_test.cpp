@@ -1,9 +1,9 @@
 #include <gtest/gtest.h>
 
 #include "cli/cli.h"
-#include "cli/clirun.h"
-#include "store/bmp.h"
-#include "store/tempdir.h"
+#include "support/bmp.h"
+#include "support/clirun.h"
+#include "support/tempdir.h"
 
 namespace tessarin::cli {
 namespace {

@@ -2,8 +2,8 @@
 
 #include <gtest/gtest.h>
 
-#include "support/tempdir.h"
 #include "support/recordingstarter.h"
+#include "support/tempdir.h"
 #include "support/testsite.h"
 
 namespace tessarin {

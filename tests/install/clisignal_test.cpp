@@ -9,11 +9,11 @@
 #include <fstream>
 #include <thread>
 
-#include "support/treefiles.h"
 #include "store/passwordstore.h"
 #include "store/sitefile.h"
 #include "support/tempdir.h"
 #include "support/testsite.h"
+#include "support/treefiles.h"
 
 namespace tessarin {
 namespace {

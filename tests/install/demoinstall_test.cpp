@@ -3,12 +3,12 @@
 #include <cstdlib>
 #include <filesystem>
 
-#include "support/clirun.h"
 #include "install/ftpserver.h"
 #include "install/sshserver.h"
-#include "support/treefiles.h"
 #include "store/passwordstore.h"
+#include "support/clirun.h"
 #include "support/tempdir.h"
+#include "support/treefiles.h"
 
 namespace tessarin {
 namespace {

@@ -5,7 +5,7 @@
 #include <filesystem>
 
 #include "model/templatecopy.h"
-#include "store/tempdir.h"
+#include "support/tempdir.h"
 #include "support/testsite.h"
 
 namespace tessarin {

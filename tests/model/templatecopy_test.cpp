@@ -3,7 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "platform/paths.h"
-#include "store/tempdir.h"
+#include "support/tempdir.h"
 #include "support/testsite.h"
 
 namespace tessarin {

@@ -13,7 +13,6 @@ TypeList PageAndImage() {
   page.AttribExpr = "<a href='%url%'>%desc%</a>";
   page.AddAttrib("class", "page");
   table.Append().Name = "Image";
-  table.TypeCapacity = 5;
   return table;
 }
 
@@ -70,11 +69,10 @@ TEST(TypeEditRefusals, EachOperationRefusesWithItsOwnMessage) {
   }
 }
 
-TEST(TypeEdit, AddAppendsTheFieldsWithoutAttributesAndGrowsTheRoomByFive) {
+TEST(TypeEdit, AddAppendsTheFieldsWithoutAttributes) {
   TypeList table = PageAndImage();
   for (const char* name : {"A", "B", "C", "D"}) ASSERT_FALSE(AddType(table, Fields(name)));
   ASSERT_EQ(table.NoOfTypes(), 6);
-  EXPECT_EQ(table.TypeCapacity, 10);
   const TypeObj& added = table.Item(3);
   EXPECT_EQ(added.Name, "A");
   EXPECT_EQ(added.Extension, "txt");
@@ -138,7 +136,6 @@ TEST(TypeEdit, RemoveMovesLaterTypesUp) {
   ASSERT_FALSE(RemoveTypeNamed(table, "Page"));
   ASSERT_EQ(table.NoOfTypes(), 1);
   EXPECT_EQ(table.Item(1).Name, "Image");
-  EXPECT_EQ(table.TypeCapacity, 5);
 }
 
 TEST(TypeEdit, AttributesBecomeTheRowsInOrderWithTheLaterValueOfARepeatedName) {

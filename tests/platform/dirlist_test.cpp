@@ -4,7 +4,7 @@
 
 #include <filesystem>
 
-#include "store/tempdir.h"
+#include "support/tempdir.h"
 
 namespace tessarin {
 namespace {

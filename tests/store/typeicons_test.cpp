@@ -4,7 +4,7 @@
 
 #include <filesystem>
 
-#include "bmp.h"
+#include "support/bmp.h"
 #include "tempdir.h"
 
 namespace tessarin {

@@ -17,7 +17,7 @@ class EditorsTest : public LifeCycleTest {
     LifeCycleTest::SetUp();
     window.Load(appDir, demoSite);
     ASSERT_TRUE(Messages().empty());
-    program = dir / "my editor";
+    program = dir.Path("my editor");
     WriteFile(program, "");
     for (int i = 1; i <= site.state.TypeTable.NoOfTypes(); ++i) {
       site.state.TypeTable.Item(i).Editor = program;

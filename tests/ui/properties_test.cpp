@@ -36,7 +36,7 @@ QStringList Rows(const QListWidget* list) {
 class PropertiesDialogTest : public ::testing::Test {
  protected:
   PropertiesDialogTest() {
-    site.state.SiteOptions.SrcDir = dir.Make("src");
+    site.state.SiteOptions.SrcDir = dir.MakeDir("src");
     TypeObj& page = site.AddType("Page", "htm");
     page.AddAttrib("title", "Untitled");
     page.AttribExpr = "<a>%title%</a>";
@@ -49,7 +49,7 @@ class PropertiesDialogTest : public ::testing::Test {
     WebObj& obj = site.Add(ref, ref + ".htm", "Page");
     obj.AddAttrib("title", title);
     obj.AttribExpr = "<a>%title%</a>";
-    WriteFile(dir / ("src/" + ref + ".htm"), "x");
+    WriteFile(dir.Path("src/" + ref + ".htm"), "x");
     return obj;
   }
 
@@ -87,7 +87,7 @@ class PropertiesDialogTest : public ::testing::Test {
 };
 
 TEST_F(PropertiesDialogTest, ANewObjectIsMadeFromATemplateAndShownInTheGrid) {
-  const std::string templ = dir / "page.tpl";
+  const std::string templ = dir.Path("page.tpl");
   WriteFile(templ, "<html>template</html>");
   frmProperties* dialog = OpenNew();
   EXPECT_EQ(dialog->windowTitle(), "Tessarin - Object Properties");
@@ -117,7 +117,7 @@ TEST_F(PropertiesDialogTest, ANewObjectIsMadeFromATemplateAndShownInTheGrid) {
 
   EXPECT_EQ(site.ui.MessageTexts(),
             Strings{"This object does not exist. Do you want to copy an existing file or template?"});
-  EXPECT_EQ(ReadFile(dir / "src/index.htm"), "<html>template</html>");
+  EXPECT_EQ(ReadFile(dir.Path("src/index.htm")), "<html>template</html>");
   const WebObj& home = site.Obj("home");
   EXPECT_EQ(home.ObjType, "Page");
   EXPECT_EQ(home.Name, "Home page");
@@ -297,7 +297,7 @@ TEST_F(PropertiesDialogTest, LoopsAreRefusedAtAddAtTheDropAndAtOk) {
 TEST_F(PropertiesDialogTest, BrowseOutsideTheSourceDirectoryKeepsTheFullPath) {
   frmProperties* dialog = OpenNew();
   Type(dialog, "Page");
-  site.ui.QueueFile(dir / "src/pages/a.htm");
+  site.ui.QueueFile(dir.Path("src/pages/a.htm"));
   dialog->Command1->click();
   EXPECT_EQ(dialog->txtFile->text(), "pages\\a.htm");
   site.ui.QueueFile("/elsewhere/src/b.htm");

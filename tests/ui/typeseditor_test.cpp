@@ -240,7 +240,7 @@ TEST_F(TypesEditorTest, QuotesBecomeApostrophesOnLeavingABoxAndWhenStored) {
 }
 
 TEST_F(TypesEditorTest, ChoosingAnIconOutsideTheProgramsDirectoryStoresTheFallbackName) {
-  const std::string elsewhere = dir / "mine.bmp";
+  const std::string elsewhere = dir.Path("mine.bmp");
   WriteFile(elsewhere, ReadFile(appDir + "/gif.bmp"));
   site.ui.QueueFile(elsewhere);
   editor->cmdIcon->click();
@@ -277,7 +277,7 @@ TEST_F(TypesEditorTest, OpeningAgainReadsTheFileAndRefillsTheList) {
 }
 
 TEST_F(TypesEditorTest, TypesLoadedByTheProgramOptionsAreListedByTheOpenEditor) {
-  const std::string other = dir / "other.typ";
+  const std::string other = dir.Path("other.typ");
   WriteFile(other,
             "\"Only\",\"only\",\"none\",\"none\",\"\",\"\",#FALSE#,#FALSE#,#TRUE#,\"page.bmp\",0,\"\"\r\n");
   window.mnuOptionsTessarin->trigger();

@@ -134,13 +134,14 @@ TEST(MainWindow, CommandsNotOfferedYetStayDisabledAndThePopupFollowsTheMenu) {
   MemoryPasswordStore passwords;
   frmWebTool window(site.state, passwords);
   window.SiteInit();
-  for (QAction* a : {window.mnuFileRemovePage, window.mnuEditCopy, window.mnuEditPaste, window.mnuObjectChangeRef}) {
+  for (QAction* a :
+       {window.mnuFileRemovePage, window.mnuEditCopy, window.mnuEditPaste, window.mnuObjectChangeRef}) {
     EXPECT_FALSE(a->isEnabled()) << a->objectName().toStdString();
   }
-  for (QAction* a : {window.mnuEditPage, window.mnuEditPreview, window.mnuToolsFind,
-                     window.mnuToolsSearchAndReplace, window.mnuPopupEdit, window.mnuPopupPreview,
-                     window.mnuOptionsTypes, window.mnuFileNewPage, window.mnuObjectDetails,
-                     window.mnuPopupDetails}) {
+  for (QAction* a :
+       {window.mnuEditPage, window.mnuEditPreview, window.mnuToolsFind, window.mnuToolsSearchAndReplace,
+        window.mnuPopupEdit, window.mnuPopupPreview, window.mnuOptionsTypes, window.mnuFileNewPage,
+        window.mnuObjectDetails, window.mnuPopupDetails}) {
     EXPECT_TRUE(a->isEnabled()) << a->objectName().toStdString();
   }
   EXPECT_FALSE(window.mnuPopupDelete->isEnabled());

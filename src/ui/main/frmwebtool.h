@@ -11,8 +11,8 @@
 #include "ui/dialogs/frmedittypes.h"
 #include "ui/dialogs/frmhelpabout.h"
 #include "ui/dialogs/frmoptionstessarin.h"
-#include "ui/main/frmfind.h"
 #include "ui/dialogs/frmproperties.h"
+#include "ui/main/frmfind.h"
 #include "ui/main/sitegridview.h"
 #include "ui/main/sitelifecycle.h"
 
