@@ -24,9 +24,10 @@ void FinishGenerating(AppState& state) {
   state.fSiteChanged = true;
 }
 
-// Generates one object of a command's loop; true when the command goes on.
-bool GenerateStep(AppState& state, WebObj& obj, TokenReplacer& replacer) {
-  GenerateObj(state, obj, replacer);
+// Generates one object of a command's loop, counting the pages made; true when the
+// command goes on.
+bool GenerateStep(AppState& state, WebObj& obj, TokenReplacer& replacer, int& made) {
+  made += GenerateObj(state, obj, replacer);
   state.ui.DoEvents();
   return !state.fCancel;
 }
@@ -70,25 +71,28 @@ void GenerateObjectCmd(AppState& state, const std::vector<std::string>& selectio
 
 void GenerateObjectCmd(AppState& state, const std::vector<std::string>& selection, TokenReplacer& replacer) {
   StartGenerating(state);
+  int made = 0;
   for (const std::string& ref : selection) {
     if (ref.empty()) continue;
-    if (!GenerateStep(state, *GetObj(state, ref), replacer)) break;
+    if (!GenerateStep(state, *GetObj(state, ref), replacer, made)) break;
   }
   FinishGenerating(state);
 }
 
-void GenerateAllCmd(AppState& state) {
+int GenerateAllCmd(AppState& state) {
   TokenEngine engine(state);
-  GenerateAllCmd(state, engine);
+  return GenerateAllCmd(state, engine);
 }
 
-void GenerateAllCmd(AppState& state, TokenReplacer& replacer) {
+int GenerateAllCmd(AppState& state, TokenReplacer& replacer) {
   StartGenerating(state);
   state.ui.ProgressText("Checking Timestamps");
+  int made = 0;
   for (int i = 1; i <= state.SiteObjects.NoOfObjects(); ++i) {
-    if (!GenerateStep(state, state.SiteObjects.Item(i), replacer)) break;
+    if (!GenerateStep(state, state.SiteObjects.Item(i), replacer, made)) break;
   }
   FinishGenerating(state);
+  return made;
 }
 
 void MarkUpdatedCmd(AppState& state, const std::vector<std::string>& selection) {

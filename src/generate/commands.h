@@ -21,8 +21,10 @@ void GenerateObjectCmd(AppState& state, const std::vector<std::string>& selectio
 void GenerateObjectCmd(AppState& state, const std::vector<std::string>& selection, TokenReplacer& replacer);
 
 // Generate All Objects: gathers the tokens, then generates every object in site order.
-void GenerateAllCmd(AppState& state);
-void GenerateAllCmd(AppState& state, TokenReplacer& replacer);
+// Returns how many pages it made (token replacement or a generator; objects that were
+// only stamped do not count).
+int GenerateAllCmd(AppState& state);
+int GenerateAllCmd(AppState& state, TokenReplacer& replacer);
 
 // Mark Updated and Mark Generated: stamp each selected object's Updated or Generated with
 // now; no file is written.

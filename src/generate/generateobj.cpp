@@ -28,7 +28,9 @@ bool IsFile(const std::string& path) {
   return stat(path.c_str(), &st) == 0 && !S_ISDIR(st.st_mode);
 }
 
-void GenerateDue(AppState& state, WebObj& obj, TokenReplacer& replacer) {
+// True when a file was made, not only the date stamped.
+bool GenerateDue(AppState& state, WebObj& obj, TokenReplacer& replacer) {
+  bool made = false;
   const auto type = GetType(state.TypeTable, obj.ObjType);
   if (!type->GenerateExt.empty()) {
     const std::string sourcePath = JoinNativePath(state.SiteOptions.SrcDir, obj.Filename);
@@ -41,10 +43,12 @@ void GenerateDue(AppState& state, WebObj& obj, TokenReplacer& replacer) {
       } else {
         GeneratePage(state, sourcePath, generatedPath, obj, replacer);
       }
+      made = true;
     }
   }
   // Stamped whatever the outcome: a missing source or generator still counts as generated.
   obj.Generated = state.Now();
+  return made;
 }
 
 }  // namespace
@@ -53,8 +57,10 @@ std::string GeneratedPath(const std::string& sourcePath, const TypeObj& type) {
   return ReplacePattern(sourcePath, "." + type.Extension, "." + type.GenerateExt);
 }
 
-void GenerateObj(AppState& state, WebObj& obj, TokenReplacer& replacer) {
-  WalkDue(state, obj, [&state, &replacer](WebObj& due) { GenerateDue(state, due, replacer); });
+int GenerateObj(AppState& state, WebObj& obj, TokenReplacer& replacer) {
+  int made = 0;
+  WalkDue(state, obj, [&](WebObj& due) { made += GenerateDue(state, due, replacer) ? 1 : 0; });
+  return made;
 }
 
 void RunGenerator(AppState& state, const std::string& sourcePath, const std::string& generatedPath,

@@ -18,7 +18,8 @@ std::string GeneratedPath(const std::string& sourcePath, const TypeObj& type);
 // the program option says so, and stamps Generated with now. A page is made by token
 // replacement through `replacer`, or by its type's generator program. Build one TokenEngine
 // per command (after GatherTokens, when the command gathers) and pass it to every call.
-void GenerateObj(AppState& state, WebObj& obj, TokenReplacer& replacer);
+// Returns how many files it made (pages by token replacement or by a generator).
+int GenerateObj(AppState& state, WebObj& obj, TokenReplacer& replacer);
 
 // Runs the generator of the object's type on the source file (both paths native) and
 // waits for it, or reports why it cannot: no generator defined, or none at that path.

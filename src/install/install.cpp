@@ -98,6 +98,7 @@ void TransferByFtp(AppState& state, WebObj& obj, InstallRun& run, bool refresh, 
                       ": the file name holds a line break, another control character or a double quote, "
                       "which an FTP script cannot carry. Not installed.",
                   MsgStyle::Exclamation);
+    ++run.failed;
     return;
   }
   const bool folder = obj.ObjType == kFolderType;
@@ -109,6 +110,7 @@ void TransferByFtp(AppState& state, WebObj& obj, InstallRun& run, bool refresh, 
   std::error_code error;
   if (refresh && fs::is_regular_file(local, error) && !CopyFileReplacing(local, local + ".bak")) {
     ui.MessageBox("Could not Copy " + local + " to " + local + ".bak");
+    ++run.failed;
     return;
   }
   const std::string mode = FtpModeLine(binary);
@@ -141,6 +143,7 @@ void TransferByCopy(AppState& state, WebObj& obj, InstallRun& run, bool refresh,
   }
   if (!run.dryRun && !CopyInto(obj, local, target, refresh)) {
     ui.MessageBox("Could not Copy " + local + " to " + target);
+    ++run.failed;
     return;
   }
   (refresh ? obj.Updated : obj.Uploaded) = state.Now();
@@ -182,6 +185,7 @@ void InstallObj(AppState& state, WebObj& obj, InstallRun& run, bool refresh) {
     state.ui.MessageBox(
         obj.RefName + ": the file name " + name + " leads outside the target directory. Not installed.",
         MsgStyle::Exclamation);
+    ++run.failed;
     return;
   }
   const std::string local = JoinNativePath(state.SiteOptions.SrcDir, name);

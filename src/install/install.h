@@ -31,6 +31,7 @@ struct InstallRun {
   bool refused = false;                     // the settings ruled the installation out; nothing is added
   bool dryRun = false;                      // decide and record only: no file, script, program or window
   std::vector<InstallTransfer> transfers;
+  int failed = 0;                     // objects that were due but could not be handed over
   std::vector<std::string> visiting;  // objects whose parents are being installed
 };
 

@@ -48,11 +48,12 @@ void PrepareGeneration(AppState& state) {
 }
 
 template <class Body>
-void RunInstall(AppState& state, const std::string& caption, Body body) {
+InstallCount RunInstall(AppState& state, const std::string& caption, Body body) {
   PrepareGeneration(state);
   InstallRun run = BeginInstall(state, caption);
   if (!run.refused) body(run);
   FinishInstall(state, run);
+  return {static_cast<int>(run.transfers.size()), run.failed};
 }
 
 template <class Body>
@@ -90,9 +91,11 @@ void InstallObjectCmd(AppState& state, const std::vector<std::string>& refs) {
   state.fSiteChanged = true;
 }
 
-void InstallAllCmd(AppState& state) {
-  RunInstall(state, kInstallCaption, [&](InstallRun& run) { InstallGenerated(state, run); });
+InstallCount InstallAllCmd(AppState& state) {
+  const InstallCount count =
+      RunInstall(state, kInstallCaption, [&](InstallRun& run) { InstallGenerated(state, run); });
   state.fSiteChanged = true;
+  return count;
 }
 
 // Neither refresh command checks Cancel between objects.

@@ -16,8 +16,15 @@ namespace tessarin {
 // ends the command there: no FTP program runs and a script already begun is deleted.
 void InstallObjectCmd(AppState& state, const std::vector<std::string>& refs);
 
+// What an installation handed over: files copied or put into the FTP script, and objects
+// that were due but failed.
+struct InstallCount {
+  int installed = 0;
+  int failed = 0;
+};
+
 // Installs every object generated since its last installation, in site order.
-void InstallAllCmd(AppState& state);
+InstallCount InstallAllCmd(AppState& state);
 
 // Fetch the installed files back over the local ones, keeping each local file as ".bak",
 // after the user agreed to the warning. No menu entry of the program reaches them.
