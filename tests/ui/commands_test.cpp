@@ -102,12 +102,11 @@ TEST_F(CommandsTest, GenerateAllAndInstallAllLeaveASummaryUntilTheNextCommand) {
 }
 
 TEST(CommandSummary, CountsTimesAndFailures) {
-  EXPECT_EQ(GenerateSummary(4, 160, false), "Generated 4 pages in 0.2 s");
-  EXPECT_EQ(GenerateSummary(1, 0, false), "Generated 1 page in 0.0 s");
-  EXPECT_EQ(GenerateSummary(0, 12345, true), "Generated 0 pages in 12.3 s, cancelled");
-  EXPECT_EQ(InstallSummary(9, 1, false), "Installed 9 files, 1 failed");
-  EXPECT_EQ(InstallSummary(1, 0, false), "Installed 1 file");
-  EXPECT_EQ(InstallSummary(2, 0, true), "Installed 2 files, cancelled");
+  EXPECT_EQ(GenerateSummary(4, 160), "Generated 4 pages in 0.2 s");
+  EXPECT_EQ(GenerateSummary(1, 0), "Generated 1 page in 0.0 s");
+  EXPECT_EQ(GenerateSummary(0, 12345), "Generated 0 pages in 12.3 s");
+  EXPECT_EQ(InstallSummary(9, 1), "Installed 9 files, 1 failed");
+  EXPECT_EQ(InstallSummary(1, 0), "Installed 1 file");
 }
 
 }  // namespace

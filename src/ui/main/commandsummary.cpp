@@ -14,15 +14,14 @@ std::string Tenths(long long milliseconds) {
 
 }  // namespace
 
-std::string GenerateSummary(int pages, long long milliseconds, bool cancelled) {
-  return "Generated " + Count(pages, "page", "pages") + " in " + Tenths(milliseconds) + " s" +
-         (cancelled ? ", cancelled" : "");
+std::string GenerateSummary(int pages, long long milliseconds) {
+  return "Generated " + Count(pages, "page", "pages") + " in " + Tenths(milliseconds) + " s";
 }
 
-std::string InstallSummary(int installed, int failed, bool cancelled) {
+std::string InstallSummary(int installed, int failed) {
   std::string text = "Installed " + Count(installed, "file", "files");
   if (failed > 0) text += ", " + std::to_string(failed) + " failed";
-  return text + (cancelled ? ", cancelled" : "");
+  return text;
 }
 
 }  // namespace tessarin

@@ -8,9 +8,9 @@ namespace tessarin {
 // next command starts.
 
 // "Generated 4 pages in 0.2 s"; the time in tenths of a second.
-std::string GenerateSummary(int pages, long long milliseconds, bool cancelled);
+std::string GenerateSummary(int pages, long long milliseconds);
 
 // "Installed 9 files, 1 failed"; no failure part when nothing failed.
-std::string InstallSummary(int installed, int failed, bool cancelled);
+std::string InstallSummary(int installed, int failed);
 
 }  // namespace tessarin

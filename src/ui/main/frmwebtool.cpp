@@ -332,7 +332,7 @@ void frmWebTool::mnuToolsGenerateAll_Click() {
   QElapsedTimer timer;
   timer.start();
   const int pages = GenerateAllCmd(state_);
-  lblSummary->setText(ToQ(GenerateSummary(pages, timer.elapsed(), state_.fCancel)));
+  lblSummary->setText(ToQ(GenerateSummary(pages, timer.elapsed())));
   RefreshGrid();
 }
 
@@ -393,7 +393,7 @@ void frmWebTool::mnuToolsInstallObject_Click() {
 
 void frmWebTool::mnuToolsInstallAll_Click() {
   const InstallCount count = InstallAllCmd(state_);
-  lblSummary->setText(ToQ(InstallSummary(count.installed, count.failed, state_.fCancel)));
+  lblSummary->setText(ToQ(InstallSummary(count.installed, count.failed)));
   RefreshGrid();
 }
 
