@@ -1,77 +1,83 @@
 #!/usr/bin/env python3
 """Draws the 16x16 type icons of the default types file as 24-bit BMP files.
 
-Run from this folder; the BMP files it writes are committed beside it."""
+The background is the key colour magenta, which the program shows as transparent. Each
+icon is pixel art on the 16-pixel grid, so it stays sharp at twice the size too, where the
+program doubles every pixel. Run from this folder; the BMP files it writes are committed
+beside it."""
 import struct
 
 PALETTE = {
-    '.': (255, 0, 255),   # background, the usual transparent magenta
-    'k': (40, 40, 40),    # outline
+    '.': (255, 0, 255),   # key colour: transparent when shown
+    'k': (48, 48, 56),    # outline
     'w': (255, 255, 255),
-    'g': (150, 150, 150),
-    'b': (40, 90, 200),
-    's': (150, 200, 255),
-    'n': (40, 150, 60),
-    'y': (240, 200, 40),
-    'o': (230, 120, 30),
-    'r': (200, 40, 40),
-    'p': (150, 60, 180),
+    'l': (226, 230, 236),  # light shade
+    'g': (150, 154, 160),
+    'b': (40, 96, 200),
+    's': (160, 206, 250),
+    'n': (52, 150, 70),
+    'd': (30, 110, 50),
+    'y': (246, 200, 60),
+    'Y': (214, 160, 30),
+    'o': (226, 110, 30),
+    'r': (200, 48, 48),
+    'p': (130, 70, 180),
 }
 
 SHEET = [
     "..kkkkkkkkk.....",
     "..kwwwwwwwkk....",
-    "..kwwwwwwwkwk...",
-    "..kwwwwwwwkkkk..",
-    "..kwwwwwwwwwwk..",
-    "..kwLLLLLLLwwk..",
-    "..kwwwwwwwwwwk..",
-    "..kwLLLLLLLLwk..",
-    "..kwwwwwwwwwwk..",
-    "..kwLLLLLLwwwk..",
-    "..kwwwwwwwwwwk..",
-    "..kwLLLLLLLLwk..",
-    "..kwwwwwwwwwwk..",
-    "..kwwwwwwwwwwk..",
-    "..kkkkkkkkkkkk..",
+    "..kwwwwwwwklk...",
+    "..kwwwwwwwkllk..",
+    "..kwwwwwwwkkkkk.",
+    "..kwwwwwwwwwwwk.",
+    "..kwLLLLLLLLwwk.",
+    "..kwwwwwwwwwwwk.",
+    "..kwLLLLLLLLLwk.",
+    "..kwwwwwwwwwwwk.",
+    "..kwLLLLLLLwwwk.",
+    "..kwwwwwwwwwwwk.",
+    "..kwLLLLLLLLLwk.",
+    "..kwwwwwwwwwwwk.",
+    "..kkkkkkkkkkkkk.",
     "................",
 ]
 
 HTML = [
     "..kkkkkkkkk.....",
     "..kwwwwwwwkk....",
-    "..kwwwwwwwkwk...",
-    "..kwwwwwwwkkkk..",
-    "..kwwwwwwwwwwk..",
-    "..kwwoowwoowwk..",
-    "..kwowwwwwwowk..",
-    "..kowwwwwwwwok..",
-    "..kwowwwwwwowk..",
-    "..kwwoowwoowwk..",
-    "..kwwwwwwwwwwk..",
-    "..kwbbbbbbbbwk..",
-    "..kwwwwwwwwwwk..",
-    "..kwbbbbbwwwwk..",
-    "..kkkkkkkkkkkk..",
+    "..kwwwwwwwklk...",
+    "..kwwwwwwwkllk..",
+    "..kwwwwwwwkkkkk.",
+    "..kwwwwwwwwwwwk.",
+    "..kwwowwwwowwwk.",
+    "..kwowwwwwwowwk.",
+    "..kowwwwwwwwowk.",
+    "..kwowwwwwwowwk.",
+    "..kwwowwwwowwwk.",
+    "..kwwwwwwwwwwwk.",
+    "..kwbbbbbbbbbwk.",
+    "..kwwwwwwwwwwwk.",
+    "..kkkkkkkkkkkkk.",
     "................",
 ]
 
 PICTURE = [
     "................",
-    ".kkkkkkkkkkkkkk.",
-    ".kssssssssssssk.",
-    ".kssssssssyyssk.",
-    ".ksssssssyyyysk.",
-    ".kssssssssyyssk.",
-    ".kssssssssssssk.",
-    ".ksssnssssssssk.",
-    ".kssnnnssssssnk.",
-    ".ksnnnnnsssnnnk.",
-    ".knnnnnnnnnnnnk.",
-    ".knnnnnnnnnnnnk.",
-    ".kFFFFFFFFFFFFk.",
-    ".kFFFFFFFFFFFFk.",
-    ".kkkkkkkkkkkkkk.",
+    "kkkkkkkkkkkkkkkk",
+    "kssssssssssssssk",
+    "kssssssssssyyssk",
+    "ksssssssssyyyysk",
+    "ksssssssssyyyysk",
+    "kssssssssssyyssk",
+    "ksssnssssssssssk",
+    "kssnnnsssssssssk",
+    "ksnnnnnssssnsssk",
+    "knnnnnnnssnnnssk",
+    "kddnnnnnnnnnnnnk",
+    "kddddnnnnnnnnddk",
+    "kFFFFFFFFFFFFFFk",
+    "kkkkkkkkkkkkkkkk",
     "................",
 ]
 
@@ -80,55 +86,55 @@ INCLUDE = [
     "..kwwwwwwwwwwk..",
     "..kwggggggggwk..",
     "..kwwwwwwwwwwk..",
-    "..kwggggggggwk..",
-    "..kwwwwwwwwwwk..",
+    "..kwggggggwwwk..",
     "..kkkkkkkkkkkk..",
     "......kppk......",
     "......kppk......",
-    "....kkppppkk....",
+    "....kkkppkkk....",
     ".....kppppk.....",
     "......kppk......",
     ".......kk.......",
     "..kkkkkkkkkkkk..",
     "..kwggggggggwk..",
+    "..kwwwwwwwwwwk..",
     "..kkkkkkkkkkkk..",
 ]
 
 FOLDER = [
     "................",
     "................",
-    ".kkkkk..........",
-    "kyyyyyk.........",
-    "kyyyyyykkkkkkkk.",
-    "kyyyyyyyyyyyyyk.",
-    "kyykkkkkkkkkkkkk",
-    "kyk yyyyyyyyyyyk",
-    "kyk yyyyyyyyyyk.",
-    "kk yyyyyyyyyyyk.",
-    "kk yyyyyyyyyyk..",
-    "k yyyyyyyyyyyk..",
-    "kkkkkkkkkkkkk...",
+    ".kkkkkk.........",
+    "kYYYYYYk........",
+    "kYYYYYYYkkkkkkk.",
+    "kYYYYYYYYYYYYYk.",
+    "kYYkkkkkkkkkkkkk",
+    "kYkyyyyyyyyyyyyk",
+    "kYkyyyyyyyyyyyk.",
+    "kkyyyyyyyyyyyyk.",
+    "kkyyyyyyyyyyyk..",
+    "kyyyyyyyyyyyyk..",
+    "kkkkkkkkkkkkkk..",
     "................",
     "................",
     "................",
 ]
 
 DEFAULT = [
-    "................",
-    ".kkkkkkkkkkkkkk.",
-    ".kggggggggggggk.",
-    ".kgggggkkggggggk",
-    ".kggggkggkgggggk",
-    ".kgggggggkgggggk",
-    ".kggggggkggggggk",
-    ".kgggggkgggggggk",
-    ".kgggggkgggggggk",
-    ".kggggggggggggk.",
-    ".kgggggkgggggggk",
-    ".kggggggggggggk.",
-    ".kggggggggggggk.",
-    ".kkkkkkkkkkkkkk.",
-    "................",
+    "..kkkkkkkkk.....",
+    "..kwwwwwwwkk....",
+    "..kwwwwwwwklk...",
+    "..kwwwwwwwkllk..",
+    "..kwwwwwwwkkkkk.",
+    "..kwwwwkkkwwwwk.",
+    "..kwwwkwwwkwwwk.",
+    "..kwwwwwwwkwwwk.",
+    "..kwwwwwwkwwwwk.",
+    "..kwwwwwkwwwwwk.",
+    "..kwwwwwkwwwwwk.",
+    "..kwwwwwwwwwwwk.",
+    "..kwwwwwkwwwwwk.",
+    "..kwwwwwwwwwwwk.",
+    "..kkkkkkkkkkkkk.",
     "................",
 ]
 
@@ -138,8 +144,7 @@ def recolour(rows, **swaps):
 
 
 def write_bmp(name, rows):
-    rows = [(row + '.' * 16)[:16].replace(' ', 'y') for row in rows]
-    row_bytes = 16 * 3
+    assert len(rows) == 16 and all(len(row) == 16 for row in rows), name
     pixels = b''
     for row in reversed(rows):  # bottom-up
         for c in row:
@@ -147,7 +152,6 @@ def write_bmp(name, rows):
             pixels += bytes((b, g, r))
     header = struct.pack('<2sIHHI', b'BM', 54 + len(pixels), 0, 0, 54)
     info = struct.pack('<IiiHHIIiiII', 40, 16, 16, 1, 24, 0, len(pixels), 2835, 2835, 0, 0)
-    assert len(pixels) == row_bytes * 16
     with open(name, 'wb') as out:
         out.write(header + info + pixels)
 

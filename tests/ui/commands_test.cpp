@@ -2,6 +2,7 @@
 
 #include "lifecycle_fixture.h"
 #include "model/siteops.h"
+#include "ui/main/commandsummary.h"
 
 namespace tessarin {
 namespace {
@@ -80,6 +81,32 @@ TEST_F(CommandsTest, InstallingByCopyBringsGeneratedFilesToTheTarget) {
   }
   EXPECT_EQ(Shown(RowOf("$HOME"), kColUploaded), now);
   EXPECT_TRUE(Messages().empty());
+}
+
+TEST_F(CommandsTest, GenerateAllAndInstallAllLeaveASummaryUntilTheNextCommand) {
+  EXPECT_EQ(window.lblSummary->text(), "");
+  window.mnuToolsGenerateAll->trigger();
+  const QString generated = window.lblSummary->text();
+  EXPECT_TRUE(generated.startsWith("Generated 4 pages in ")) << generated.toStdString();
+  EXPECT_TRUE(generated.endsWith(" s")) << generated.toStdString();
+
+  std::filesystem::remove(srcDir + "/logo.gif");
+  window.mnuToolsInstallAll->trigger();
+  EXPECT_EQ(Messages().size(), 1u);
+  // Four pages, the news folder and three pictures; the include file is not installed.
+  EXPECT_EQ(window.lblSummary->text(), "Installed 8 files, 1 failed");
+
+  Select("$HOME", "$HOME");
+  window.mnuToolsUpdated->trigger();
+  EXPECT_EQ(window.lblSummary->text(), "");
+}
+
+TEST(CommandSummary, CountsTimesAndFailures) {
+  EXPECT_EQ(GenerateSummary(4, 160), "Generated 4 pages in 0.2 s");
+  EXPECT_EQ(GenerateSummary(1, 0), "Generated 1 page in 0.0 s");
+  EXPECT_EQ(GenerateSummary(0, 12345), "Generated 0 pages in 12.3 s");
+  EXPECT_EQ(InstallSummary(9, 1), "Installed 9 files, 1 failed");
+  EXPECT_EQ(InstallSummary(1, 0), "Installed 1 file");
 }
 
 }  // namespace

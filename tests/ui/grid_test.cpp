@@ -1,7 +1,9 @@
 #include <gtest/gtest.h>
 
+#include <QApplication>
 #include <QHeaderView>
 #include <QLabel>
+#include <QMouseEvent>
 #include <QSignalSpy>
 
 #include "support/testsite.h"
@@ -137,12 +139,36 @@ TEST(GridModel, HeadersAndDatesAsShown) {
   for (int col = 0; col < kGridColumns; ++col) {
     EXPECT_EQ(model.headerData(col, Qt::Horizontal, Qt::DisplayRole).toString(), headers[col]);
   }
-  const DateTime stamp = MakeDateTime(2026, 3, 4, 5, 6, 0);
+  const DateTime stamp = MakeDateTime(2026, 3, 4, 5, 6, 7);
   model.SetRows({GridRow{"|__", "", "n", "f", "R", stamp, 0, stamp}});
   const QString text = model.data(model.index(0, kColUpdated), Qt::DisplayRole).toString();
-  EXPECT_EQ(text, QLocale().toString(QDateTime(QDate(2026, 3, 4), QTime(5, 6)), QLocale::ShortFormat));
+  const QDateTime moment(QDate(2026, 3, 4), QTime(5, 6, 7));
+  EXPECT_EQ(text, QLocale().toString(moment, CompactDateFormat(QLocale())));
   EXPECT_EQ(model.data(model.index(0, kColGenerated), Qt::DisplayRole).toString(), "");
   EXPECT_EQ(model.CellText(1, kColUploaded), FromQ(text));
+  // The full date, seconds included, is the cell's tooltip; an empty date has none.
+  const QString tip = model.data(model.index(0, kColUpdated), Qt::ToolTipRole).toString();
+  EXPECT_TRUE(tip.contains("2026")) << tip.toStdString();
+  EXPECT_TRUE(tip.contains("05:06:07")) << tip.toStdString();
+  EXPECT_FALSE(model.data(model.index(0, kColGenerated), Qt::ToolTipRole).isValid());
+}
+
+TEST(GridModel, DatesAreCompactAndNumericInEveryLocale) {
+  const struct {
+    QLocale::Language language;
+    QLocale::Territory territory;
+    const char* shown;
+  } cases[] = {
+      {QLocale::C, QLocale::AnyTerritory, "2026-01-10 09:00"},
+      {QLocale::English, QLocale::UnitedStates, "01/10/2026 09:00 AM"},
+      {QLocale::German, QLocale::Germany, "10.01.2026 09:00"},
+      {QLocale::English, QLocale::UnitedKingdom, "10/01/2026 09:00"},
+  };
+  const QDateTime moment(QDate(2026, 1, 10), QTime(9, 0, 30));
+  for (const auto& c : cases) {
+    const QLocale locale(c.language, c.territory);
+    EXPECT_EQ(locale.toString(moment, CompactDateFormat(locale)).toStdString(), c.shown) << c.shown;
+  }
 }
 
 TEST(GridGeometry, RowUnderThePointer) {
@@ -281,6 +307,38 @@ TEST_F(GridWindow, MovingWithTheButtonDownStartsDraggingTheCurrentRowsObject) {
   EXPECT_EQ(site.state.DragSourceRef, "C2");
   EXPECT_EQ(grid().Col(), kColRef);
   EXPECT_EQ(grid().SelStartRow, 3);
+}
+
+TEST_F(GridWindow, EveryHeaderAndAFullDateFitTheirColumnsAndTheLastColumnStretches) {
+  QHeaderView* header = grid().horizontalHeader();
+  const int date =
+      grid().fontMetrics().horizontalAdvance(GridDateText(MakeDateTime(2088, 12, 28, 20, 58, 58)));
+  for (int c = 0; c < kGridColumns; ++c) {
+    SCOPED_TRACE(c);
+    EXPECT_GE(grid().columnWidth(c), header->sectionSizeHint(c));
+    if (c >= kColUpdated) EXPECT_GT(grid().columnWidth(c), date);
+  }
+  EXPECT_EQ(grid().columnWidth(kColUpdated), grid().columnWidth(kColGenerated));
+  EXPECT_EQ(grid().columnWidth(kColName), 6 * grid().columnWidth(kColType));
+  window.resize(4000, 800);
+  QApplication::processEvents();
+  EXPECT_EQ(header->sectionViewportPosition(kColUploaded) + header->sectionSize(kColUploaded),
+            grid().viewport()->width());
+}
+
+TEST_F(GridWindow, ADoubleClickOnAHeaderDividerFitsTheColumn) {
+  site.Obj("Q").Name = std::string(80, 'W');
+  window.RefreshGrid();
+  QHeaderView* header = grid().horizontalHeader();
+  const int before = grid().columnWidth(kColName);
+  const int needed = grid().fontMetrics().horizontalAdvance(QString(80, 'W'));
+  ASSERT_LT(before, needed);
+  const QPoint divider(header->sectionViewportPosition(kColName) + header->sectionSize(kColName) - 1,
+                       header->height() / 2);
+  QMouseEvent click(QEvent::MouseButtonDblClick, divider, header->viewport()->mapToGlobal(divider),
+                    Qt::LeftButton, Qt::LeftButton, Qt::NoModifier);
+  QCoreApplication::sendEvent(header->viewport(), &click);
+  EXPECT_GE(grid().columnWidth(kColName), needed);
 }
 
 TEST(GridWindowEmpty, AnEmptySiteShowsOneBlankRowAndTheCountZero) {

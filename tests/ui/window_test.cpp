@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <QApplication>
 #include <QFrame>
 #include <QLabel>
 #include <QMenu>
@@ -202,17 +203,35 @@ TEST(MainWindow, ToolbarButtonsShowTheirDownPictureAndRunTheirCommandOnRelease) 
   EXPECT_EQ(generate.count(), 1);
 }
 
-TEST(MainWindow, ResizingFollowsTheWindowAndTheCountKeepsItsPlace) {
+TEST(MainWindow, ResizingFollowsTheWindowAndTheCountStaysBelowTheGrid) {
   TestSite site;
   MemoryPasswordStore passwords;
   frmWebTool window(site.state, passwords);
   window.SiteInit();
   window.show();
-  const QPoint count = window.lblNoOfObjects->pos();
   window.resize(900, 600);
+  QApplication::processEvents();
   EXPECT_EQ(window.ToolBar->width(), 900 - Twips(150));
   EXPECT_EQ(window.grdSite->geometry(), QRect(0, Twips(480), 900 - Twips(150), 600 - Twips(1500)));
-  EXPECT_EQ(window.lblNoOfObjects->pos(), count);
+  for (const QSize size : {QSize(900, 600), QSize(1280, 800), QSize(400, 200), QSize(2000, 1400)}) {
+    window.resize(size);
+    QApplication::processEvents();
+    const QRect grid(window.grdSite->mapTo(&window, QPoint(0, 0)), window.grdSite->size());
+    for (QLabel* label : {window.lblNoOfObjects, window.Label2, window.lblSummary}) {
+      const QRect place(label->mapTo(&window, QPoint(0, 0)), label->size());
+      EXPECT_GE(place.top(), grid.bottom()) << label->objectName().toStdString() << " at " << size.width();
+      EXPECT_LE(place.bottom(), window.height());
+    }
+  }
+}
+
+TEST(MainWindow, WithoutASiteTheCountReadsZeroObjects) {
+  TestSite site;
+  MemoryPasswordStore passwords;
+  frmWebTool window(site.state, passwords);
+  window.show();
+  EXPECT_EQ(window.lblNoOfObjects->text() + " " + window.Label2->text(), "0 Objects");
+  EXPECT_TRUE(window.lblNoOfObjects->isVisible());
 }
 
 TEST(MainWindow, AboutBoxShowsTheLogoAndIsOpenedOnce) {

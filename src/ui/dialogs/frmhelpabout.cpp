@@ -2,6 +2,7 @@
 
 #include <QLabel>
 #include <QPushButton>
+#include <algorithm>
 
 #include "ui/qtservices/artwork.h"
 #include "ui/qtservices/qtext.h"
@@ -32,6 +33,16 @@ frmHelpAbout::frmHelpAbout(QWidget* parent)
   Command1->setDefault(true);
   Command1->setGeometry(Twips(1440), Twips(3480), Twips(1215), Twips(375));
   connect(Command1, &QPushButton::clicked, this, &QDialog::close);
+
+  // Where the font needs more room than the designed width, the box grows and its
+  // centred pictures and button stay centred.
+  const int extra = std::max(0, version->sizeHint().width() - version->width());
+  if (extra > 0) {
+    setFixedSize(width() + extra, height());
+    version->resize(version->width() + extra, version->height());
+    for (QWidget* centred : std::initializer_list<QWidget*>{Image1, Command1})
+      centred->move(centred->x() + extra / 2, centred->y());
+  }
 }
 
 }  // namespace tessarin

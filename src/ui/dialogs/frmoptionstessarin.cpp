@@ -1,7 +1,9 @@
 #include "ui/dialogs/frmoptionstessarin.h"
 
 #include <QCheckBox>
+#include <QGridLayout>
 #include <QGroupBox>
+#include <QHBoxLayout>
 #include <QLabel>
 #include <QPushButton>
 #include <QVBoxLayout>
@@ -32,22 +34,23 @@ frmOptionsTessarin::frmOptionsTessarin(AppState& state, QWidget* parent)
   setObjectName("frmOptionsTessarin");
   setWindowTitle("Tessarin Options");
   setModal(false);
-  setFixedSize(Twips(5220), Twips(3780));
   const ProgramSettings& options = state_.ProgramOptions;
 
+  // The arrangement of the form, in layouts so that every caption gets the width its
+  // text needs in the font shown; the dialog grows beyond its designed size if needed.
   auto* Label1 = new QLabel("Types File", this);
-  Label1->setGeometry(Twips(120), Twips(480), Twips(960), Twips(285));
   txtTypesFile = MakeTextBox(this, "txtTypesFile");
-  txtTypesFile->setGeometry(Twips(1080), Twips(480), Twips(3975), Twips(285));
   txtTypesFile->setText(ToQ(options.TypesFile));
   auto* Label2 = new QLabel("Ftp Program", this);
-  Label2->setGeometry(Twips(120), Twips(960), Twips(960), Twips(285));
   txtFtpProgram = MakeTextBox(this, "txtFtpProgram");
-  txtFtpProgram->setGeometry(Twips(1080), Twips(960), Twips(3975), Twips(285));
   txtFtpProgram->setText(ToQ(options.FtpProgram));
+  auto* files = new QGridLayout;
+  files->addWidget(Label1, 0, 0);
+  files->addWidget(txtTypesFile, 0, 1);
+  files->addWidget(Label2, 1, 0);
+  files->addWidget(txtFtpProgram, 1, 1);
 
   auto* generate = new QGroupBox("Generate", this);
-  generate->setGeometry(Twips(120), Twips(1560), Twips(2295), Twips(1455));
   chkAutoGenerate =
       MakeCheckBox("Automatically before Install", "chkAutoGenerate", options.fAutoGenerate, generate);
   chkGenerateChildren = MakeCheckBox("Children", "chkGenerateChildren", options.fGenerateChildren, generate);
@@ -56,19 +59,34 @@ frmOptionsTessarin::frmOptionsTessarin(AppState& state, QWidget* parent)
   generateLayout->addWidget(chkGenerateChildren);
 
   auto* tokens = new QGroupBox("Token Replacement", this);
-  tokens->setGeometry(Twips(2640), Twips(1560), Twips(2295), Twips(1455));
   chkChildrenAsTokens =
       MakeCheckBox("Only Use Children as Tokens", "chkChildrenAsTokens", options.fChildrenAsTokens, tokens);
   auto* tokensLayout = new QVBoxLayout(tokens);
   tokensLayout->addWidget(chkChildrenAsTokens);
+  tokensLayout->addStretch();
+  auto* frames = new QHBoxLayout;
+  frames->addWidget(generate, 1);
+  frames->addWidget(tokens, 1);
 
   cmdOk = new QPushButton("&Ok", this);
   cmdOk->setObjectName("cmdOk");
   cmdOk->setDefault(true);
-  cmdOk->setGeometry(Twips(1080), Twips(3240), Twips(1215), Twips(375));
   cmdCancel = new QPushButton("&Cancel", this);
   cmdCancel->setObjectName("cmdCancel");
-  cmdCancel->setGeometry(Twips(2640), Twips(3240), Twips(1215), Twips(375));
+  auto* buttons = new QHBoxLayout;
+  buttons->addStretch();
+  for (QPushButton* button : {cmdOk, cmdCancel}) {
+    button->setMinimumSize(Twips(1215), Twips(375));
+    buttons->addWidget(button);
+    buttons->addStretch();
+  }
+
+  auto* layout = new QVBoxLayout(this);
+  layout->addLayout(files);
+  layout->addLayout(frames);
+  layout->addLayout(buttons);
+  layout->setSizeConstraint(QLayout::SetFixedSize);
+  setMinimumSize(Twips(5220), Twips(3780));
   connect(cmdOk, &QPushButton::clicked, this, &frmOptionsTessarin::cmdOk_Click);
   connect(cmdCancel, &QPushButton::clicked, this, &QDialog::close);
 }

@@ -1,6 +1,7 @@
 #include "ui/main/frmwebtool.h"
 
 #include <QCloseEvent>
+#include <QElapsedTimer>
 #include <QFrame>
 #include <QGuiApplication>
 #include <QHeaderView>
@@ -10,6 +11,7 @@
 #include <QMenuBar>
 #include <QResizeEvent>
 #include <QScreen>
+#include <QStatusBar>
 
 #include "edit/externalprograms.h"
 #include "generate/commands.h"
@@ -21,6 +23,7 @@
 #include "ui/dialogs/frmeditproject.h"
 #include "ui/dialogs/frmhelpabout.h"
 #include "ui/dialogs/frmproperties.h"
+#include "ui/main/commandsummary.h"
 #include "ui/main/picturebutton.h"
 #include "ui/qtservices/artwork.h"
 #include "ui/qtservices/qtext.h"
@@ -82,7 +85,7 @@ frmWebTool::frmWebTool(AppState& state, PasswordStore& passwords, QWidget* paren
   BuildToolbar();
 
   // The client area is 8000 x 4000 twips, a tenth of the screen from its top and left.
-  resize(Twips(8000), Twips(4000) + menuBar()->sizeHint().height());
+  resize(Twips(8000), Twips(4000) + menuBar()->sizeHint().height() + statusBar()->sizeHint().height());
   if (const QScreen* screen = QGuiApplication::primaryScreen()) {
     const QRect area = screen->geometry();
     move(area.width() / 10, area.height() / 10);
@@ -186,6 +189,11 @@ void frmWebTool::BuildMenus() {
   connect(mnuEditPreview, &QAction::triggered, this, &frmWebTool::mnuEditPreview_Click);
   connect(mnuToolsFind, &QAction::triggered, this, &frmWebTool::mnuToolsFind_Click);
   connect(mnuToolsSearchAndReplace, &QAction::triggered, this, &frmWebTool::mnuToolsSearchAndReplace_Click);
+  // A summary stays until the next command. A menu tells of a chosen item before the
+  // item's own handler runs, so a command's new summary is not cleared.
+  for (QMenu* menu : {mnuFile, mnuView, mnuEdit, mnuOptions, mnuTools, mnuHelp}) {
+    connect(menu, &QMenu::triggered, this, [this] { lblSummary->clear(); });
+  }
 }
 
 void frmWebTool::BuildPopup() {
@@ -221,13 +229,21 @@ void frmWebTool::BuildControls() {
   connect(grdSite, &SiteGridView::DblClick, this, &frmWebTool::grdSite_DblClick);
   connect(grdSite, &SiteGridView::PopupRequested, this, [this](QPoint at) { mnuPopup->popup(at); });
 
-  lblNoOfObjects = new QLabel(client);
+  // The count and the last command's summary live in the status area below the grid,
+  // which the grid never covers at any window size.
+  lblSummary = new QLabel(this);
+  lblSummary->setObjectName("lblSummary");
+  lblNoOfObjects = new QLabel("0", this);
   lblNoOfObjects->setObjectName("lblNoOfObjects");
   lblNoOfObjects->setAlignment(Qt::AlignCenter);
-  lblNoOfObjects->setGeometry(Twips(6240), Twips(3600), Twips(735), Twips(255));
-  Label2 = new QLabel("Objects", client);
+  lblNoOfObjects->setMinimumWidth(Twips(735));
+  Label2 = new QLabel("Objects", this);
   Label2->setObjectName("Label2");
-  Label2->setGeometry(Twips(7080), Twips(3600), Twips(855), Twips(255));
+  QStatusBar* status = statusBar();
+  status->setSizeGripEnabled(false);
+  status->addWidget(lblSummary, 1);
+  status->addPermanentWidget(lblNoOfObjects);
+  status->addPermanentWidget(Label2);
 
   imgLogo = new QLabel(client);
   imgLogo->setObjectName("imgLogo");
@@ -271,10 +287,10 @@ void frmWebTool::PlaceControls() {
   ToolBar->setGeometry(0, 0, w - Twips(150), Twips(495));
   const int gridWidth = w > Twips(150) ? w - Twips(150) : w;
   const int gridHeight = h > Twips(1500) ? h - Twips(1500) : h;
-  grdSite->setGeometry(0, Twips(480), gridWidth, gridHeight);
-  // The count keeps its place; it stays readable above the grid.
-  lblNoOfObjects->raise();
-  Label2->raise();
+  // The grid ends above the status area even where the window's frame leaves less room.
+  const int client = h - menuBar()->sizeHint().height() - statusBar()->sizeHint().height();
+  const int room = std::max(0, client - Twips(480));
+  grdSite->setGeometry(0, Twips(480), gridWidth, std::min(gridHeight, room));
 }
 
 void frmWebTool::resizeEvent(QResizeEvent* event) {
@@ -326,7 +342,11 @@ void frmWebTool::mnuToolsGeneratePage_Click() {
 }
 
 void frmWebTool::mnuToolsGenerateAll_Click() {
+  QElapsedTimer timer;
+  timer.start();
+  const StampSnapshot before(state_);
   GenerateAllCmd(state_);
+  lblSummary->setText(ToQ(GenerateSummary(before.NewlyGenerated(state_), timer.elapsed())));
   RefreshGrid();
 }
 
@@ -386,7 +406,12 @@ void frmWebTool::mnuToolsInstallObject_Click() {
 }
 
 void frmWebTool::mnuToolsInstallAll_Click() {
+  // What the plan would hand over and did not get its Uploaded stamp has failed.
+  const int due = static_cast<int>(MakeInstallAllPlan(state_).Transfers().size());
+  const StampSnapshot before(state_);
   InstallAllCmd(state_);
+  const int installed = before.NewlyUploaded(state_);
+  lblSummary->setText(ToQ(InstallSummary(installed, std::max(0, due - installed))));
   RefreshGrid();
 }
 

@@ -86,6 +86,8 @@ class frmWebTool : public QMainWindow, public SiteWindow {
   QFrame* ToolBar;
   QLabel* lblNoOfObjects;
   QLabel* Label2;
+  // The last long command's one-line summary, in the status area below the grid.
+  QLabel* lblSummary;
   QLabel* imgLogo;
   PictureButton *imgTbNew, *imgTbCut, *imgTbCopy, *imgTbPaste, *imgTbGen, *imgTbInstall;
 

@@ -2,10 +2,10 @@
 
 #include <QDateTime>
 #include <QLocale>
-#include <QPixmap>
+#include <QRegularExpression>
 
-#include "platform/filebytes.h"
 #include "ui/qtservices/qtext.h"
+#include "ui/qtservices/typepicture.h"
 
 namespace tessarin {
 namespace {
@@ -13,13 +13,42 @@ namespace {
 const char* const kHeaders[kGridColumns] = {"",    "Type",    "Description", "File",
                                             "REF", "Updated", "Generated",   "Uploaded"};
 
+QDateTime Moment(DateTime stamp) {
+  const DateParts p = SplitDateTime(stamp);
+  return QDateTime(QDate(p.year, p.month, p.day), QTime(p.hour, p.minute, p.second));
+}
+
 }  // namespace
+
+QString CompactDateFormat(const QLocale& locale) {
+  QString date = locale.dateFormat(QLocale::ShortFormat);
+  if (date.contains("MMM")) {
+    // A month name is not numeric and not compact.
+    date = "yyyy-MM-dd";
+  } else {
+    // Four-digit years and two-digit days and months keep every date the same width.
+    date.replace(QRegularExpression("y+"), "yyyy");
+    date.replace(QRegularExpression("(?<!d)d(?!d)"), "dd");
+    date.replace(QRegularExpression("(?<!M)M(?!M)"), "MM");
+  }
+  QString time = locale.timeFormat(QLocale::ShortFormat);
+  time.remove(QRegularExpression("[:.]s+"));
+  time.replace(QRegularExpression("(?<![hH])([hH])(?![hH])"), "\\1\\1");
+  return date + " " + time;
+}
 
 QString GridDateText(DateTime stamp) {
   if (stamp == 0) return {};
-  const DateParts p = SplitDateTime(stamp);
-  const QDateTime moment(QDate(p.year, p.month, p.day), QTime(p.hour, p.minute, p.second));
-  return QLocale().toString(moment, QLocale::ShortFormat);
+  const QLocale locale;
+  return locale.toString(Moment(stamp), CompactDateFormat(locale));
+}
+
+QString FullDateText(DateTime stamp) {
+  if (stamp == 0) return {};
+  const QDateTime moment = Moment(stamp);
+  const QLocale locale;
+  return locale.toString(moment.date(), QLocale::LongFormat) + " " +
+         locale.toString(moment.time(), "HH:mm:ss");
 }
 
 SiteGridModel::SiteGridModel(QObject* parent) : QAbstractTableModel(parent), rows_(1) {}
@@ -68,6 +97,12 @@ QVariant SiteGridModel::data(const QModelIndex& index, int role) const {
     return icon.isNull() ? QVariant() : QVariant(icon);
   }
   if (role == Qt::DisplayRole && col != kColType) return ToQ(CellText(index.row() + 1, col));
+  if (role == Qt::ToolTipRole && col >= kColUpdated) {
+    const GridRow& r = rows_[static_cast<std::size_t>(index.row())];
+    const DateTime stamps[] = {r.Updated, r.Generated, r.Uploaded};
+    const QString full = FullDateText(stamps[col - kColUpdated]);
+    return full.isEmpty() ? QVariant() : QVariant(full);
+  }
   return {};
 }
 
@@ -107,14 +142,7 @@ QIcon SiteGridModel::IconFor(const std::string& path) const {
   if (path.empty()) return {};
   const QString key = ToQ(path);
   auto it = icons_.find(key);
-  if (it == icons_.end()) {
-    // Read through the checked reader, so a picture path that names a FIFO cannot block.
-    std::string bytes;
-    QPixmap picture;
-    if (ReadWholeFile(path, bytes))
-      picture.loadFromData(reinterpret_cast<const uchar*>(bytes.data()), static_cast<uint>(bytes.size()));
-    it = icons_.insert(key, picture.isNull() ? QIcon() : QIcon(picture));
-  }
+  if (it == icons_.end()) it = icons_.insert(key, TypeIcon(path));
   return *it;
 }
 

@@ -3,6 +3,7 @@
 #include <QAbstractTableModel>
 #include <QHash>
 #include <QIcon>
+#include <QLocale>
 #include <vector>
 
 #include "ui/main/griddrawing.h"
@@ -43,7 +44,12 @@ class SiteGridModel : public QAbstractTableModel {
   mutable QHash<QString, QIcon> icons_;
 };
 
-// A date as the locale's short date and time; a zero date is no text.
+// The locale's short date and time in numbers only: month names become numbers, years
+// have four digits, days, months and hours two, e.g. "yyyy-MM-dd HH:mm" or "MM/dd/yyyy hh:mm AP".
+QString CompactDateFormat(const QLocale& locale);
+// A date in the grid: the compact numeric form; a zero date is no text.
 QString GridDateText(DateTime stamp);
+// A date in full, the grid's tooltip: the locale's long date and the time with seconds.
+QString FullDateText(DateTime stamp);
 
 }  // namespace tessarin

@@ -5,6 +5,7 @@
 #include <QHeaderView>
 #include <QMimeData>
 #include <QMouseEvent>
+#include <QStyle>
 
 #include "model/appstate.h"
 #include "ui/qtservices/dragref.h"
@@ -38,6 +39,7 @@ SiteGridView::SiteGridView(AppState& state, QWidget* parent)
   verticalHeader()->setDefaultSectionSize(fontMetrics().height() + 6);
   horizontalHeader()->setHighlightSections(false);
   horizontalHeader()->setSectionsClickable(false);
+  horizontalHeader()->setStretchLastSection(true);
   setIconSize(QSize(16, 16));
   SetCurrent(1, 0);
 }
@@ -70,7 +72,26 @@ int SiteGridView::GetRow(int, int Y) const {
   return RowAt(Y, horizontalHeader()->height(), verticalHeader()->defaultSectionSize(), first);
 }
 
+int SiteGridView::FittingUnit() const {
+  // A cell's text has the focus frame's margin and one pixel on each side.
+  const int margins = 2 * (style()->pixelMetric(QStyle::PM_FocusFrameHMargin, nullptr, this) + 1) + 2;
+  int widestDate = 0;
+  // Digits are one width in most fonts; the samples cover both halves of the day.
+  for (const DateTime sample :
+       {MakeDateTime(2088, 12, 28, 8, 58, 58), MakeDateTime(2088, 12, 28, 20, 58, 58)})
+    widestDate = std::max(widestDate, fontMetrics().horizontalAdvance(GridDateText(sample)));
+  int u = 0;
+  for (int c = 0; c < kGridColumns; ++c) {
+    int need = horizontalHeader()->sectionSizeHint(c);
+    if (c >= kColUpdated) need = std::max(need, widestDate + margins);
+    if (c == kColType) need = std::max(need, iconSize().width() + margins);
+    u = std::max(u, (need + kWidthUnits[c] - 1) / kWidthUnits[c]);
+  }
+  return u;
+}
+
 void SiteGridView::SetColumnUnits(int u) {
+  u = std::max(u, FittingUnit());
   for (int c = 0; c < kGridColumns; ++c) setColumnWidth(c, kWidthUnits[c] * u);
 }
 

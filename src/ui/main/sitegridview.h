@@ -45,8 +45,11 @@ class SiteGridView : public QTableView {
   void KeepSelection();
   // The grid row under the point (x, y) of the grid's own coordinates.
   int GetRow(int X, int Y) const;
-  // Sets the column widths from u, the grid's width at start-up divided by 20.
+  // Sets the column widths from u: the given unit, or more where the font needs it so
+  // that every header and a full date fit their columns.
   void SetColumnUnits(int u);
+  // The smallest unit at which every header and a full date fit in the font shown.
+  int FittingUnit() const;
 
   // The grid's button handlers, with the pointer in the grid's own coordinates.
   void MouseDown(Qt::MouseButton button, Qt::KeyboardModifiers shift, QPoint at);

@@ -1,0 +1,38 @@
+#pragma once
+
+#include <string>
+#include <unordered_map>
+
+#include "model/appstate.h"
+
+namespace tessarin {
+
+// The one-line summaries that the status area shows after a long command, until the
+// next command starts.
+
+// "Generated 4 pages in 0.2 s"; the time in tenths of a second.
+std::string GenerateSummary(int pages, long long milliseconds);
+
+// "Installed 9 files, 1 failed"; no failure part when nothing failed.
+std::string InstallSummary(int installed, int failed);
+
+// The Generated and Uploaded stamps of every object when a command starts, so that what the
+// command did can be counted when it ends.
+class StampSnapshot {
+ public:
+  explicit StampSnapshot(const AppState& state);
+
+  // Objects whose Generated stamp the command changed.
+  int NewlyGenerated(const AppState& state) const;
+  // Objects whose Uploaded stamp the command changed.
+  int NewlyUploaded(const AppState& state) const;
+
+ private:
+  struct Stamps {
+    DateTime generated;
+    DateTime uploaded;
+  };
+  std::unordered_map<std::string, Stamps> before_;
+};
+
+}  // namespace tessarin
