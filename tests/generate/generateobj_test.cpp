@@ -248,7 +248,8 @@ TEST_F(GenerateObjTest, EveryPageOfACompleteGraphIsGeneratedOnce) {
   EXPECT_EQ(Progress().size(), static_cast<std::size_t>(count));
   std::string expected;
   for (int i = 0; i < count; ++i) expected += "[" + std::to_string(i) + "] ";
-  for (int i = 0; i < count; ++i) EXPECT_EQ(dir.Read("p" + std::to_string(i) + ".htm"), expected + "\r\n");
+  for (int i = 0; i < count; ++i)
+    EXPECT_EQ(TempDir::Read(dir.Path("p" + std::to_string(i) + ".htm")), expected + "\r\n");
 }
 
 // A chain of children far deeper than the call stack could follow.

@@ -5,7 +5,7 @@
 #include <filesystem>
 
 #include "support/bmp.h"
-#include "tempdir.h"
+#include "support/tempdir.h"
 
 namespace tessarin {
 namespace {

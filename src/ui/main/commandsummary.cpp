@@ -1,5 +1,8 @@
 #include "ui/main/commandsummary.h"
 
+#include "model/siteops.h"
+#include "model/typetable.h"
+
 namespace tessarin {
 namespace {
 
@@ -31,22 +34,23 @@ StampSnapshot::StampSnapshot(const AppState& state) {
   }
 }
 
-int StampSnapshot::NewlyGenerated(const AppState& state) const {
+int StampSnapshot::PagesGenerated(const AppState& state) const {
   int count = 0;
   for (int i = 1; i <= state.SiteObjects.NoOfObjects(); ++i) {
     const WebObj& obj = state.SiteObjects.Item(i);
+    if (GetType(state.TypeTable, obj.ObjType)->GenerateExt.empty()) continue;
     const auto found = before_.find(obj.RefName);
     if (found == before_.end() || found->second.generated != obj.Generated) ++count;
   }
   return count;
 }
 
-int StampSnapshot::NewlyUploaded(const AppState& state) const {
+int StampSnapshot::Uploaded(const AppState& state, const std::vector<std::string>& refs) const {
   int count = 0;
-  for (int i = 1; i <= state.SiteObjects.NoOfObjects(); ++i) {
-    const WebObj& obj = state.SiteObjects.Item(i);
-    const auto found = before_.find(obj.RefName);
-    if (found == before_.end() || found->second.uploaded != obj.Uploaded) ++count;
+  for (const std::string& ref : refs) {
+    const auto obj = GetObj(state, ref);
+    const auto found = before_.find(ref);
+    if (obj.IsStored() && (found == before_.end() || found->second.uploaded != obj->Uploaded)) ++count;
   }
   return count;
 }

@@ -2,6 +2,7 @@
 
 #include <string>
 #include <unordered_map>
+#include <vector>
 
 #include "model/appstate.h"
 
@@ -22,10 +23,10 @@ class StampSnapshot {
  public:
   explicit StampSnapshot(const AppState& state);
 
-  // Objects whose Generated stamp the command changed.
-  int NewlyGenerated(const AppState& state) const;
-  // Objects whose Uploaded stamp the command changed.
-  int NewlyUploaded(const AppState& state) const;
+  // Pages (objects of a type that generates files) whose Generated stamp the command changed.
+  int PagesGenerated(const AppState& state) const;
+  // Of the named objects, those whose Uploaded stamp the command changed.
+  int Uploaded(const AppState& state, const std::vector<std::string>& refs) const;
 
  private:
   struct Stamps {

@@ -346,7 +346,7 @@ void frmWebTool::mnuToolsGenerateAll_Click() {
   timer.start();
   const StampSnapshot before(state_);
   GenerateAllCmd(state_);
-  lblSummary->setText(ToQ(GenerateSummary(before.NewlyGenerated(state_), timer.elapsed())));
+  lblSummary->setText(ToQ(GenerateSummary(before.PagesGenerated(state_), timer.elapsed())));
   RefreshGrid();
 }
 
@@ -407,11 +407,13 @@ void frmWebTool::mnuToolsInstallObject_Click() {
 
 void frmWebTool::mnuToolsInstallAll_Click() {
   // What the plan would hand over and did not get its Uploaded stamp has failed.
-  const int due = static_cast<int>(MakeInstallAllPlan(state_).Transfers().size());
+  std::vector<std::string> due;
+  for (const InstallTransfer& transfer : MakeInstallAllPlan(state_).Transfers())
+    due.push_back(transfer.RefName);
   const StampSnapshot before(state_);
   InstallAllCmd(state_);
-  const int installed = before.NewlyUploaded(state_);
-  lblSummary->setText(ToQ(InstallSummary(installed, std::max(0, due - installed))));
+  const int installed = before.Uploaded(state_, due);
+  lblSummary->setText(ToQ(InstallSummary(installed, static_cast<int>(due.size()) - installed)));
   RefreshGrid();
 }
 
