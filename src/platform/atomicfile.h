@@ -26,10 +26,16 @@ inline constexpr std::chrono::seconds kStaleTemporaryAge{15 * 60};
 // Given an open directory and a bare name instead, the file is written into that
 // directory under that name, and a link found there is replaced, not followed: with a
 // directory opened by OpenDirBeneath, the write cannot leave its root.
+//
+// A writer of many files into the same directories (BeneathCopier) commits them InBatch:
+// Commit then neither flushes the bytes nor sweeps the directory, and the writer flushes the
+// file system and sweeps each directory once for the whole batch.
 class AtomicFile {
  public:
+  enum class Commits { Durable, InBatch };
+
   explicit AtomicFile(const std::string& path);
-  AtomicFile(int dirFd, const std::string& name);
+  AtomicFile(int dirFd, const std::string& name, Commits commits = Commits::Durable);
   ~AtomicFile();
   AtomicFile(const AtomicFile&) = delete;
   AtomicFile& operator=(const AtomicFile&) = delete;
@@ -45,6 +51,7 @@ class AtomicFile {
 
   int dirFd_;  // AT_FDCWD for a path; the directory's descriptor (not owned) otherwise
   bool followLink_;
+  Commits commits_ = Commits::Durable;
   std::string target_;
   std::string dir_;  // the target's directory with its final "/", or empty for the current one
   std::string temporary_;
@@ -53,6 +60,9 @@ class AtomicFile {
   bool created_ = false;
   bool committed_ = false;
 };
+
+// Removes the temporaries that saves killed before their rename left in the open directory.
+void RemoveStaleTemporaries(int dirFd);
 
 // Writes a whole file through an AtomicFile; 0, or the errno of the step that failed.
 int WriteWholeFile(const std::string& path, std::string_view contents);
