@@ -54,7 +54,7 @@ def date(text):
     return "#" + text + "#"
 
 
-def object_lines(obj_type, desc, filename, ref, refval, children, parents, expr, generated):
+def object_lines(obj_type, desc, filename, ref, refval, children, parents, expr, generated=CLEAN):
     attribs = [("class", "page" if obj_type == "Page" else "x")]
     head = ",".join([
         quoted(obj_type), quoted(desc), quoted(filename), quoted(ref), quoted(refval),
@@ -114,8 +114,9 @@ def lcg(seed):
     return next_value
 
 
-def build_site(root, pages):
-    """The sources below root/src, the site file root/clean.site, types and options."""
+def build_site(root, pages, generated=CLEAN):
+    """The sources below root/src, the site file root/clean.site, types and options. With a
+    generated stamp, the site file says every page and folder was generated then."""
     src = os.path.join(root, "src")
     os.makedirs(os.path.join(src, "pages"))
     os.makedirs(os.path.join(src, "img"))
@@ -142,9 +143,9 @@ def build_site(root, pages):
     lines += object_lines("Include", "Header", "header.inc", "$HEADER", "", [], [], "", CLEAN)
     lines += object_lines("Include", "Footer", "footer.inc", "$FOOTER", "", [], [], "", CLEAN)
     lines += object_lines("Folder", "Images", "img", "$IMGDIR", "<a href='%url%/'>Images</a>",
-                          [image_ref(i) for i in range(IMAGES)], [], "<a href='%url%/'>%desc%</a>", CLEAN)
+                          [image_ref(i) for i in range(IMAGES)], [], "<a href='%url%/'>%desc%</a>", generated)
     lines += object_lines("Folder", "Pages", "pages", "$PAGES", "<a href='%url%/'>Pages</a>",
-                          [page_ref(i) for i in range(pages)], [], "<a href='%url%/'>%desc%</a>", CLEAN)
+                          [page_ref(i) for i in range(pages)], [], "<a href='%url%/'>%desc%</a>", generated)
     for i in range(IMAGES):
         lines += object_lines("GIF Image", "Picture %d" % i, "img\\i%03d.gif" % i, image_ref(i),
                               "<img src='%%url%%' alt='Picture %d'>" % i, [], ["$IMGDIR"],
@@ -152,7 +153,7 @@ def build_site(root, pages):
     for i in range(pages):
         lines += object_lines("Page", "Page %d" % i, "pages\\p%06d.tpl" % i, page_ref(i),
                               "<a href='%%url%%'>Page %d</a>" % i, [], ["$PAGES"],
-                              "<a href='%url%'>%desc%</a>", CLEAN)
+                              "<a href='%url%'>%desc%</a>", generated)
     with open(os.path.join(root, "clean.site"), "w", newline="") as out:
         out.write("\r\n".join(lines) + "\r\n")
     return src, options
@@ -203,21 +204,15 @@ def median(values):
     return statistics.median(values)
 
 
-def measure_size(runner, base, pages):
-    root = os.path.join(base, "site%d" % pages)
-    os.makedirs(root)
-    started = time.perf_counter()
-    src, _ = build_site(root, pages)
-    runner.options = os.path.join(root, "tessarin.ini")
-    print("  built %d pages in %.1f s" % (pages, time.perf_counter() - started), flush=True)
-    clean = os.path.join(root, "clean.site")
-    site = os.path.join(root, "work.site")
-    generated = os.path.join(root, "generated.site")
-    copy = os.path.join(root, "copy")
-    target = os.path.join(root, "target")
-    figures = {}
-    peaks = {}
+def pretend_generated(src):
+    """Each page's source copied as its generated page, for the parts after generation."""
+    pages = os.path.join(src, "pages")
+    for name in os.listdir(pages):
+        if name.endswith(".tpl"):
+            shutil.copyfile(os.path.join(pages, name), os.path.join(pages, name[:-3] + "htm"))
 
+
+def measure_generation(runner, src, clean, site, generated, copy, pages, figures, peaks):
     # Generate All from clean, next to cp -r of the same sources.
     cp, gen, gen_mem = [], [], []
     for _ in range(runner.reps):
@@ -255,7 +250,40 @@ def measure_size(runner, base, pages):
     figures["mark-updated"] = median(marked)
     figures["one changed"] = median(changed)
 
+
+def measure_size(runner, base, pages, parts):
+    root = os.path.join(base, "site%d" % pages)
+    os.makedirs(root)
+    started = time.perf_counter()
+    src, _ = build_site(root, pages, CLEAN if "generate" in parts else NOW_GENERATE)
+    runner.options = os.path.join(root, "tessarin.ini")
+    print("  built %d pages in %.1f s" % (pages, time.perf_counter() - started), flush=True)
+    clean = os.path.join(root, "clean.site")
+    site = os.path.join(root, "work.site")
+    generated = os.path.join(root, "generated.site")
+    copy = os.path.join(root, "copy")
+    target = os.path.join(root, "target")
+    figures = {}
+    peaks = {}
+
+    if "generate" in parts:
+        measure_generation(runner, src, clean, site, generated, copy, pages, figures, peaks)
+    else:
+        pretend_generated(src)
+        shutil.copyfile(clean, generated)
+        cp = []
+        for _ in range(runner.reps):
+            remove(copy)
+            sync()
+            cp.append(runner.run(["cp", "-r", src, copy])[0])
+        remove(copy)
+        figures["cp -r"] = median(cp)
+
     # Install All by copy into an empty target.
+    if "install" not in parts:
+        shutil.rmtree(root)
+        return {"pages": pages, "objects": pages + IMAGES + 4, "site_mb": os.path.getsize(generated) / 1e6,
+                "figures": figures, "peaks": peaks}
     inst, inst_mem = [], []
     for _ in range(runner.reps):
         shutil.copyfile(generated, site)
@@ -302,6 +330,8 @@ def report(results):
 
     def row(work, r, key, floor, target_ratio=None, target_seconds=None, extra=""):
         f = r["figures"]
+        if key not in f:
+            return
         seconds = f[key]
         floor_s = f[floor] if floor else None
         ratio = seconds / floor_s if floor else None
@@ -319,28 +349,32 @@ def report(results):
         row("Generate All from clean", r, "generate", "cp -r", 1.5)
         row("nothing due", r, "nothing due", "find", 0.3)
         row("one page changed, then Generate All", r, "one changed", None, target_seconds=0.08,
-            extra=" (mark-updated %.3f s)" % r["figures"]["mark-updated"])
+            extra=" (mark-updated %.3f s)" % r["figures"].get("mark-updated", 0))
         row("Install All by copy", r, "install", "cp -r", 1.5)
         f = r["figures"]
+        if "list" not in f:
+            continue
         rate = r["site_mb"] / f["list"]
         print("| read the site file (`list`), %d objects, %.1f MB | %d | %.3f | cat | %.4f | %.1fx | >= 300 MB/s | %s (%.0f MB/s) |" % (
             r["objects"], r["site_mb"], r["pages"], f["list"], f["cat"], f["list"] / f["cat"],
             "yes" if rate >= 300 else "NO", rate))
         row("read + write (`resave`)", r, "resave", "cp+sync", 3.0)
     print()
-    print("| pages | peak MB generate | peak MB install | peak MB list | MB per 1,000 pages (generate) |")
+    print("| pages | peak MB generate | peak MB install | peak MB list | largest MB per 1,000 pages |")
     print("|---|---|---|---|---|")
     for r in results:
         p = r["peaks"]
-        print("| %d | %.1f | %.1f | %.1f | %.2f |" % (r["pages"], p["generate"], p["install"], p["list"],
-                                                    p["generate"] * 1000 / r["pages"]))
+        largest = max(p.values()) if p else 0
+        print("| %d | %s | %s | %s | %.2f |" % (
+            r["pages"], *["%.1f" % p[k] if k in p else "-" for k in ("generate", "install", "list")],
+            largest * 1000 / r["pages"]))
     by_pages = {r["pages"]: r for r in results}
     if 20000 in by_pages:
-        peak = max(by_pages[20000]["peaks"].values())
+        peak = max(by_pages[20000]["peaks"].values(), default=0)
         print("\npeak memory at 20,000 pages: %.1f MB (target < 100 MB): %s" % (peak, "yes" if peak < 100 else "NO"))
     if 5000 in by_pages and 100000 in by_pages:
-        small = max(by_pages[5000]["peaks"].values())
-        large = max(by_pages[100000]["peaks"].values())
+        small = max(by_pages[5000]["peaks"].values(), default=1)
+        large = max(by_pages[100000]["peaks"].values(), default=0)
         print("growth 5,000 -> 100,000 pages: %.1f MB -> %.1f MB, %.1fx for 20x the pages (linear: <= 20x)"
               % (small, large, large / small))
 
@@ -351,6 +385,9 @@ def main():
     parser.add_argument("--sizes", default="5000,20000,100000")
     parser.add_argument("--reps", type=int, default=5)
     parser.add_argument("--dir", default=tempfile.gettempdir())
+    parser.add_argument("--parts", default="generate,install",
+                        help="generate and/or install; without generate the pages' sources stand in "
+                             "for their generated pages, stamped as generated")
     args = parser.parse_args()
     base = tempfile.mkdtemp(prefix="tessarin-speed-", dir=args.dir)
     results = []
@@ -358,7 +395,7 @@ def main():
         runner = Runner(os.path.abspath(args.cli), None, args.reps)
         for pages in [int(s) for s in args.sizes.split(",")]:
             print("== %d pages ==" % pages, flush=True)
-            results.append(measure_size(runner, base, pages))
+            results.append(measure_size(runner, base, pages, args.parts.split(",")))
     finally:
         shutil.rmtree(base, ignore_errors=True)
     report(results)
