@@ -29,7 +29,9 @@ inline void AddAllUnique(std::vector<std::string>& list, const std::vector<std::
   }
   // Room first: the views into `list` must survive the appends.
   list.reserve(list.size() + names.size());
-  std::unordered_set<std::string_view> present(list.begin(), list.end());
+  std::unordered_set<std::string_view> present;
+  present.reserve(list.size() + names.size());
+  present.insert(list.begin(), list.end());
   for (const std::string& name : names) {
     if (name.empty() || present.count(name)) continue;
     list.push_back(name);

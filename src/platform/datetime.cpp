@@ -108,7 +108,7 @@ std::string FormatIso(DateTime stamp) {
 
 namespace {
 
-bool ReadNumber(const std::string& text, std::size_t& pos, std::size_t digits, int& value) {
+bool ReadNumber(std::string_view text, std::size_t& pos, std::size_t digits, int& value) {
   if (pos + digits > text.size()) return false;
   value = 0;
   for (std::size_t i = 0; i < digits; ++i) {
@@ -120,7 +120,7 @@ bool ReadNumber(const std::string& text, std::size_t& pos, std::size_t digits, i
   return true;
 }
 
-bool Expect(const std::string& text, std::size_t& pos, char c) {
+bool Expect(std::string_view text, std::size_t& pos, char c) {
   if (pos >= text.size() || text[pos] != c) return false;
   ++pos;
   return true;
@@ -134,13 +134,13 @@ int DaysInMonth(int year, int month) {
 
 // A date that is not in the calendar (2026-02-30) is refused rather than carried into the
 // next month.
-bool ReadDate(const std::string& text, std::size_t& pos, DateParts& p) {
+bool ReadDate(std::string_view text, std::size_t& pos, DateParts& p) {
   return ReadNumber(text, pos, 4, p.year) && Expect(text, pos, '-') && ReadNumber(text, pos, 2, p.month) &&
          Expect(text, pos, '-') && ReadNumber(text, pos, 2, p.day) && p.month >= 1 && p.month <= 12 &&
          p.day >= 1 && p.day <= DaysInMonth(p.year, p.month);
 }
 
-bool ReadTime(const std::string& text, std::size_t& pos, DateParts& p) {
+bool ReadTime(std::string_view text, std::size_t& pos, DateParts& p) {
   return ReadNumber(text, pos, 2, p.hour) && Expect(text, pos, ':') && ReadNumber(text, pos, 2, p.minute) &&
          Expect(text, pos, ':') && ReadNumber(text, pos, 2, p.second) && p.hour < 24 && p.minute < 60 &&
          p.second < 60;
@@ -148,7 +148,7 @@ bool ReadTime(const std::string& text, std::size_t& pos, DateParts& p) {
 
 }  // namespace
 
-bool ParseIso(const std::string& text, DateTime& stamp) {
+bool ParseIso(std::string_view text, DateTime& stamp) {
   DateParts p;
   std::size_t pos = 0;
   if (text.size() == 8) {

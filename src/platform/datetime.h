@@ -3,6 +3,7 @@
 #include <cstdint>
 #include <ctime>
 #include <string>
+#include <string_view>
 
 namespace tessarin {
 
@@ -56,7 +57,7 @@ bool IsStorableDate(DateTime stamp);
 
 // Reads "yyyy-mm-dd hh:mm:ss", "yyyy-mm-dd" or "hh:mm:ss"; false when the text is none of
 // them or names a day the calendar does not have.
-bool ParseIso(const std::string& text, DateTime& stamp);
+bool ParseIso(std::string_view text, DateTime& stamp);
 
 // The fixed stamp 1996-01-01 00:01:00 that stands for "never generated" and "never installed".
 DateTime NeverDate();

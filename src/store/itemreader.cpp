@@ -94,7 +94,7 @@ DateTime ItemReader::ReadDate() {
   const std::string_view item = ReadBare();
   DateTime stamp = 0;
   if (item.size() < 2 || item.front() != '#' || item.back() != '#' ||
-      !ParseIso(std::string(item.substr(1, item.size() - 2)), stamp)) {
+      !ParseIso(item.substr(1, item.size() - 2), stamp)) {
     throw ReadError("not a date-time");
   }
   return stamp;
