@@ -11,7 +11,8 @@ namespace {
 // saved after a failed read); such an object ends the reading the same way.
 constexpr const char* kFatalError = "FATAL:ERROR";
 
-void ReadObjectLines(WebObj& obj, ItemReader& in, SiteLayout layout) {
+// `links` is room for an object's link names, reused from one object to the next.
+void ReadObjectLines(WebObj& obj, ItemReader& in, SiteLayout layout, std::vector<std::string>& links) {
   obj.ObjType = in.ReadText();
   obj.Name = in.ReadText();
   obj.Filename = in.ReadText();
@@ -32,7 +33,7 @@ void ReadObjectLines(WebObj& obj, ItemReader& in, SiteLayout layout) {
 
   // Collected first, so a long link list is checked for repeats in one pass; no room is
   // reserved from a count that a damaged file may overstate.
-  std::vector<std::string> links;
+  links.clear();
   for (long long i = 0; i < children; ++i) links.push_back(in.ReadText());
   obj.AddChildren(links);
   links.clear();
@@ -47,12 +48,13 @@ void ReadObjectLines(WebObj& obj, ItemReader& in, SiteLayout layout) {
 // The object loop. A read error in a current-layout object damages only that object; in a
 // version 1.0 file it is thrown on as a broken line.
 void ReadObjects(ItemReader& in, SiteRead& read, ObjectList& objects, const KeepObject& keep) {
+  std::vector<std::string> links;
   for (int n = 1; !in.AtEnd(); ++n) {
     read.objectNo = n;
     WebObj& entry = objects.AppendFresh();
     bool damaged = false;
     try {
-      ReadObjectLines(entry, in, read.layout);
+      ReadObjectLines(entry, in, read.layout, links);
     } catch (const ReadError&) {
       if (read.layout == SiteLayout::Version10) {
         objects.Truncate(objects.NoOfObjects() - 1);
@@ -82,14 +84,18 @@ void ShowMessages(UiServices& ui, const std::vector<UserMessage>& messages) {
 }
 
 void ReadSiteObj(WebObj& obj, ItemReader& in) {
+  std::vector<std::string> links;
   try {
-    ReadObjectLines(obj, in, SiteLayout::Current);
+    ReadObjectLines(obj, in, SiteLayout::Current, links);
   } catch (const ReadError&) {
     obj.RefName = kFatalError;
   }
 }
 
-void ReadSiteObj100(WebObj& obj, ItemReader& in) { ReadObjectLines(obj, in, SiteLayout::Version10); }
+void ReadSiteObj100(WebObj& obj, ItemReader& in) {
+  std::vector<std::string> links;
+  ReadObjectLines(obj, in, SiteLayout::Version10, links);
+}
 
 std::optional<SiteLayout> ReadSiteHeader(ItemReader& in, std::vector<UserMessage>& messages) {
   const std::string program = in.ReadText();
