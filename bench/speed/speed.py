@@ -396,9 +396,14 @@ def main():
         for pages in [int(s) for s in args.sizes.split(",")]:
             print("== %d pages ==" % pages, flush=True)
             results.append(measure_size(runner, base, pages, args.parts.split(",")))
+            # Each size's figures as soon as they are in, so a long run shows its progress.
+            report(results[-1:])
+            sys.stdout.flush()
     finally:
         shutil.rmtree(base, ignore_errors=True)
-    report(results)
+    if len(results) > 1:
+        print("\n== all sizes ==")
+        report(results)
 
 
 if __name__ == "__main__":
