@@ -29,6 +29,7 @@ struct RecordedInput {
 struct RecordedFileDialog {
   std::string filter;
   FileDialogMode mode;
+  std::string folder;  // the folder it was shown in first
 };
 
 // Services for tests: records everything shown and plays back queued answers. A message
@@ -46,6 +47,7 @@ class ScriptedServices final : public UiServices {
   std::string InputBox(const std::string& prompt, const std::string& title,
                        const std::string& defaultText) override;
   std::string FileDialog(const std::string& filter, FileDialogMode mode) override;
+  void SetFileDialogFolder(const std::string& folder) override { fileDialogFolder_ = folder; }
   void SetBusy(bool busy) override { busy_ = busy; }
   void DoEvents() override;
   void ShowProgress(const std::string& caption, bool& cancelFlag) override;
@@ -71,6 +73,7 @@ class ScriptedServices final : public UiServices {
   std::vector<RecordedMessage> messages_;
   std::vector<RecordedInput> recordedInputs_;
   std::vector<RecordedFileDialog> recordedFiles_;
+  std::string fileDialogFolder_;
   std::vector<std::string> progressTexts_;
   std::vector<std::string> progressCaptions_;
   bool busy_ = false;

@@ -45,6 +45,8 @@ class UiServices {
   // filter: "Description (*.x)|*.x|All Files (*.*)|*.*"; the first pair is selected.
   // The chosen file's full path, or an empty text on cancel. Asks no questions itself.
   virtual std::string FileDialog(const std::string& filter, FileDialogMode mode) = 0;
+  // The folder that file dialogs show first from now on; services without dialogs ignore it.
+  virtual void SetFileDialogFolder(const std::string& /*folder*/) {}
 
   virtual void SetBusy(bool busy) = 0;
 

@@ -7,6 +7,7 @@
 #include <QMenuBar>
 #include <QMouseEvent>
 #include <QSignalSpy>
+#include <map>
 
 #include "support/testsite.h"
 #include "ui/main/frmwebtool.h"
@@ -36,14 +37,14 @@ TEST(MainWindow, MenuItemsHaveTheirCaptionsAndShortcuts) {
   } items[] = {
       {"mnuFile", "&File", {}},
       {"mnuFileNew", "&New Site", {}},
-      {"mnuFileOpen", "&Open Site", {}},
-      {"mnuFileSave", "&Save Site", {}},
+      {"mnuFileOpen", "&Open Site", QKeySequence(Qt::CTRL | Qt::Key_O)},
+      {"mnuFileSave", "&Save Site", QKeySequence(Qt::CTRL | Qt::Key_S)},
       {"mnuFileSaveAs", "Save Site &as", {}},
       {"mnuFileImport", "&Import Site File", {}},
       {"mnuFileNewPage", "&New Web Object", {}},
       {"mnuFileNewInstance", "New &Instance of Object", {}},
       {"mnuFileRemovePage", "&Remove Web Object", QKeySequence(Qt::Key_Delete)},
-      {"mnuFileExit", "E&xit", {}},
+      {"mnuFileExit", "E&xit", QKeySequence(Qt::CTRL | Qt::Key_Q)},
       {"mnuView", "&View", {}},
       {"mnuEdit", "&Object", {}},
       {"mnuObjectDetails", "&Properties", {}},
@@ -82,6 +83,14 @@ TEST(MainWindow, MenuItemsHaveTheirCaptionsAndShortcuts) {
     ASSERT_NE(action, nullptr);
     EXPECT_EQ(action->text(), item.caption);
     EXPECT_EQ(action->shortcut(), item.shortcut);
+  }
+  // No two commands answer to the same keys.
+  std::map<QString, QString> owners;
+  for (QAction* action : window.findChildren<QAction*>()) {
+    if (action->shortcut().isEmpty()) continue;
+    const auto [owner, fresh] = owners.emplace(action->shortcut().toString(), action->objectName());
+    EXPECT_TRUE(fresh) << action->shortcut().toString().toStdString() << ": " << owner->second.toStdString()
+                       << " and " << action->objectName().toStdString();
   }
   EXPECT_EQ(window.mnuPopup->title(), "PopUp");
   EXPECT_FALSE(window.mnuToolsRefreshObject->isVisible());

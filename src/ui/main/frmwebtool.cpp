@@ -18,6 +18,7 @@
 #include "install/installcommands.h"
 #include "model/siteops.h"
 #include "store/optionsfile.h"
+#include "store/recentsites.h"
 #include "store/sitefile.h"
 #include "store/startup.h"
 #include "ui/dialogs/frmeditproject.h"
@@ -79,6 +80,7 @@ frmWebTool::frmWebTool(AppState& state, PasswordStore& passwords, QWidget* paren
     : QMainWindow(parent), state_(state), lifeCycle_(state, passwords, *this) {
   setObjectName("frmWebTool");
   setWindowTitle("Tessarin");
+  setWindowIcon(ProgramIcon());
   BuildMenus();
   BuildPopup();
   BuildControls();
@@ -102,6 +104,8 @@ void frmWebTool::Load(const std::string& appPath, const std::string& argument) {
   InitProgramState(state_, appPath);
   grdSite->fMouseDown = false;
   LoadProgramFiles(state_);
+  lifeCycle_.LoadRecentSites();
+  ShowRecentSites();
   mnuViewShow1->setText("All Children");
   lifeCycle_.OpenStartupFile(argument);
 }
@@ -110,8 +114,8 @@ void frmWebTool::BuildMenus() {
   QMenuBar* bar = menuBar();
   mnuFile = Menu(bar, "mnuFile", "&File");
   mnuFileNew = Item(mnuFile, "mnuFileNew", "&New Site");
-  mnuFileOpen = Item(mnuFile, "mnuFileOpen", "&Open Site");
-  mnuFileSave = Item(mnuFile, "mnuFileSave", "&Save Site");
+  mnuFileOpen = Item(mnuFile, "mnuFileOpen", "&Open Site", QKeySequence(Qt::CTRL | Qt::Key_O));
+  mnuFileSave = Item(mnuFile, "mnuFileSave", "&Save Site", QKeySequence(Qt::CTRL | Qt::Key_S));
   mnuFileSaveAs = Item(mnuFile, "mnuFileSaveAs", "Save Site &as");
   mnuFileImport = Item(mnuFile, "mnuFileImport", "&Import Site File");
   mnuFileSep1 = Separator(mnuFile, "mnuFileSep1");
@@ -119,7 +123,20 @@ void frmWebTool::BuildMenus() {
   mnuFileNewInstance = Item(mnuFile, "mnuFileNewInstance", "New &Instance of Object");
   mnuFileRemovePage = Item(mnuFile, "mnuFileRemovePage", "&Remove Web Object", QKeySequence(Qt::Key_Delete));
   mnuFileSep2 = Separator(mnuFile, "mnuFileSep2");
-  mnuFileExit = Item(mnuFile, "mnuFileExit", "E&xit");
+  for (std::size_t i = 1; i <= kMaxRecentSites; ++i) {
+    const std::string name = "mnuFileRecent" + std::to_string(i);
+    QAction* recent = Item(mnuFile, name.c_str(), QString());
+    recent->setVisible(false);
+    // The list's own bytes are opened; the caption only shows them.
+    connect(recent, &QAction::triggered, this, [this, i] {
+      const std::vector<std::string>& sites = lifeCycle_.RecentSites();
+      if (i <= sites.size()) lifeCycle_.OpenRecentSite(std::string(sites[i - 1]));
+    });
+    mnuFileRecent.push_back(recent);
+  }
+  mnuFileRecentSep = Separator(mnuFile, "mnuFileRecentSep");
+  mnuFileRecentSep->setVisible(false);
+  mnuFileExit = Item(mnuFile, "mnuFileExit", "E&xit", QKeySequence(Qt::CTRL | Qt::Key_Q));
 
   mnuView = Menu(bar, "mnuView", "&View");
   mnuViewShow1 = Item(mnuView, "mnuViewShow1", "Show");
@@ -172,6 +189,7 @@ void frmWebTool::BuildMenus() {
   connect(mnuFileSaveAs, &QAction::triggered, this, [this] { lifeCycle_.SaveSiteAs(); });
   connect(mnuFileImport, &QAction::triggered, this, [this] { lifeCycle_.ImportSite(); });
   connect(mnuFileExit, &QAction::triggered, this, &QWidget::close);
+  connect(mnuFile, &QMenu::aboutToShow, this, &frmWebTool::ShowRecentSites);
   connect(mnuFileNewPage, &QAction::triggered, this, &frmWebTool::mnuFileNewPage_Click);
   connect(mnuObjectDetails, &QAction::triggered, this, &frmWebTool::mnuObjectDetails_Click);
   connect(mnuViewShow1, &QAction::triggered, this, &frmWebTool::mnuViewShow_Click);
@@ -194,6 +212,17 @@ void frmWebTool::BuildMenus() {
   for (QMenu* menu : {mnuFile, mnuView, mnuEdit, mnuOptions, mnuTools, mnuHelp}) {
     connect(menu, &QMenu::triggered, this, [this] { lblSummary->clear(); });
   }
+}
+
+void frmWebTool::ShowRecentSites() {
+  const std::vector<std::string>& sites = lifeCycle_.RecentSites();
+  for (std::size_t i = 0; i < mnuFileRecent.size(); ++i) {
+    QAction* recent = mnuFileRecent[i];
+    recent->setVisible(i < sites.size());
+    if (i >= sites.size()) continue;
+    recent->setText(QString("&%1 %2").arg(i + 1).arg(ToQ(sites[i]).replace("&", "&&")));
+  }
+  mnuFileRecentSep->setVisible(!sites.empty());
 }
 
 void frmWebTool::BuildPopup() {

@@ -94,6 +94,9 @@ class frmWebTool : public QMainWindow, public SiteWindow {
   QMenu *mnuFile, *mnuView, *mnuEdit, *mnuOptions, *mnuTools, *mnuHelp, *mnuPopup;
   QAction *mnuFileNew, *mnuFileOpen, *mnuFileSave, *mnuFileSaveAs, *mnuFileImport, *mnuFileSep1;
   QAction *mnuFileNewPage, *mnuFileNewInstance, *mnuFileRemovePage, *mnuFileSep2, *mnuFileExit;
+  // The recent sites, newest first, above "E&xit"; the unused ones are hidden.
+  std::vector<QAction*> mnuFileRecent;
+  QAction* mnuFileRecentSep;
   QAction* mnuViewShow1;
   QAction *mnuObjectDetails, *mnuEditPage, *mnuEditPreview, *mnuEditCopy, *mnuEditPaste, *mnuObjectChangeRef;
   QAction *mnuOptionsSite, *mnuOptionsTypes, *mnuOptionsTessarin;
@@ -114,6 +117,7 @@ class frmWebTool : public QMainWindow, public SiteWindow {
   void BuildMenus();
   void BuildPopup();
   void BuildToolbar();
+  void ShowRecentSites();
   void BuildControls();
   void ShowSiteState(bool initialised);
   // After a read of the types file: the grid shows the icons read, an open types editor

@@ -49,10 +49,11 @@ std::string QtServices::FileDialog(const std::string& filter, FileDialogMode mod
   const NormalPointer pointer;
   const QString qtFilter = ToQtFilter(filter);
   QString selected = FirstQtFilter(qtFilter);
+  const QString folder = ToQ(folder_);
   // The callers ask their own questions about overwriting.
   const QString path = mode == FileDialogMode::Open
-                           ? QFileDialog::getOpenFileName(parent_, kTitle, QString(), qtFilter, &selected)
-                           : QFileDialog::getSaveFileName(parent_, kTitle, QString(), qtFilter, &selected,
+                           ? QFileDialog::getOpenFileName(parent_, kTitle, folder, qtFilter, &selected)
+                           : QFileDialog::getSaveFileName(parent_, kTitle, folder, qtFilter, &selected,
                                                           QFileDialog::DontConfirmOverwrite);
   return FromQ(path);
 }

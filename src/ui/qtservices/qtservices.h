@@ -20,6 +20,7 @@ class QtServices final : public UiServices {
   std::string InputBox(const std::string& prompt, const std::string& title,
                        const std::string& defaultText) override;
   std::string FileDialog(const std::string& filter, FileDialogMode mode) override;
+  void SetFileDialogFolder(const std::string& folder) override { folder_ = folder; }
   void SetBusy(bool busy) override;
   void DoEvents() override;
   void ShowProgress(const std::string& caption, bool& cancelFlag) override;
@@ -31,6 +32,7 @@ class QtServices final : public UiServices {
 
  private:
   QPointer<QWidget> parent_;
+  std::string folder_;
   QPointer<frmGenerate> progress_;
   bool busy_ = false;
 };
