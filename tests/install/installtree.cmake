@@ -24,14 +24,17 @@ foreach(file ${expected})
   endif()
 endforeach()
 
-# The options file names the installed types file and FTP adapter.
-file(READ ${prefix}/share/tessarin/tessarin.ini options)
-set(expected_options "\"${prefix}/share/tessarin/types.typ\",\"${prefix}/bin/tessarin-ftp\",#TRUE#,#TRUE#,#FALSE#\r\n")
+# The options file names the installed types file and FTP adapter. Compared as bytes: a
+# plain file(READ) drops the carriage returns.
+file(READ ${prefix}/share/tessarin/tessarin.ini options HEX)
+string(HEX "\"${prefix}/share/tessarin/types.typ\",\"${prefix}/bin/tessarin-ftp\",#TRUE#,#TRUE#,#FALSE#\r\n"
+  expected_options)
 if(NOT options STREQUAL expected_options)
-  message(FATAL_ERROR "installed options: ${options}")
+  message(FATAL_ERROR "installed options (hex): ${options}")
 endif()
 
-# The demo site, with its source and target folders in the work folder.
+# The demo site, with its source and target folders in the work folder (its lines end in LF
+# here, which the reader takes as well).
 set(site ${WORK_DIR}/site)
 file(COPY ${DEMO_DIR}/src DESTINATION ${site})
 file(MAKE_DIRECTORY ${site}/target)
