@@ -231,6 +231,8 @@ TEST(MainWindow, ResizingFollowsTheWindowAndTheCountStaysBelowTheGrid) {
       EXPECT_GE(place.top(), grid.bottom()) << label->objectName().toStdString() << " at " << size.width();
       EXPECT_LE(place.bottom(), window.height());
     }
+    const int captionEnd = window.Label2->mapTo(&window, window.Label2->contentsRect().topRight()).x();
+    EXPECT_LT(captionEnd, window.width() - 4) << "at " << size.width();
   }
 }
 

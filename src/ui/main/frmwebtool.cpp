@@ -268,6 +268,8 @@ void frmWebTool::BuildControls() {
   lblNoOfObjects->setMinimumWidth(Twips(735));
   Label2 = new QLabel("Objects", this);
   Label2->setObjectName("Label2");
+  // The window has no size grip: the caption keeps a little room from the window's edge.
+  Label2->setContentsMargins(0, 0, Twips(120), 0);
   QStatusBar* status = statusBar();
   status->setSizeGripEnabled(false);
   status->addWidget(lblSummary, 1);
