@@ -100,8 +100,8 @@ frmWebTool::frmWebTool(AppState& state, PasswordStore& passwords, QWidget* paren
 
 frmWebTool::~frmWebTool() = default;
 
-void frmWebTool::Load(const std::string& appPath, const std::string& argument) {
-  InitProgramState(state_, appPath);
+void frmWebTool::Load(const std::string& binDir, const std::string& argument) {
+  InitProgramState(state_, binDir);
   grdSite->fMouseDown = false;
   LoadProgramFiles(state_);
   lifeCycle_.LoadRecentSites();

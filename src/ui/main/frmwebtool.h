@@ -34,9 +34,9 @@ class frmWebTool : public QMainWindow, public SiteWindow {
   frmWebTool(AppState& state, PasswordStore& passwords, QWidget* parent = nullptr);
   ~frmWebTool() override;
 
-  // The rest of the start-up: the program's state for its directory appPath, the options
-  // and types files, and the site file named on the command line, if any.
-  void Load(const std::string& appPath, const std::string& argument);
+  // The rest of the start-up: the program's state for executables in binDir, the options
+  // and types files, the recent sites, and the site file named on the command line, if any.
+  void Load(const std::string& binDir, const std::string& argument);
 
   // Redraws the tree from SiteObjects, updates the count and keeps the current cell.
   void RefreshGrid() override;
