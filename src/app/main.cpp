@@ -7,12 +7,16 @@
 #include "store/secret/libsecretstore.h"
 #include "store/startup.h"
 #include "ui/main/frmwebtool.h"
+#include "ui/qtservices/artwork.h"
 #include "ui/qtservices/qtservices.h"
 
 int main(int argc, char* argv[]) {
   // An interrupted installation leaves neither its FTP script nor the FTP program behind.
   tessarin::InstallTerminationHandlers();
   QApplication app(argc, argv);
+  // Every window bears the program's icon; the desktop matches the windows to tessarin.desktop.
+  QApplication::setWindowIcon(tessarin::ProgramIcon());
+  QGuiApplication::setDesktopFileName("tessarin");
   tessarin::QtServices ui;
   const tessarin::SystemClock clock;
   tessarin::AppState state(ui, clock);

@@ -12,7 +12,7 @@ namespace tessarin::cli {
 
 // What the batch command gets from the outside world.
 struct Environment {
-  std::string appPath;  // the program's directory
+  std::string appPath;  // the executables' directory
   PasswordStore& passwords;
   std::FILE* out = stdout;
   std::FILE* err = stderr;

@@ -30,7 +30,7 @@ std::string FtpProgramPath(const AppState& state) {
   if (program.empty() || program.front() == '/') return program;
   std::error_code error;
   if (program.find('/') == std::string::npos) {
-    const std::string besideUs = state.AppPath + "/" + program;
+    const std::string besideUs = state.BinPath + "/" + program;
     return fs::is_regular_file(besideUs, error) ? besideUs : program;
   }
   return fs::absolute(program, error).string();

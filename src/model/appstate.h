@@ -52,7 +52,10 @@ class AppState {
   TypeList TypeTable;
   ProgramSettings ProgramOptions;
 
-  std::string AppPath;      // the executable's directory, no trailing separator
+  // The program's own files: the default types file, the type icons and the options file.
+  // The executables' directory in a build tree, their ../share/tessarin when installed.
+  std::string AppPath;      // no trailing separator
+  std::string BinPath;      // the executables' directory, no trailing separator
   std::string OptionsFile;  // AppPath + "/tessarin.ini"
 
   bool fSiteChanged = false;

@@ -31,7 +31,7 @@ std::string ScriptedServices::InputBox(const std::string& prompt, const std::str
 }
 
 std::string ScriptedServices::FileDialog(const std::string& filter, FileDialogMode mode) {
-  recordedFiles_.push_back({filter, mode});
+  recordedFiles_.push_back({filter, mode, fileDialogFolder_});
   if (files_.empty()) Unscripted("file dialog: " + filter);
   std::string path = std::move(files_.front());
   files_.pop_front();

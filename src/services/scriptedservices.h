@@ -29,11 +29,13 @@ struct RecordedInput {
 struct RecordedFileDialog {
   std::string filter;
   FileDialogMode mode;
+  std::string folder;  // the folder it was shown in first
 };
 
 // Services for tests: records everything shown and plays back queued answers. A message
 // box with only an OK button needs no answer; any other question, input box or file
-// dialog without a queued answer throws UnscriptedQuestion.
+// dialog without a queued answer throws UnscriptedQuestion. The clipboard is a text the
+// test can set and read.
 class ScriptedServices final : public UiServices {
  public:
   void QueueAnswer(MsgAnswer answer) { answers_.push_back(answer); }
@@ -46,11 +48,14 @@ class ScriptedServices final : public UiServices {
   std::string InputBox(const std::string& prompt, const std::string& title,
                        const std::string& defaultText) override;
   std::string FileDialog(const std::string& filter, FileDialogMode mode) override;
+  void SetFileDialogFolder(const std::string& folder) override { fileDialogFolder_ = folder; }
   void SetBusy(bool busy) override { busy_ = busy; }
   void DoEvents() override;
   void ShowProgress(const std::string& caption, bool& cancelFlag) override;
   void ProgressText(const std::string& text) override { progressTexts_.push_back(text); }
   void CloseProgress() override;
+  std::string ClipboardText() override { return clipboard_; }
+  void SetClipboardText(const std::string& text) override { clipboard_ = text; }
 
   const std::vector<RecordedMessage>& Messages() const { return messages_; }
   std::vector<std::string> MessageTexts() const;
@@ -71,12 +76,14 @@ class ScriptedServices final : public UiServices {
   std::vector<RecordedMessage> messages_;
   std::vector<RecordedInput> recordedInputs_;
   std::vector<RecordedFileDialog> recordedFiles_;
+  std::string fileDialogFolder_;
   std::vector<std::string> progressTexts_;
   std::vector<std::string> progressCaptions_;
   bool busy_ = false;
   bool* progressFlag_ = nullptr;
   int eventsSinceProgress_ = 0;
   int cancelAtEvent_ = 0;
+  std::string clipboard_;
 };
 
 }  // namespace tessarin

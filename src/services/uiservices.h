@@ -45,6 +45,8 @@ class UiServices {
   // filter: "Description (*.x)|*.x|All Files (*.*)|*.*"; the first pair is selected.
   // The chosen file's full path, or an empty text on cancel. Asks no questions itself.
   virtual std::string FileDialog(const std::string& filter, FileDialogMode mode) = 0;
+  // The folder that file dialogs show first from now on; services without dialogs ignore it.
+  virtual void SetFileDialogFolder(const std::string& /*folder*/) {}
 
   virtual void SetBusy(bool busy) = 0;
 
@@ -57,6 +59,10 @@ class UiServices {
   // Shows a step's text at once.
   virtual void ProgressText(const std::string& text) = 0;
   virtual void CloseProgress() = 0;
+
+  // The clipboard's text: Copy puts a reference name there, Paste reads whatever is there.
+  virtual std::string ClipboardText() = 0;
+  virtual void SetClipboardText(const std::string& text) = 0;
 };
 
 }  // namespace tessarin

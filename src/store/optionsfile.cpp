@@ -7,11 +7,11 @@
 
 namespace tessarin {
 
-ProgramSettings DefaultProgramOptions(const std::string& appPath) {
+ProgramSettings DefaultProgramOptions(const std::string& appPath, const std::string& binPath) {
   ProgramSettings defaults;
   defaults.TypesFile = appPath + "/types.typ";
   // The command-line FTP adapter installed beside the program.
-  defaults.FtpProgram = appPath + "/tessarin-ftp";
+  defaults.FtpProgram = binPath + "/tessarin-ftp";
   defaults.fAutoGenerate = true;
   defaults.fGenerateChildren = true;
   defaults.fChildrenAsTokens = false;
@@ -32,7 +32,7 @@ void LoadOptions(AppState& state) {
   } catch (const ReadError&) {
     state.ui.MessageBox("Could not load the Tessarin Options from " + state.OptionsFile + ". Using Defaults.",
                         MsgStyle::Exclamation);
-    options = DefaultProgramOptions(state.AppPath);
+    options = DefaultProgramOptions(state.AppPath, state.BinPath);
   }
 }
 

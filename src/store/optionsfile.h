@@ -6,8 +6,9 @@
 
 namespace tessarin {
 
-// The program options of a fresh installation in the directory appPath.
-ProgramSettings DefaultProgramOptions(const std::string& appPath);
+// The program options of a fresh installation: its types file among the program's files in
+// appPath, its FTP adapter beside the executables in binPath.
+ProgramSettings DefaultProgramOptions(const std::string& appPath, const std::string& binPath);
 
 // Fills ProgramOptions from OptionsFile; when the file cannot be read, shows one warning
 // and takes every default, also for the items already read.

@@ -13,11 +13,19 @@ std::string ExecutableDir() {
   return error ? std::filesystem::current_path().string() : exe.parent_path().string();
 }
 
-void InitProgramState(AppState& state, const std::string& appPath) {
-  state.AppPath = appPath;
+std::string ProgramFilesDir(const std::string& binDir) {
+  const std::filesystem::path installed =
+      (std::filesystem::path(binDir) / "../share/tessarin").lexically_normal();
+  std::error_code error;
+  return std::filesystem::is_directory(installed, error) ? installed.string() : binDir;
+}
+
+void InitProgramState(AppState& state, const std::string& binDir) {
+  state.BinPath = binDir;
+  state.AppPath = ProgramFilesDir(binDir);
   state.ProgramOptions.fAutoGenerate = true;
   state.ProgramOptions.fGenerateChildren = true;
-  state.OptionsFile = appPath + "/tessarin.ini";
+  state.OptionsFile = state.AppPath + "/tessarin.ini";
   state.SiteOptions.SrcDir.clear();
   state.fSiteChanged = false;
 }

@@ -9,9 +9,14 @@ namespace tessarin {
 // The directory of the running executable, without a trailing separator.
 std::string ExecutableDir();
 
-// The program's first state: AppPath and the options file beside the executable, both
-// generation flags on, no source directory, no unsaved changes.
-void InitProgramState(AppState& state, const std::string& appPath);
+// Where the program's own files are for executables in binDir: an installation keeps them in
+// binDir/../share/tessarin, a build tree beside the executables.
+std::string ProgramFilesDir(const std::string& binDir);
+
+// The program's first state for executables in binDir: BinPath, AppPath and the options
+// file among the program's files, both generation flags on, no source directory, no
+// unsaved changes.
+void InitProgramState(AppState& state, const std::string& binDir);
 
 // Loads the program options, then the types file they name.
 void LoadProgramFiles(AppState& state);

@@ -37,6 +37,7 @@ class InstallTest : public ::testing::Test {
     options.Password = kPassword;
     site.state.ProgramOptions.fAutoGenerate = false;
     site.state.AppPath = dir.Path();
+    site.state.BinPath = dir.Path();
 
     TypeObj& folder = site.AddType("Folder", "");
     folder.fInstall = true;

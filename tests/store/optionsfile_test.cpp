@@ -34,6 +34,23 @@ TEST_F(OptionsFileTest, StartUpPutsTheOptionsFileBesideTheProgram) {
   EXPECT_FALSE(site.state.fSiteChanged);
 }
 
+TEST_F(OptionsFileTest, AnInstalledProgramKeepsItsFilesInShareAndFindsTheAdapterBesideIt) {
+  // A build tree: the program's files lie beside the executables.
+  EXPECT_EQ(ProgramFilesDir(dir.Path()), dir.Path());
+  const std::string bin = dir.MakeDir("usr/bin");
+  EXPECT_EQ(ProgramFilesDir(bin), bin);
+
+  const std::string share = dir.MakeDir("usr/share/tessarin");
+  EXPECT_EQ(ProgramFilesDir(bin), share);
+  InitProgramState(site.state, bin);
+  EXPECT_EQ(site.state.BinPath, bin);
+  EXPECT_EQ(site.state.AppPath, share);
+  EXPECT_EQ(site.state.OptionsFile, share + "/tessarin.ini");
+  LoadOptions(site.state);
+  EXPECT_EQ(site.state.ProgramOptions.TypesFile, share + "/types.typ");
+  EXPECT_EQ(site.state.ProgramOptions.FtpProgram, bin + "/tessarin-ftp");
+}
+
 TEST_F(OptionsFileTest, UnreadableFileGivesOneWarningAndEveryDefault) {
   const std::string cases[] = {
       "",

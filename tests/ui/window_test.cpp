@@ -7,6 +7,7 @@
 #include <QMenuBar>
 #include <QMouseEvent>
 #include <QSignalSpy>
+#include <map>
 
 #include "support/testsite.h"
 #include "ui/main/frmwebtool.h"
@@ -36,14 +37,14 @@ TEST(MainWindow, MenuItemsHaveTheirCaptionsAndShortcuts) {
   } items[] = {
       {"mnuFile", "&File", {}},
       {"mnuFileNew", "&New Site", {}},
-      {"mnuFileOpen", "&Open Site", {}},
-      {"mnuFileSave", "&Save Site", {}},
+      {"mnuFileOpen", "&Open Site", QKeySequence(Qt::CTRL | Qt::Key_O)},
+      {"mnuFileSave", "&Save Site", QKeySequence(Qt::CTRL | Qt::Key_S)},
       {"mnuFileSaveAs", "Save Site &as", {}},
       {"mnuFileImport", "&Import Site File", {}},
       {"mnuFileNewPage", "&New Web Object", {}},
       {"mnuFileNewInstance", "New &Instance of Object", {}},
       {"mnuFileRemovePage", "&Remove Web Object", QKeySequence(Qt::Key_Delete)},
-      {"mnuFileExit", "E&xit", {}},
+      {"mnuFileExit", "E&xit", QKeySequence(Qt::CTRL | Qt::Key_Q)},
       {"mnuView", "&View", {}},
       {"mnuEdit", "&Object", {}},
       {"mnuObjectDetails", "&Properties", {}},
@@ -82,6 +83,14 @@ TEST(MainWindow, MenuItemsHaveTheirCaptionsAndShortcuts) {
     ASSERT_NE(action, nullptr);
     EXPECT_EQ(action->text(), item.caption);
     EXPECT_EQ(action->shortcut(), item.shortcut);
+  }
+  // No two commands answer to the same keys.
+  std::map<QString, QString> owners;
+  for (QAction* action : window.findChildren<QAction*>()) {
+    if (action->shortcut().isEmpty()) continue;
+    const auto [owner, fresh] = owners.emplace(action->shortcut().toString(), action->objectName());
+    EXPECT_TRUE(fresh) << action->shortcut().toString().toStdString() << ": " << owner->second.toStdString()
+                       << " and " << action->objectName().toStdString();
   }
   EXPECT_EQ(window.mnuPopup->title(), "PopUp");
   EXPECT_FALSE(window.mnuToolsRefreshObject->isVisible());
@@ -130,21 +139,21 @@ TEST(MainWindow, StartsWithoutASiteThenSiteInitShowsTheSite) {
   EXPECT_TRUE(window.grdSite->isEnabled());
 }
 
-TEST(MainWindow, CommandsNotOfferedYetStayDisabledAndThePopupFollowsTheMenu) {
+TEST(MainWindow, NewInstanceStaysDisabledAndThePopupFollowsTheMenu) {
   TestSite site;
   MemoryPasswordStore passwords;
   frmWebTool window(site.state, passwords);
   window.SiteInit();
-  for (QAction* a :
-       {window.mnuFileRemovePage, window.mnuEditCopy, window.mnuEditPaste, window.mnuObjectChangeRef}) {
-    EXPECT_FALSE(a->isEnabled()) << a->objectName().toStdString();
-  }
+  EXPECT_FALSE(window.mnuFileNewInstance->isEnabled());
   for (QAction* a :
        {window.mnuEditPage, window.mnuEditPreview, window.mnuToolsFind, window.mnuToolsSearchAndReplace,
         window.mnuPopupEdit, window.mnuPopupPreview, window.mnuOptionsTypes, window.mnuFileNewPage,
-        window.mnuObjectDetails, window.mnuPopupDetails}) {
+        window.mnuObjectDetails, window.mnuPopupDetails, window.mnuFileRemovePage, window.mnuEditCopy,
+        window.mnuEditPaste, window.mnuObjectChangeRef}) {
     EXPECT_TRUE(a->isEnabled()) << a->objectName().toStdString();
   }
+  EXPECT_TRUE(window.mnuPopupDelete->isEnabled());
+  window.mnuFileRemovePage->setEnabled(false);
   EXPECT_FALSE(window.mnuPopupDelete->isEnabled());
   EXPECT_TRUE(window.mnuPopupGenerate->isEnabled());
   window.mnuToolsGeneratePage->setEnabled(false);
@@ -179,7 +188,7 @@ TEST(MainWindow, EveryToolbarButtonFollowsItsMenuItemsEnabledState) {
     EXPECT_EQ(button->isEnabled(), was);
   }
   EXPECT_TRUE(window.imgTbNew->isEnabled());
-  EXPECT_FALSE(window.imgTbCut->isEnabled());
+  EXPECT_TRUE(window.imgTbCut->isEnabled());
 }
 
 TEST(MainWindow, ToolbarButtonsShowTheirDownPictureAndRunTheirCommandOnRelease) {
@@ -222,6 +231,8 @@ TEST(MainWindow, ResizingFollowsTheWindowAndTheCountStaysBelowTheGrid) {
       EXPECT_GE(place.top(), grid.bottom()) << label->objectName().toStdString() << " at " << size.width();
       EXPECT_LE(place.bottom(), window.height());
     }
+    const int captionEnd = window.Label2->mapTo(&window, window.Label2->contentsRect().topRight()).x();
+    EXPECT_LT(captionEnd, window.width() - 4) << "at " << size.width();
   }
 }
 

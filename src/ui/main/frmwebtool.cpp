@@ -16,8 +16,13 @@
 #include "edit/externalprograms.h"
 #include "generate/commands.h"
 #include "install/installcommands.h"
+#include "model/linkobjects.h"
+#include "model/pasteobject.h"
+#include "model/removeobjects.h"
+#include "model/renameref.h"
 #include "model/siteops.h"
 #include "store/optionsfile.h"
+#include "store/recentsites.h"
 #include "store/sitefile.h"
 #include "store/startup.h"
 #include "ui/dialogs/frmeditproject.h"
@@ -79,6 +84,7 @@ frmWebTool::frmWebTool(AppState& state, PasswordStore& passwords, QWidget* paren
     : QMainWindow(parent), state_(state), lifeCycle_(state, passwords, *this) {
   setObjectName("frmWebTool");
   setWindowTitle("Tessarin");
+  setWindowIcon(ProgramIcon());
   BuildMenus();
   BuildPopup();
   BuildControls();
@@ -98,10 +104,12 @@ frmWebTool::frmWebTool(AppState& state, PasswordStore& passwords, QWidget* paren
 
 frmWebTool::~frmWebTool() = default;
 
-void frmWebTool::Load(const std::string& appPath, const std::string& argument) {
-  InitProgramState(state_, appPath);
+void frmWebTool::Load(const std::string& binDir, const std::string& argument) {
+  InitProgramState(state_, binDir);
   grdSite->fMouseDown = false;
   LoadProgramFiles(state_);
+  lifeCycle_.LoadRecentSites();
+  ShowRecentSites();
   mnuViewShow1->setText("All Children");
   lifeCycle_.OpenStartupFile(argument);
 }
@@ -110,8 +118,8 @@ void frmWebTool::BuildMenus() {
   QMenuBar* bar = menuBar();
   mnuFile = Menu(bar, "mnuFile", "&File");
   mnuFileNew = Item(mnuFile, "mnuFileNew", "&New Site");
-  mnuFileOpen = Item(mnuFile, "mnuFileOpen", "&Open Site");
-  mnuFileSave = Item(mnuFile, "mnuFileSave", "&Save Site");
+  mnuFileOpen = Item(mnuFile, "mnuFileOpen", "&Open Site", QKeySequence(Qt::CTRL | Qt::Key_O));
+  mnuFileSave = Item(mnuFile, "mnuFileSave", "&Save Site", QKeySequence(Qt::CTRL | Qt::Key_S));
   mnuFileSaveAs = Item(mnuFile, "mnuFileSaveAs", "Save Site &as");
   mnuFileImport = Item(mnuFile, "mnuFileImport", "&Import Site File");
   mnuFileSep1 = Separator(mnuFile, "mnuFileSep1");
@@ -119,7 +127,20 @@ void frmWebTool::BuildMenus() {
   mnuFileNewInstance = Item(mnuFile, "mnuFileNewInstance", "New &Instance of Object");
   mnuFileRemovePage = Item(mnuFile, "mnuFileRemovePage", "&Remove Web Object", QKeySequence(Qt::Key_Delete));
   mnuFileSep2 = Separator(mnuFile, "mnuFileSep2");
-  mnuFileExit = Item(mnuFile, "mnuFileExit", "E&xit");
+  for (std::size_t i = 1; i <= kMaxRecentSites; ++i) {
+    const std::string name = "mnuFileRecent" + std::to_string(i);
+    QAction* recent = Item(mnuFile, name.c_str(), QString());
+    recent->setVisible(false);
+    // The list's own bytes are opened; the caption only shows them.
+    connect(recent, &QAction::triggered, this, [this, i] {
+      const std::vector<std::string>& sites = lifeCycle_.RecentSites();
+      if (i <= sites.size()) lifeCycle_.OpenRecentSite(std::string(sites[i - 1]));
+    });
+    mnuFileRecent.push_back(recent);
+  }
+  mnuFileRecentSep = Separator(mnuFile, "mnuFileRecentSep");
+  mnuFileRecentSep->setVisible(false);
+  mnuFileExit = Item(mnuFile, "mnuFileExit", "E&xit", QKeySequence(Qt::CTRL | Qt::Key_Q));
 
   mnuView = Menu(bar, "mnuView", "&View");
   mnuViewShow1 = Item(mnuView, "mnuViewShow1", "Show");
@@ -160,19 +181,18 @@ void frmWebTool::BuildMenus() {
   mnuHelp = Menu(bar, "mnuHelp", "&Help");
   mnuHelpAbout = Item(mnuHelp, "mnuHelpAbout", "&About Tessarin");
 
-  // Commands on objects that this window does not offer yet stay disabled.
-  for (QAction* unbuilt :
-       {mnuFileNewInstance, mnuFileRemovePage, mnuEditCopy, mnuEditPaste, mnuObjectChangeRef}) {
-    unbuilt->setEnabled(false);
-  }
-
   connect(mnuFileNew, &QAction::triggered, this, [this] { lifeCycle_.NewSite(); });
   connect(mnuFileOpen, &QAction::triggered, this, [this] { lifeCycle_.OpenSite(); });
   connect(mnuFileSave, &QAction::triggered, this, [this] { lifeCycle_.SaveSite(); });
   connect(mnuFileSaveAs, &QAction::triggered, this, [this] { lifeCycle_.SaveSiteAs(); });
   connect(mnuFileImport, &QAction::triggered, this, [this] { lifeCycle_.ImportSite(); });
   connect(mnuFileExit, &QAction::triggered, this, &QWidget::close);
+  connect(mnuFile, &QMenu::aboutToShow, this, &frmWebTool::ShowRecentSites);
   connect(mnuFileNewPage, &QAction::triggered, this, &frmWebTool::mnuFileNewPage_Click);
+  connect(mnuFileRemovePage, &QAction::triggered, this, &frmWebTool::mnuFileRemovePage_Click);
+  connect(mnuEditCopy, &QAction::triggered, this, &frmWebTool::mnuEditCopy_Click);
+  connect(mnuEditPaste, &QAction::triggered, this, &frmWebTool::mnuEditPaste_Click);
+  connect(mnuObjectChangeRef, &QAction::triggered, this, &frmWebTool::mnuObjectChangeRef_Click);
   connect(mnuObjectDetails, &QAction::triggered, this, &frmWebTool::mnuObjectDetails_Click);
   connect(mnuViewShow1, &QAction::triggered, this, &frmWebTool::mnuViewShow_Click);
   connect(mnuOptionsSite, &QAction::triggered, this, &frmWebTool::mnuOptionsSite_Click);
@@ -194,6 +214,17 @@ void frmWebTool::BuildMenus() {
   for (QMenu* menu : {mnuFile, mnuView, mnuEdit, mnuOptions, mnuTools, mnuHelp}) {
     connect(menu, &QMenu::triggered, this, [this] { lblSummary->clear(); });
   }
+}
+
+void frmWebTool::ShowRecentSites() {
+  const std::vector<std::string>& sites = lifeCycle_.RecentSites();
+  for (std::size_t i = 0; i < mnuFileRecent.size(); ++i) {
+    QAction* recent = mnuFileRecent[i];
+    recent->setVisible(i < sites.size());
+    if (i >= sites.size()) continue;
+    recent->setText(QString("&%1 %2").arg(i + 1).arg(ToQ(sites[i]).replace("&", "&&")));
+  }
+  mnuFileRecentSep->setVisible(!sites.empty());
 }
 
 void frmWebTool::BuildPopup() {
@@ -227,6 +258,7 @@ void frmWebTool::BuildControls() {
 
   grdSite = new SiteGridView(state_, client);
   connect(grdSite, &SiteGridView::DblClick, this, &frmWebTool::grdSite_DblClick);
+  connect(grdSite, &SiteGridView::DragDrop, this, [this](QPoint at) { grdSite_DragDrop(at.x(), at.y()); });
   connect(grdSite, &SiteGridView::PopupRequested, this, [this](QPoint at) { mnuPopup->popup(at); });
 
   // The count and the last command's summary live in the status area below the grid,
@@ -239,6 +271,8 @@ void frmWebTool::BuildControls() {
   lblNoOfObjects->setMinimumWidth(Twips(735));
   Label2 = new QLabel("Objects", this);
   Label2->setObjectName("Label2");
+  // The window has no size grip: the caption keeps a little room from the window's edge.
+  Label2->setContentsMargins(0, 0, Twips(120), 0);
   QStatusBar* status = statusBar();
   status->setSizeGripEnabled(false);
   status->addWidget(lblSummary, 1);
@@ -304,6 +338,7 @@ void frmWebTool::ShowSiteState(bool initialised) {
                         mnuFileImport, mnuOptionsSite, mnuFileNewInstance}) {
     item->setVisible(initialised);
   }
+  // New Instance of Object is reserved: shown with a site, never enabled.
   mnuFileNewInstance->setEnabled(false);
   // A hidden action counts as disabled in Qt; the menu itself keeps the enabled state.
   mnuView->menuAction()->setVisible(false);
@@ -388,6 +423,38 @@ void frmWebTool::grdSite_DblClick() {
   auto obj = GetObj(state_, grdSite->Grid()->CellText(grdSite->Row(), kColRef));
   obj->fShowChildren = !obj->fShowChildren;
   RefreshGrid();
+}
+
+void frmWebTool::mnuFileRemovePage_Click() {
+  const int first = std::min(grdSite->SelStartRow, grdSite->SelEndRow);
+  RemoveObjects(state_, SelectedRefs());
+  RefreshGrid();
+  grdSite->HighLightRow(first == grdSite->Rows() ? first - 1 : first, false);
+}
+
+void frmWebTool::mnuEditCopy_Click() { CopyCmd(state_, grdSite->Grid()->CellText(grdSite->Row(), kColRef)); }
+
+void frmWebTool::mnuEditPaste_Click() {
+  if (!PasteCmd(state_).empty()) RefreshGrid();
+}
+
+void frmWebTool::mnuObjectChangeRef_Click() {
+  if (ChangeRefNameCmd(state_, SelectedRefs())) RefreshGrid();
+}
+
+void frmWebTool::grdSite_DragDrop(int X, int Y) {
+  grdSite->fMouseDown = false;
+  const int row = grdSite->GetRow(X, Y);
+  if (row <= 0 || row > grdSite->Rows() - 1) {
+    if (DropOutsideRowsCmd(state_)) RefreshGrid();
+    return;
+  }
+  grdSite->HighLightRow(row, false);
+  grdSite->SetCurrent(row, grdSite->Col());
+  if (DropOnRowCmd(state_, grdSite->Grid()->CellText(row, kColRef))) {
+    RefreshGrid();
+    grdSite->HighLightRow(grdSite->Row(), false);
+  }
 }
 
 void frmWebTool::OpenSiteOptions(bool fEdit) {

@@ -34,9 +34,9 @@ class frmWebTool : public QMainWindow, public SiteWindow {
   frmWebTool(AppState& state, PasswordStore& passwords, QWidget* parent = nullptr);
   ~frmWebTool() override;
 
-  // The rest of the start-up: the program's state for its directory appPath, the options
-  // and types files, and the site file named on the command line, if any.
-  void Load(const std::string& appPath, const std::string& argument);
+  // The rest of the start-up: the program's state for executables in binDir, the options
+  // and types files, the recent sites, and the site file named on the command line, if any.
+  void Load(const std::string& binDir, const std::string& argument);
 
   // Redraws the tree from SiteObjects, updates the count and keeps the current cell.
   void RefreshGrid() override;
@@ -55,6 +55,10 @@ class frmWebTool : public QMainWindow, public SiteWindow {
 
   // Menu commands.
   void mnuFileNewPage_Click();
+  void mnuFileRemovePage_Click();
+  void mnuEditCopy_Click();
+  void mnuEditPaste_Click();
+  void mnuObjectChangeRef_Click();
   void mnuObjectDetails_Click();
   void mnuViewShow_Click();
   void mnuOptionsSite_Click();
@@ -72,6 +76,9 @@ class frmWebTool : public QMainWindow, public SiteWindow {
   void mnuToolsFind_Click();
   void mnuToolsSearchAndReplace_Click();
   void grdSite_DblClick();
+  // The drop of the dragged object (DragSourceRef) at (X, Y) in the grid's coordinates:
+  // outside the data rows it may lose its parents, on a row it may become that row's child.
+  void grdSite_DragDrop(int X, int Y);
 
   // The open dialogs, or null.
   frmEditProject* SiteOptionsDialog() const { return siteOptions_; }
@@ -94,6 +101,9 @@ class frmWebTool : public QMainWindow, public SiteWindow {
   QMenu *mnuFile, *mnuView, *mnuEdit, *mnuOptions, *mnuTools, *mnuHelp, *mnuPopup;
   QAction *mnuFileNew, *mnuFileOpen, *mnuFileSave, *mnuFileSaveAs, *mnuFileImport, *mnuFileSep1;
   QAction *mnuFileNewPage, *mnuFileNewInstance, *mnuFileRemovePage, *mnuFileSep2, *mnuFileExit;
+  // The recent sites, newest first, above "E&xit"; the unused ones are hidden.
+  std::vector<QAction*> mnuFileRecent;
+  QAction* mnuFileRecentSep;
   QAction* mnuViewShow1;
   QAction *mnuObjectDetails, *mnuEditPage, *mnuEditPreview, *mnuEditCopy, *mnuEditPaste, *mnuObjectChangeRef;
   QAction *mnuOptionsSite, *mnuOptionsTypes, *mnuOptionsTessarin;
@@ -114,6 +124,7 @@ class frmWebTool : public QMainWindow, public SiteWindow {
   void BuildMenus();
   void BuildPopup();
   void BuildToolbar();
+  void ShowRecentSites();
   void BuildControls();
   void ShowSiteState(bool initialised);
   // After a read of the types file: the grid shows the icons read, an open types editor

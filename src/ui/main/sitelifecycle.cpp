@@ -2,7 +2,9 @@
 
 #include <filesystem>
 
+#include "store/recentsites.h"
 #include "store/sitefile.h"
+#include "store/sitefilename.h"
 #include "store/siteimport.h"
 
 namespace tessarin {
@@ -22,6 +24,20 @@ void SiteLifeCycle::NewSite() {
 void SiteLifeCycle::OpenSite() {
   const std::string path = state_.ui.FileDialog(kSiteFilter, FileDialogMode::Open);
   if (path.empty()) return;
+  OpenChosenSite(path);
+}
+
+void SiteLifeCycle::OpenRecentSite(const std::string& path) {
+  std::error_code error;
+  if (!std::filesystem::is_regular_file(path, error)) {
+    state_.ui.MessageBox(path + kRecentSiteGone, MsgStyle::Exclamation);
+    KeepRecentSites(ForgetSite(recentSites_, path));
+    return;
+  }
+  OpenChosenSite(path);
+}
+
+void SiteLifeCycle::OpenChosenSite(const std::string& path) {
   if (state_.fSiteChanged && state_.ui.MessageBox("Do you want to save your current changes first",
                                                   MsgStyle::YesNoQuestion) == MsgAnswer::Yes) {
     SaveSite();
@@ -36,8 +52,9 @@ bool SiteLifeCycle::SaveSite() {
 }
 
 bool SiteLifeCycle::SaveSiteAs() {
-  const std::string path = state_.ui.FileDialog(kSiteFilter, FileDialogMode::Save);
-  if (path.empty()) return false;
+  const std::string chosen = state_.ui.FileDialog(kSiteFilter, FileDialogMode::Save);
+  if (chosen.empty()) return false;
+  const std::string path = WithSiteExtension(chosen);
   std::error_code ec;
   if (std::filesystem::exists(path, ec) &&
       state_.ui.MessageBox("Overwrite existing file?", MsgStyle::YesNoQuestionDefaultNo) != MsgAnswer::Yes) {
@@ -74,6 +91,7 @@ void SiteLifeCycle::OpenFile(const std::string& path) {
     diskStamp_ = stamp;
     window_.SetCaption("Tessarin : " + path);
     window_.RefreshGrid();
+    SiteFileUsed(path);
   } else {
     // The file is not a site of ours: a save must never go there without the user naming it.
     siteFileName_ = kUntitled;
@@ -93,7 +111,29 @@ bool SiteLifeCycle::CloseFile(const std::string& path) {
   if (tessarin::CloseFile(state_, path, passwords_) != SaveOutcome::Saved) return false;
   diskStamp_ = StampOf(path);
   window_.SetCaption("Tessarin : " + path);
+  SiteFileUsed(path);
   return true;
+}
+
+void SiteLifeCycle::LoadRecentSites() {
+  recentSitesFile_ = RecentSitesFile(state_.OptionsFile);
+  recentSites_ = tessarin::LoadRecentSites(recentSitesFile_);
+}
+
+void SiteLifeCycle::SiteFileUsed(const std::string& path) {
+  std::error_code error;
+  const std::string absolute = std::filesystem::absolute(path, error).string();
+  if (error) return;
+  state_.ui.SetFileDialogFolder(SiteFolder(absolute));
+  KeepRecentSites(RememberSite(recentSites_, absolute));
+}
+
+void SiteLifeCycle::KeepRecentSites(std::vector<std::string> sites) {
+  if (sites == recentSites_) return;
+  recentSites_ = std::move(sites);
+  // A list that cannot be written is only a convenience lost; it is not worth a message
+  // each time a site is opened or saved.
+  if (!recentSitesFile_.empty()) SaveRecentSites(recentSitesFile_, recentSites_);
 }
 
 }  // namespace tessarin

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <string>
+#include <vector>
 
 #include "model/appstate.h"
 #include "platform/filestamp.h"
@@ -22,7 +23,8 @@ class SiteWindow {
 
 // The open site's life: start-up with a site file, New Site, Open Site, Save Site, Save
 // Site as, Import Site File and the closing questions. SiteFileName names the site file;
-// "Untitled.site" marks a site that has never been saved.
+// "Untitled.site" marks a site that has never been saved. Every site file read or written
+// goes first in the recent-sites list, and file dialogs start in its folder.
 class SiteLifeCycle {
  public:
   SiteLifeCycle(AppState& state, PasswordStore& passwords, SiteWindow& window)
@@ -34,6 +36,9 @@ class SiteLifeCycle {
   void OpenStartupFile(const std::string& argument);
   void NewSite();
   void OpenSite();
+  // Opens a site of the recent-sites list as Open Site opens a chosen file. A file that is
+  // gone is said so and leaves the list; the open site stays.
+  void OpenRecentSite(const std::string& path);
   // Save Site and Save Site as; true when the site was written.
   bool SaveSite();
   bool SaveSiteAs();
@@ -50,19 +55,32 @@ class SiteLifeCycle {
   // changed on disk since it was read or saved here, asks before overwriting it.
   bool CloseFile(const std::string& path);
 
+  // Reads the recent-sites list beside the options file, where it is kept from now on.
+  void LoadRecentSites();
+  const std::vector<std::string>& RecentSites() const { return recentSites_; }
+
  private:
+  void OpenChosenSite(const std::string& path);
+  // The site file was read or written: it heads the recent sites, dialogs start beside it.
+  void SiteFileUsed(const std::string& path);
+  void KeepRecentSites(std::vector<std::string> sites);
+
   AppState& state_;
   PasswordStore& passwords_;
   SiteWindow& window_;
   std::string siteFileName_;
   // The site file as this window last read or wrote it.
   FileStamp diskStamp_;
+  std::vector<std::string> recentSites_;
+  std::string recentSitesFile_;  // empty until the list was read
 };
 
 // The filter of every site-file dialog.
 inline constexpr const char* kSiteFilter =
     "Site Files (*.site)|*.site|Text Files (*.txt)|*.txt|All Files (*.*)|*.*";
 inline constexpr const char* kUntitled = "Untitled.site";
+inline constexpr const char* kRecentSiteGone =
+    " is no longer there. It is taken off the list of recent sites.";
 inline constexpr const char* kChangedOnDiskQuestion =
     " has been changed on disk since this site was opened or saved. Do you want to overwrite it with the "
     "site shown here?";

@@ -117,6 +117,13 @@ QPixmap ProgressPicture(void (*draw)(QPainter&, const QRectF&)) {
 
 }  // namespace
 
+QIcon ProgramIcon() {
+  QIcon icon;
+  for (const int size : {16, 32, 48, 64, 128, 256})
+    icon.addFile(QString(":/icons/tessarin-%1.png").arg(size));
+  return icon;
+}
+
 QPixmap LogoPicture() {
   const int w = Twips(3000);
   const int h = Twips(900);

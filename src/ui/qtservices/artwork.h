@@ -1,10 +1,14 @@
 #pragma once
 
+#include <QIcon>
 #include <QPixmap>
 
 namespace tessarin {
 
 // The program's own pictures, drawn in code so that they scale with the screen.
+
+// The program's icon for its windows and the desktop, at every size it is drawn in.
+QIcon ProgramIcon();
 
 // The logo: a tile mosaic with the program's name, 3000 x 900 twips.
 QPixmap LogoPicture();

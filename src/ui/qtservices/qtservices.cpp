@@ -1,6 +1,7 @@
 #include "ui/qtservices/qtservices.h"
 
 #include <QApplication>
+#include <QClipboard>
 #include <QFileDialog>
 #include <QInputDialog>
 #include <QMessageBox>
@@ -49,10 +50,11 @@ std::string QtServices::FileDialog(const std::string& filter, FileDialogMode mod
   const NormalPointer pointer;
   const QString qtFilter = ToQtFilter(filter);
   QString selected = FirstQtFilter(qtFilter);
+  const QString folder = ToQ(folder_);
   // The callers ask their own questions about overwriting.
   const QString path = mode == FileDialogMode::Open
-                           ? QFileDialog::getOpenFileName(parent_, kTitle, QString(), qtFilter, &selected)
-                           : QFileDialog::getSaveFileName(parent_, kTitle, QString(), qtFilter, &selected,
+                           ? QFileDialog::getOpenFileName(parent_, kTitle, folder, qtFilter, &selected)
+                           : QFileDialog::getSaveFileName(parent_, kTitle, folder, qtFilter, &selected,
                                                           QFileDialog::DontConfirmOverwrite);
   return FromQ(path);
 }
@@ -86,6 +88,15 @@ void QtServices::ProgressText(const std::string& text) {
 
 void QtServices::CloseProgress() {
   if (progress_) progress_->close();
+}
+
+// The clipboard proper, not the selection that marking text fills on some systems.
+std::string QtServices::ClipboardText() {
+  return FromQ(QGuiApplication::clipboard()->text(QClipboard::Clipboard));
+}
+
+void QtServices::SetClipboardText(const std::string& text) {
+  QGuiApplication::clipboard()->setText(ToQ(text), QClipboard::Clipboard);
 }
 
 }  // namespace tessarin

@@ -10,7 +10,8 @@ class QWidget;
 namespace tessarin {
 
 // The services of the windowed program: Qt's message box, input box and file dialog,
-// the busy pointer, the processing of pending events and the progress window.
+// the busy pointer, the processing of pending events, the progress window and the
+// system clipboard's text.
 class QtServices final : public UiServices {
  public:
   // Dialogs are placed over the parent window once it is set.
@@ -20,17 +21,21 @@ class QtServices final : public UiServices {
   std::string InputBox(const std::string& prompt, const std::string& title,
                        const std::string& defaultText) override;
   std::string FileDialog(const std::string& filter, FileDialogMode mode) override;
+  void SetFileDialogFolder(const std::string& folder) override { folder_ = folder; }
   void SetBusy(bool busy) override;
   void DoEvents() override;
   void ShowProgress(const std::string& caption, bool& cancelFlag) override;
   void ProgressText(const std::string& text) override;
   void CloseProgress() override;
+  std::string ClipboardText() override;
+  void SetClipboardText(const std::string& text) override;
 
   // The progress window while it is open, else null.
   frmGenerate* Progress() const { return progress_; }
 
  private:
   QPointer<QWidget> parent_;
+  std::string folder_;
   QPointer<frmGenerate> progress_;
   bool busy_ = false;
 };

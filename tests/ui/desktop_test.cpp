@@ -1,0 +1,145 @@
+#include <QAction>
+#include <QMenu>
+
+#include "lifecycle_fixture.h"
+#include "ui/qtservices/artwork.h"
+
+namespace tessarin {
+namespace {
+
+using testing_support::LifeCycleTest;
+using testing_support::ReadFile;
+using testing_support::TestSite;
+using testing_support::WriteFile;
+using List = std::vector<std::string>;
+
+class DesktopTest : public LifeCycleTest {
+ protected:
+  // The captions of the recent-site items shown in the File menu, top to bottom.
+  std::vector<std::string> RecentCaptions() {
+    emit window.mnuFile->aboutToShow();
+    std::vector<std::string> captions;
+    for (QAction* recent : window.mnuFileRecent) {
+      if (recent->isVisible()) captions.push_back(FromQ(recent->text()));
+    }
+    EXPECT_EQ(window.mnuFileRecentSep->isVisible(), !captions.empty());
+    return captions;
+  }
+  std::string RecentFile() { return appDir + "/tessarin.recent"; }
+};
+
+TEST_F(DesktopTest, SaveSiteAsAddsTheSiteExtensionToABareName) {
+  window.Load(appDir, demoSite);
+  site.ui.QueueFile(dir.Path("copy"));
+  window.mnuFileSaveAs->trigger();
+  EXPECT_TRUE(Messages().empty());
+  EXPECT_FALSE(dir.Exists("copy"));
+  EXPECT_EQ(ReadFile(dir.Path("copy.site")), ReadFile(demoSite));
+  EXPECT_EQ(window.LifeCycle().SiteFileName(), dir.Path("copy.site"));
+  EXPECT_EQ(Caption(), "Tessarin : " + dir.Path("copy.site"));
+
+  // The overwrite question is about the file that would be written.
+  site.ui.QueueFile(dir.Path("copy"));
+  site.ui.QueueAnswer(MsgAnswer::No);
+  window.mnuFileSaveAs->trigger();
+  EXPECT_EQ(Messages(), List{"Overwrite existing file?"});
+
+  // A name with an extension of its own is used as typed.
+  site.ui.QueueFile(dir.Path("copy.txt"));
+  window.mnuFileSaveAs->trigger();
+  EXPECT_TRUE(dir.Exists("copy.txt"));
+  EXPECT_FALSE(dir.Exists("copy.txt.site"));
+  EXPECT_EQ(window.LifeCycle().SiteFileName(), dir.Path("copy.txt"));
+}
+
+TEST_F(DesktopTest, FileDialogsStartInTheOpenSitesFolder) {
+  window.Load(appDir, "");
+  site.ui.QueueFile("");
+  window.mnuFileOpen->trigger();
+  site.ui.QueueFile(demoSite);
+  window.mnuFileOpen->trigger();
+  site.ui.QueueFile("");
+  window.mnuFileImport->trigger();
+  const std::string other = dir.MakeDir("other");
+  site.ui.QueueFile(other + "/moved.site");
+  window.mnuFileSaveAs->trigger();
+  site.ui.QueueFile("");
+  window.mnuFileOpen->trigger();
+
+  const auto& dialogs = site.ui.FileDialogs();
+  ASSERT_EQ(dialogs.size(), 5u);
+  EXPECT_EQ(dialogs[0].folder, "");  // no site yet: the toolkit's own choice
+  EXPECT_EQ(dialogs[2].folder, dir.Path());
+  EXPECT_EQ(dialogs[3].folder, dir.Path());
+  EXPECT_EQ(dialogs[4].folder, other);
+}
+
+TEST_F(DesktopTest, RecentSitesListTheSitesOpenedAndSavedNewestFirst) {
+  window.Load(appDir, "");
+  EXPECT_EQ(RecentCaptions(), List{});
+  EXPECT_FALSE(std::filesystem::exists(RecentFile()));
+
+  site.ui.QueueFile(demoSite);
+  window.mnuFileOpen->trigger();
+  const std::string copy = dir.Path("copy & more.site");
+  site.ui.QueueFile(copy);
+  window.mnuFileSaveAs->trigger();
+  EXPECT_EQ(window.LifeCycle().RecentSites(), (List{copy, demoSite}));
+  EXPECT_EQ(ReadFile(RecentFile()), copy + "\r\n" + demoSite + "\r\n");
+  // An ampersand in a path is shown, not taken as a mnemonic.
+  EXPECT_EQ(RecentCaptions(), (List{"&1 " + dir.Path("copy && more.site"), "&2 " + demoSite}));
+
+  // Choosing an entry opens it, with the question about unsaved changes first.
+  site.state.fSiteChanged = true;
+  site.ui.QueueAnswer(MsgAnswer::No);
+  window.mnuFileRecent[1]->trigger();
+  EXPECT_EQ(Messages(), List{"Do you want to save your current changes first"});
+  EXPECT_EQ(window.LifeCycle().SiteFileName(), demoSite);
+  EXPECT_EQ(site.state.SiteObjects.NoOfObjects(), 10);
+  EXPECT_EQ(window.LifeCycle().RecentSites(), (List{demoSite, copy}));
+
+  // The options file keeps its one line; the list comes back in the next run.
+  EXPECT_EQ(ReadFile(appDir + "/tessarin.ini"),
+            "\"" + appDir + "/types.typ\",\"none\",#TRUE#,#TRUE#,#FALSE#\r\n");
+  TestSite nextRun;
+  frmWebTool next(nextRun.state, passwords);
+  next.Load(appDir, "");
+  EXPECT_EQ(next.LifeCycle().RecentSites(), (List{demoSite, copy}));
+  EXPECT_TRUE(nextRun.ui.Messages().empty());
+}
+
+TEST_F(DesktopTest, ARecentSiteThatIsGoneIsSaidAndLeavesTheListWhileTheOpenSiteStays) {
+  const std::string gone = dir.Path("gone.site");
+  WriteFile(RecentFile(), gone + "\r\n" + demoSite + "\r\n");
+  window.Load(appDir, demoSite);
+  ASSERT_EQ(window.LifeCycle().RecentSites(), (List{demoSite, gone}));
+  site.state.fSiteChanged = true;
+
+  window.mnuFileRecent[1]->trigger();
+  ASSERT_EQ(site.ui.Messages().size(), 1u);
+  EXPECT_EQ(site.ui.Messages()[0].text,
+            gone + " is no longer there. It is taken off the list of recent sites.");
+  EXPECT_EQ(site.ui.Messages()[0].style, MsgStyle::Exclamation);
+  EXPECT_EQ(window.LifeCycle().SiteFileName(), demoSite);
+  EXPECT_EQ(site.state.SiteObjects.NoOfObjects(), 10);
+  EXPECT_TRUE(site.state.fSiteChanged);
+  EXPECT_EQ(ReadFile(RecentFile()), demoSite + "\r\n");
+  EXPECT_EQ(RecentCaptions(), List{"&1 " + demoSite});
+}
+
+TEST_F(DesktopTest, AFileThatIsNoSiteDoesNotJoinTheRecentSites) {
+  const std::string notes = dir.Write("notes.txt", "my own text, not a site");
+  window.Load(appDir, notes);
+  EXPECT_EQ(window.LifeCycle().RecentSites(), List{});
+  EXPECT_FALSE(std::filesystem::exists(RecentFile()));
+}
+
+TEST_F(DesktopTest, TheWindowBearsTheProgramIconAtEveryDesktopSize) {
+  const QList<QSize> sizes = ProgramIcon().availableSizes();
+  for (const int size : {16, 32, 48, 64, 128, 256}) EXPECT_TRUE(sizes.contains(QSize(size, size))) << size;
+  EXPECT_FALSE(window.windowIcon().isNull());
+  EXPECT_EQ(window.windowIcon().availableSizes(), sizes);
+}
+
+}  // namespace
+}  // namespace tessarin
