@@ -9,6 +9,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <ctime>
+#include <map>
 #include <random>
 
 #include "platform/paths.h"
@@ -57,7 +58,7 @@ bool IsTemporaryName(std::string_view name) {
 // Removes the temporaries that a save killed before its rename left in the directory. Only
 // our own regular files that no write has touched for kStaleTemporaryAge count: a save that
 // is still running writes into its temporary and keeps it fresh.
-void RemoveStaleTemporaries(int directory, const std::string& dir) {
+void RemoveStaleTemporariesIn(int directory, const std::string& dir) {
   const int dirFd = directory == AT_FDCWD
                         ? open(dir.empty() ? "." : dir.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC)
                         : openat(directory, ".", O_RDONLY | O_DIRECTORY | O_CLOEXEC);
@@ -145,17 +146,41 @@ void AtomicFile::CopyFrom(int source) {
   }
 }
 
-int AtomicFile::Commit() {
+void AtomicFile::Seal() {
+  if (sealed_) return;
+  sealed_ = true;
   if (error_ == 0) error_ = CheckReplaceable(dirFd_, target_, followLink_);
   if (error_ == 0 && fchmod(fd_, NewFileMode(dirFd_, target_, followLink_)) != 0) error_ = errno;
-  if (error_ == 0 && fsync(fd_) != 0) error_ = errno;
+  // Only a hint to the kernel: a file system that cannot do it leaves the work to the flush.
+  if (error_ == 0) sync_file_range(fd_, 0, 0, SYNC_FILE_RANGE_WRITE);
+}
+
+void AtomicFile::FlushTogether(const std::vector<AtomicFile*>& files) {
+  std::map<dev_t, std::vector<AtomicFile*>> byDevice;
+  for (AtomicFile* file : files) {
+    file->Seal();
+    struct stat info {};
+    if (file->error_ == 0 && !file->flushed_ && fstat(file->fd_, &info) == 0)
+      byDevice[info.st_dev].push_back(file);
+  }
+  for (const auto& [device, sameDevice] : byDevice) {
+    if (syncfs(sameDevice.front()->fd_) != 0) continue;
+    for (AtomicFile* file : sameDevice) file->flushed_ = true;
+  }
+}
+
+int AtomicFile::Commit(StaleSweep sweep) {
+  Seal();
+  if (error_ == 0 && !flushed_ && fsync(fd_) != 0) error_ = errno;
   if (fd_ >= 0 && close(fd_) != 0 && error_ == 0) error_ = errno;
   fd_ = -1;
   if (error_ == 0 && renameat(dirFd_, temporary_.c_str(), dirFd_, target_.c_str()) != 0) error_ = errno;
   committed_ = error_ == 0;
-  if (committed_) RemoveStaleTemporaries(dirFd_, dir_);
+  if (committed_ && sweep == StaleSweep::AfterCommit) RemoveStaleTemporariesIn(dirFd_, dir_);
   return error_;
 }
+
+void RemoveStaleTemporaries(int dirFd) { RemoveStaleTemporariesIn(dirFd, std::string()); }
 
 int WriteWholeFile(const std::string& path, std::string_view contents) {
   AtomicFile file(path);

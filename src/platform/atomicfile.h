@@ -15,6 +15,11 @@ inline constexpr std::size_t kAtomicTempRandomChars = 6;
 // that was killed; the next save into its directory removes it.
 inline constexpr std::chrono::seconds kStaleTemporaryAge{15 * 60};
 
+// Whether a Commit looks through its directory for stale temporaries. A caller that writes
+// many files into one directory sweeps it once itself (RemoveStaleTemporaries) instead of
+// reading the whole directory again for every file.
+enum class StaleSweep { AfterCommit, LeftToCaller };
+
 // Writes a file so that a failure never loses the old one: the bytes go to a temporary
 // file in the same directory, are flushed to the disk, and the temporary file is renamed
 // over the target only by Commit, when complete. A symbolic link is followed, so the file
@@ -37,8 +42,18 @@ class AtomicFile {
   void Write(std::string_view bytes);
   // Appends everything that can still be read from an open descriptor.
   void CopyFrom(int source);
+  // Does what Commit does before its flush, once the last byte is written: checks that the
+  // target may be replaced, gives the file its mode, and hands the bytes to the disk without
+  // waiting for them. Files sealed one after another reach the disk together, so the flush
+  // of each Commit that follows finds its file there and seldom waits for the disk alone.
+  void Seal();
+  // Seals each file and makes all of them durable with one flush of their file system
+  // (syncfs) instead of a flush of each in its Commit: a flush costs the disk about as much
+  // for many files as for one. A file whose file system could not be flushed so keeps its
+  // own flush.
+  static void FlushTogether(const std::vector<AtomicFile*>& files);
   // 0 when the file is in place, else the errno of the first step that failed.
-  int Commit();
+  int Commit(StaleSweep sweep = StaleSweep::AfterCommit);
 
  private:
   void CreateTemporary();
@@ -52,7 +67,12 @@ class AtomicFile {
   int error_ = 0;
   bool created_ = false;
   bool committed_ = false;
+  bool sealed_ = false;
+  bool flushed_ = false;
 };
+
+// Removes the temporaries that killed saves left in an open directory (see AtomicFile).
+void RemoveStaleTemporaries(int dirFd);
 
 // Writes a whole file through an AtomicFile; 0, or the errno of the step that failed.
 int WriteWholeFile(const std::string& path, std::string_view contents);
