@@ -196,8 +196,7 @@ class PagePipeline {
     WebObj& obj = *job.obj;
     if (!job.oneFile) {
       state_.ui.ProgressText("Generating " + obj.Filename);
-      const bool ok =
-          CommitPage(state_, job.work.sourcePath, job.work.generatedPath, job.page, StaleSweep::LeftToCaller);
+      const bool ok = CommitPage(state_, job.work.sourcePath, job.work.generatedPath, job.page);
       if (ok) SweepOnce(job.page.dir.Get());
       job.page = PreparedPage();
       if (!ok) return false;

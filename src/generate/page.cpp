@@ -60,7 +60,7 @@ PreparedPage PreparePage(const AppState& state, const std::string& sourcePath,
   if (!prepared.dir.IsOpen()) return prepared;
   if (!ReadWholeFile(sourcePath, buffers.source)) return prepared;
 
-  auto out = std::make_unique<AtomicFile>(prepared.dir.Get(), name);
+  auto out = std::make_unique<AtomicFile>(prepared.dir.Get(), name, commits);
   replacer.BeginPage(page, GetFileDir(page.Filename));
   std::string& pending = buffers.output;
   pending.clear();
@@ -87,8 +87,8 @@ PreparedPage PreparePage(const AppState& state, const std::string& sourcePath,
 }
 
 bool CommitPage(AppState& state, const std::string& sourcePath, const std::string& generatedPath,
-                PreparedPage& prepared, StaleSweep sweep) {
-  if (!prepared.Ok() || prepared.file->Commit(sweep) != 0) {
+                PreparedPage& prepared) {
+  if (!prepared.Ok() || prepared.file->Commit() != 0) {
     state.ui.MessageBox(
         "An error occured trying to make " + generatedPath + ". Check that " + sourcePath + " exists.",
         MsgStyle::Critical);

@@ -47,7 +47,7 @@ PreparedPage PreparePage(const AppState& state, const std::string& sourcePath,
 // GeneratePage's last step: puts a prepared page in place, or shows the page's failure
 // message when it failed before or fails now; false then.
 bool CommitPage(AppState& state, const std::string& sourcePath, const std::string& generatedPath,
-                PreparedPage& prepared, StaleSweep sweep = StaleSweep::AfterCommit);
+                PreparedPage& prepared);
 
 // The %date% text: the local date and time in the locale's format.
 std::string DateText(DateTime stamp);

@@ -81,19 +81,16 @@ void TransferByFtp(AppState& state, const InstallPlan& plan, const InstallStep& 
 
 // Copies into the target directory, or for a refresh back over the local file (kept as
 // ".bak"); no write leaves the directory it is meant for.
-bool CopyInto(const AppState& state, const InstallPlan& plan, const InstallStep& step) {
-  const std::string source = ToNativePath(state.SiteOptions.SrcDir);
-  const std::string target = ToNativePath(state.SiteOptions.TargetDir);
-  if (plan.refresh) {
-    return CopyFileBeneath(step.local, source, step.name + ".bak") &&
-           CopyFileBeneath(step.target, source, step.name);
-  }
-  if (step.folder) return MakeDirBeneath(target, step.name);
-  return CopyFileBeneath(step.local, target, step.name);
+bool CopyInto(const InstallPlan& plan, const InstallStep& step, InstallRun& run) {
+  if (plan.refresh)
+    return run.sourceCopier->Copy(step.local, step.name + ".bak") &&
+           run.sourceCopier->Copy(step.target, step.name);
+  if (step.folder) return run.targetCopier->MakeDir(step.name);
+  return run.targetCopier->Copy(step.local, step.name);
 }
 
-void TransferByCopy(AppState& state, const InstallPlan& plan, const InstallStep& step) {
-  if (!CopyInto(state, plan, step)) {
+void TransferByCopy(AppState& state, const InstallPlan& plan, const InstallStep& step, InstallRun& run) {
+  if (!CopyInto(plan, step, run)) {
     state.ui.MessageBox("Could not Copy " + step.local + " to " + step.target);
     return;
   }
@@ -231,6 +228,8 @@ InstallRun BeginInstall(AppState& state, const InstallPlan& plan, std::unique_pt
       run.ended = true;
     } else {
       ui.ProgressText("Copying Files");
+      run.sourceCopier = std::make_unique<BeneathCopier>(ToNativePath(state.SiteOptions.SrcDir));
+      run.targetCopier = std::make_unique<BeneathCopier>(ToNativePath(state.SiteOptions.TargetDir));
     }
     return run;
   }
@@ -273,7 +272,7 @@ bool CarryOut(AppState& state, const InstallPlan& plan, const InstallStep& step,
       if (plan.ftp) {
         TransferByFtp(state, plan, step, run);
       } else {
-        TransferByCopy(state, plan, step);
+        TransferByCopy(state, plan, step, run);
       }
       return true;
     case InstallStep::Kind::Yield:
@@ -353,6 +352,12 @@ std::string FtpFailureMessage(const AppState& state, const FtpOutcome& outcome) 
 
 void FinishInstall(AppState& state, InstallRun& run) {
   UiServices& ui = state.ui;
+  // The copies are flushed to the disk together; one that fails to get there is reported.
+  for (const auto& [copier, dir] : {std::pair{run.sourceCopier.get(), &state.SiteOptions.SrcDir},
+                                    std::pair{run.targetCopier.get(), &state.SiteOptions.TargetDir}}) {
+    if (copier != nullptr && !copier->Finish())
+      ui.MessageBox("Could not Copy Files to " + ToNativePath(*dir));
+  }
   if (run.script) {
     const FtpOutcome outcome =
         state.fCancel ? FtpOutcome{FtpOutcome::kCancelled, {}} : RunFtpProgram(state, run);

@@ -11,6 +11,7 @@
 #include "model/appstate.h"
 #include "model/plannedstamps.h"
 #include "model/webobj.h"
+#include "platform/filecopy.h"
 
 namespace tessarin {
 
@@ -107,6 +108,8 @@ struct FtpStamp {
 // One installation being carried out, from BeginInstall to FinishInstall.
 struct InstallRun {
   std::unique_ptr<FtpScript> script;               // FTP only; dropping it deletes the script
+  std::unique_ptr<BeneathCopier> sourceCopier;     // copying only: writes below the source directory
+  std::unique_ptr<BeneathCopier> targetCopier;     // copying only: writes below the target directory
   std::unique_ptr<TokenReplacer> replacer;         // for automatic generation, one per command
   bool ended = false;                              // the script could not be made, or the run stopped
   std::unordered_set<const WebObj*> notGenerated;  // due objects whose generation failed

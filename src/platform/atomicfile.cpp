@@ -58,10 +58,7 @@ bool IsTemporaryName(std::string_view name) {
 // Removes the temporaries that a save killed before its rename left in the directory. Only
 // our own regular files that no write has touched for kStaleTemporaryAge count: a save that
 // is still running writes into its temporary and keeps it fresh.
-void RemoveStaleTemporariesIn(int directory, const std::string& dir) {
-  const int dirFd = directory == AT_FDCWD
-                        ? open(dir.empty() ? "." : dir.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC)
-                        : openat(directory, ".", O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+void SweepDirectory(int dirFd) {
   if (dirFd < 0) return;
   DIR* entries = fdopendir(dirFd);
   if (entries == nullptr) {
@@ -78,6 +75,12 @@ void RemoveStaleTemporariesIn(int directory, const std::string& dir) {
     }
   }
   closedir(entries);
+}
+
+void SweepDirectory(int directory, const std::string& dir) {
+  SweepDirectory(directory == AT_FDCWD
+                     ? open(dir.empty() ? "." : dir.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC)
+                     : openat(directory, ".", O_RDONLY | O_DIRECTORY | O_CLOEXEC));
 }
 
 int WriteAll(int fd, std::string_view contents) {
@@ -101,8 +104,8 @@ AtomicFile::AtomicFile(const std::string& path)
   CreateTemporary();
 }
 
-AtomicFile::AtomicFile(int dirFd, const std::string& name)
-    : dirFd_(dirFd), followLink_(false), target_(name) {
+AtomicFile::AtomicFile(int dirFd, const std::string& name, Commits commits)
+    : dirFd_(dirFd), followLink_(false), commits_(commits), target_(name) {
   CreateTemporary();
 }
 
@@ -133,7 +136,25 @@ void AtomicFile::Write(std::string_view bytes) {
   if (error_ == 0) error_ = WriteAll(fd_, bytes);
 }
 
+// The kernel copies between the files where it can; a pair of file systems it cannot copy
+// between, found on the first call, falls back to reading and writing.
 void AtomicFile::CopyFrom(int source) {
+  constexpr std::size_t kCopyChunk = std::size_t{1} << 30;
+  bool copiedInKernel = false;
+  while (error_ == 0) {
+    const ssize_t copied = copy_file_range(source, nullptr, fd_, nullptr, kCopyChunk, 0);
+    if (copied == 0) return;
+    if (copied > 0) {
+      copiedInKernel = true;
+      continue;
+    }
+    if (errno == EINTR) continue;
+    if (!copiedInKernel && (errno == EXDEV || errno == EINVAL || errno == ENOSYS || errno == EOPNOTSUPP ||
+                            errno == EBADF || errno == EPERM)) {
+      break;
+    }
+    error_ = errno;
+  }
   char buffer[64 * 1024];
   while (error_ == 0) {
     const ssize_t got = read(source, buffer, sizeof buffer);
@@ -160,27 +181,30 @@ void AtomicFile::FlushTogether(const std::vector<AtomicFile*>& files) {
   for (AtomicFile* file : files) {
     file->Seal();
     struct stat info {};
-    if (file->error_ == 0 && !file->flushed_ && fstat(file->fd_, &info) == 0)
-      byDevice[info.st_dev].push_back(file);
+    if (file->error_ == 0 && fstat(file->fd_, &info) == 0) byDevice[info.st_dev].push_back(file);
   }
   for (const auto& [device, sameDevice] : byDevice) {
-    if (syncfs(sameDevice.front()->fd_) != 0) continue;
-    for (AtomicFile* file : sameDevice) file->flushed_ = true;
+    if (syncfs(sameDevice.front()->fd_) == 0) continue;
+    for (AtomicFile* file : sameDevice) {
+      if (fsync(file->fd_) != 0) file->error_ = errno;
+    }
   }
 }
 
-int AtomicFile::Commit(StaleSweep sweep) {
+int AtomicFile::Commit() {
   Seal();
-  if (error_ == 0 && !flushed_ && fsync(fd_) != 0) error_ = errno;
+  if (error_ == 0 && commits_ == Commits::Durable && fsync(fd_) != 0) error_ = errno;
   if (fd_ >= 0 && close(fd_) != 0 && error_ == 0) error_ = errno;
   fd_ = -1;
   if (error_ == 0 && renameat(dirFd_, temporary_.c_str(), dirFd_, target_.c_str()) != 0) error_ = errno;
   committed_ = error_ == 0;
-  if (committed_ && sweep == StaleSweep::AfterCommit) RemoveStaleTemporariesIn(dirFd_, dir_);
+  if (committed_ && commits_ == Commits::Durable) SweepDirectory(dirFd_, dir_);
   return error_;
 }
 
-void RemoveStaleTemporaries(int dirFd) { RemoveStaleTemporariesIn(dirFd, std::string()); }
+void RemoveStaleTemporaries(int dirFd) {
+  SweepDirectory(openat(dirFd, ".", O_RDONLY | O_DIRECTORY | O_CLOEXEC));
+}
 
 int WriteWholeFile(const std::string& path, std::string_view contents) {
   AtomicFile file(path);

@@ -15,11 +15,6 @@ inline constexpr std::size_t kAtomicTempRandomChars = 6;
 // that was killed; the next save into its directory removes it.
 inline constexpr std::chrono::seconds kStaleTemporaryAge{15 * 60};
 
-// Whether a Commit looks through its directory for stale temporaries. A caller that writes
-// many files into one directory sweeps it once itself (RemoveStaleTemporaries) instead of
-// reading the whole directory again for every file.
-enum class StaleSweep { AfterCommit, LeftToCaller };
-
 // Writes a file so that a failure never loses the old one: the bytes go to a temporary
 // file in the same directory, are flushed to the disk, and the temporary file is renamed
 // over the target only by Commit, when complete. A symbolic link is followed, so the file
@@ -31,10 +26,18 @@ enum class StaleSweep { AfterCommit, LeftToCaller };
 // Given an open directory and a bare name instead, the file is written into that
 // directory under that name, and a link found there is replaced, not followed: with a
 // directory opened by OpenDirBeneath, the write cannot leave its root.
+//
+// A writer of many files into the same directories (BeneathCopier) commits them InBatch:
+// Commit then neither flushes the bytes nor sweeps the directory, and the writer flushes the
+// file system and sweeps each directory once for the whole batch. Page generation flushes
+// its batch before it commits the first file of it (FlushTogether), so that no file is in
+// place before its bytes are on the disk.
 class AtomicFile {
  public:
+  enum class Commits { Durable, InBatch };
+
   explicit AtomicFile(const std::string& path);
-  AtomicFile(int dirFd, const std::string& name);
+  AtomicFile(int dirFd, const std::string& name, Commits commits = Commits::Durable);
   ~AtomicFile();
   AtomicFile(const AtomicFile&) = delete;
   AtomicFile& operator=(const AtomicFile&) = delete;
@@ -44,22 +47,21 @@ class AtomicFile {
   void CopyFrom(int source);
   // Does what Commit does before its flush, once the last byte is written: checks that the
   // target may be replaced, gives the file its mode, and hands the bytes to the disk without
-  // waiting for them. Files sealed one after another reach the disk together, so the flush
-  // of each Commit that follows finds its file there and seldom waits for the disk alone.
+  // waiting for them, so that files sealed one after another reach the disk together.
   void Seal();
   // Seals each file and makes all of them durable with one flush of their file system
-  // (syncfs) instead of a flush of each in its Commit: a flush costs the disk about as much
-  // for many files as for one. A file whose file system could not be flushed so keeps its
-  // own flush.
+  // (syncfs): the disk takes one flush for many files about as long as for one. Where that
+  // flush fails, each file is flushed on its own.
   static void FlushTogether(const std::vector<AtomicFile*>& files);
   // 0 when the file is in place, else the errno of the first step that failed.
-  int Commit(StaleSweep sweep = StaleSweep::AfterCommit);
+  int Commit();
 
  private:
   void CreateTemporary();
 
   int dirFd_;  // AT_FDCWD for a path; the directory's descriptor (not owned) otherwise
   bool followLink_;
+  Commits commits_ = Commits::Durable;
   std::string target_;
   std::string dir_;  // the target's directory with its final "/", or empty for the current one
   std::string temporary_;
@@ -68,10 +70,9 @@ class AtomicFile {
   bool created_ = false;
   bool committed_ = false;
   bool sealed_ = false;
-  bool flushed_ = false;
 };
 
-// Removes the temporaries that killed saves left in an open directory (see AtomicFile).
+// Removes the temporaries that saves killed before their rename left in the open directory.
 void RemoveStaleTemporaries(int dirFd);
 
 // Writes a whole file through an AtomicFile; 0, or the errno of the step that failed.

@@ -12,35 +12,90 @@
 
 namespace tessarin {
 
-bool CopyFileBeneath(const std::string& from, const std::string& root, const std::string& relative) {
-  std::string dir;
-  std::string name;
-  SplitLastPart(relative, dir, name);
-  if (name.empty() || name == "." || name == "..") return false;
-  const UniqueFd dirFd = OpenDirBeneath(root, dir);
-  if (!dirFd.IsOpen()) return false;
+namespace {
+
+// An open directory's descriptors kept by one BeneathCopier at most; a site of more
+// directories opens some of them again.
+constexpr std::size_t kDirsKept = 64;
+
+bool IsPlainName(const std::string& name) { return !name.empty() && name != "." && name != ".."; }
+
+bool CopyInto(int dirFd, const std::string& name, const std::string& from, AtomicFile::Commits commits) {
   const UniqueFd source(OpenRegularFile(from));
   if (!source.IsOpen()) return false;
   // A directory standing at the destination is not replaced.
   struct stat there {};
-  if (fstatat(dirFd.Get(), name.c_str(), &there, AT_SYMLINK_NOFOLLOW) == 0 && S_ISDIR(there.st_mode))
-    return false;
-  AtomicFile file(dirFd.Get(), name);
+  if (fstatat(dirFd, name.c_str(), &there, AT_SYMLINK_NOFOLLOW) == 0 && S_ISDIR(there.st_mode)) return false;
+  AtomicFile file(dirFd, name, commits);
   file.CopyFrom(source.Get());
   return file.Commit() == 0;
+}
+
+bool MakeDirIn(int dirFd, const std::string& name) {
+  if (mkdirat(dirFd, name.c_str(), 0777) == 0) return true;
+  if (errno != EEXIST) return false;
+  struct stat there {};
+  return fstatat(dirFd, name.c_str(), &there, AT_SYMLINK_NOFOLLOW) == 0 && S_ISDIR(there.st_mode);
+}
+
+}  // namespace
+
+bool CopyFileBeneath(const std::string& from, const std::string& root, const std::string& relative) {
+  std::string dir;
+  std::string name;
+  SplitLastPart(relative, dir, name);
+  if (!IsPlainName(name)) return false;
+  const UniqueFd dirFd = OpenDirBeneath(root, dir);
+  return dirFd.IsOpen() && CopyInto(dirFd.Get(), name, from, AtomicFile::Commits::Durable);
 }
 
 bool MakeDirBeneath(const std::string& root, const std::string& relative) {
   std::string dir;
   std::string name;
   SplitLastPart(relative, dir, name);
-  if (name.empty() || name == "." || name == "..") return false;
+  if (!IsPlainName(name)) return false;
   const UniqueFd dirFd = OpenDirBeneath(root, dir);
-  if (!dirFd.IsOpen()) return false;
-  if (mkdirat(dirFd.Get(), name.c_str(), 0777) == 0) return true;
-  if (errno != EEXIST) return false;
-  struct stat there {};
-  return fstatat(dirFd.Get(), name.c_str(), &there, AT_SYMLINK_NOFOLLOW) == 0 && S_ISDIR(there.st_mode);
+  return dirFd.IsOpen() && MakeDirIn(dirFd.Get(), name);
+}
+
+BeneathCopier::BeneathCopier(std::string root) : root_(std::move(root)) {}
+
+int BeneathCopier::Dir(const std::string& dir) {
+  const auto kept = dirs_.find(dir);
+  if (kept != dirs_.end()) return kept->second.Get();
+  UniqueFd opened = OpenDirBeneath(root_, dir);
+  // A directory that cannot be opened now may be made by a later step: not kept.
+  if (!opened.IsOpen()) return -1;
+  RemoveStaleTemporaries(opened.Get());
+  if (dirs_.size() >= kDirsKept) dirs_.clear();
+  return dirs_.emplace(dir, std::move(opened)).first->second.Get();
+}
+
+bool BeneathCopier::Copy(const std::string& from, const std::string& relative) {
+  std::string dir;
+  std::string name;
+  SplitLastPart(relative, dir, name);
+  if (!IsPlainName(name)) return false;
+  const int dirFd = Dir(dir);
+  if (dirFd < 0) return false;
+  wrote_ = true;
+  return CopyInto(dirFd, name, from, AtomicFile::Commits::InBatch);
+}
+
+bool BeneathCopier::MakeDir(const std::string& relative) {
+  std::string dir;
+  std::string name;
+  SplitLastPart(relative, dir, name);
+  if (!IsPlainName(name)) return false;
+  const int dirFd = Dir(dir);
+  return dirFd >= 0 && MakeDirIn(dirFd, name);
+}
+
+bool BeneathCopier::Finish() {
+  if (!wrote_) return true;
+  wrote_ = false;
+  const int rootFd = Dir({});
+  return rootFd >= 0 && syncfs(rootFd) == 0;
 }
 
 }  // namespace tessarin

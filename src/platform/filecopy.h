@@ -1,6 +1,9 @@
 #pragma once
 
 #include <string>
+#include <unordered_map>
+
+#include "platform/beneath.h"
 
 namespace tessarin {
 
@@ -16,5 +19,28 @@ bool CopyFileBeneath(const std::string& from, const std::string& root, const std
 // Makes the directory `relative` below `root` (opened as above) unless a directory is
 // there already; false when something else is there or it cannot be made.
 bool MakeDirBeneath(const std::string& root, const std::string& relative);
+
+// CopyFileBeneath and MakeDirBeneath for many files below one root, as an installation
+// makes them: each directory on the way is opened (and swept of temporaries that killed
+// saves left) once, not once per file, and every copy still goes to a temporary renamed into
+// place when complete. The bytes of the whole batch are flushed to the disk once, by Finish,
+// instead of once per file.
+class BeneathCopier {
+ public:
+  explicit BeneathCopier(std::string root);
+
+  bool Copy(const std::string& from, const std::string& relative);
+  bool MakeDir(const std::string& relative);
+  // Flushes what the batch wrote to the disk; false when that failed.
+  bool Finish();
+
+ private:
+  // The descriptor of the directory `dir` below the root, -1 when it cannot be opened.
+  int Dir(const std::string& dir);
+
+  std::string root_;
+  std::unordered_map<std::string, UniqueFd> dirs_;
+  bool wrote_ = false;
+};
 
 }  // namespace tessarin

@@ -1,11 +1,15 @@
 #include "platform/filecopy.h"
 
+#include <fcntl.h>
 #include <gtest/gtest.h>
 #include <sys/resource.h>
+#include <sys/stat.h>
 
 #include <csignal>
+#include <ctime>
 #include <filesystem>
 
+#include "platform/atomicfile.h"
 #include "support/tempdir.h"
 #include "support/treefiles.h"
 
@@ -116,6 +120,56 @@ TEST(MakeDirBeneath, MakesADirectoryOnlyWhereNothingElseStands) {
   EXPECT_FALSE(MakeDirBeneath(dir.Path("dst"), "link"));
   EXPECT_FALSE(MakeDirBeneath(dir.Path("dst"), "link/inner"));
   EXPECT_EQ(ListTree(dir.Path("outside")), "");
+}
+
+// A batch makes folders and copies into them as the single calls do, through one open
+// descriptor per directory; a temporary that a killed save left is swept from each
+// directory the batch writes into, and nothing is left behind but the copies.
+TEST(BeneathCopier, MakesFoldersAndCopiesIntoThemAsTheSingleCallsDo) {
+  TempDir dir;
+  WriteFile(dir.Path("src/logo.gif"), kBinary);
+  WriteFile(dir.Path("src/page.htm"), "<p>new</p>");
+  WriteFile(dir.Path("dst/page.htm"), "<p>old</p>");
+  WriteFile(dir.Path("dst/.tsrAb3xYz"), "killed save");
+  const std::time_t stale = std::time(nullptr) - kStaleTemporaryAge.count() - 60;
+  const timespec times[2] = {{stale, 0}, {stale, 0}};
+  ASSERT_EQ(utimensat(AT_FDCWD, dir.Path("dst/.tsrAb3xYz").c_str(), times, 0), 0);
+
+  BeneathCopier copier(dir.Path("dst"));
+  EXPECT_TRUE(copier.Copy(dir.Path("src/page.htm"), "page.htm"));
+  EXPECT_FALSE(copier.Copy(dir.Path("src/logo.gif"), "news/logo.gif"));  // the folder comes first
+  EXPECT_TRUE(copier.MakeDir("news"));
+  EXPECT_TRUE(copier.MakeDir("news"));
+  EXPECT_TRUE(copier.MakeDir("news/2026"));
+  for (const char* name : {"news/logo.gif", "news/2026/logo.gif", "news/logo.gif"})
+    EXPECT_TRUE(copier.Copy(dir.Path("src/logo.gif"), name)) << name;
+  EXPECT_TRUE(copier.Finish());
+
+  EXPECT_EQ(ListTree(dir.Path("dst")), "news/\nnews/2026/\nnews/2026/logo.gif\nnews/logo.gif\npage.htm\n");
+  EXPECT_EQ(ReadFile(dir.Path("dst/page.htm")), "<p>new</p>");
+  EXPECT_EQ(ReadFile(dir.Path("dst/news/2026/logo.gif")), kBinary);
+}
+
+TEST(BeneathCopier, RefusesWhatTheSingleCallsRefuse) {
+  TempDir dir;
+  WriteFile(dir.Path("src/page.htm"), "<p>new</p>");
+  WriteFile(dir.Path("outside/page.htm"), "<p>outside</p>");
+  WriteFile(dir.Path("dst/file"), "x");
+  std::filesystem::create_directories(dir.Path("dst/taken"));
+  std::filesystem::create_directory_symlink(dir.Path("outside"), dir.Path("dst/link"));
+
+  BeneathCopier copier(dir.Path("dst"));
+  EXPECT_FALSE(copier.Copy(dir.Path("src/none.htm"), "page.htm"));
+  EXPECT_FALSE(copier.Copy(dir.Path("src/page.htm"), "taken"));
+  EXPECT_FALSE(copier.Copy(dir.Path("src/page.htm"), "link/page.htm"));
+  EXPECT_FALSE(copier.Copy(dir.Path("src/page.htm"), "../page.htm"));
+  EXPECT_FALSE(copier.MakeDir("file"));
+  EXPECT_FALSE(copier.MakeDir("link"));
+  EXPECT_FALSE(copier.MakeDir("link/inner"));
+  EXPECT_TRUE(copier.Finish());
+  EXPECT_EQ(ListTree(dir.Path("dst")), "../outside/\nfile\ntaken/\n");  // the link, as ListTree shows it
+  EXPECT_EQ(ListTree(dir.Path("outside")), "page.htm\n");
+  EXPECT_EQ(ReadFile(dir.Path("outside/page.htm")), "<p>outside</p>");
 }
 
 }  // namespace
