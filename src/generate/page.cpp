@@ -47,7 +47,7 @@ std::string DateText(DateTime stamp) {
 
 PreparedPage PreparePage(const AppState& state, const std::string& sourcePath,
                          const std::string& generatedPath, WebObj& page, TokenReplacer& replacer,
-                         PageBuffers& buffers) {
+                         PageBuffers& buffers, AtomicFile::Commits commits) {
   // The page is written inside the source directory only, through no link on the way, and
   // replaces the old generated file only once it is complete: a failure keeps the old one.
   PreparedPage prepared;

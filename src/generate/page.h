@@ -40,9 +40,11 @@ bool GeneratePage(AppState& state, const std::string& sourcePath, const std::str
 // GeneratePage up to its last step: the page is written to a temporary file beside its
 // target, not yet in place; nothing is shown. It reads the site and changes nothing in it,
 // so pages can be prepared on several threads at once, each with a replacer of its own.
+// The pages of a batch (AtomicFile::Commits::InBatch) are flushed and their directories
+// swept by the caller.
 PreparedPage PreparePage(const AppState& state, const std::string& sourcePath,
                          const std::string& generatedPath, WebObj& page, TokenReplacer& replacer,
-                         PageBuffers& buffers);
+                         PageBuffers& buffers, AtomicFile::Commits commits = AtomicFile::Commits::Durable);
 
 // GeneratePage's last step: puts a prepared page in place, or shows the page's failure
 // message when it failed before or fails now; false then.

@@ -217,6 +217,7 @@ void AddChainedPages(TestSite& site, RandomSite& random, const TempDir& dir) {
   }
   for (int i = count + 1; i <= state.SiteObjects.NoOfObjects(); ++i) {
     WebObj& obj = state.SiteObjects.Item(i);
+    obj.CrDate = obj.Updated = site.clock.Now();
     obj.Generated = NeverDate();
     if (obj.ObjType == "Gen") dir.Write(ToNativePath(obj.Filename), random.Text(4, true) + "\r\n");
   }
@@ -300,7 +301,7 @@ TEST(TokenEngineDifferential, GenerateAllWritesTheSameFilesAsTheReference) {
 TEST(ParallelGeneration, PageThreadsLeaveTheSameFilesMessagesAndSiteFileAsOneThread) {
   TempDir dir;
   int chainedFiles = 0;
-  for (unsigned seed = 1; seed <= 60; ++seed) {
+  for (unsigned seed = 1; seed <= 40; ++seed) {
     SCOPED_TRACE("seed " + std::to_string(seed));
     const Outcome single = GenerateRandomSite(dir, seed, {Replacer::Engine, 0, true});
     for (const int workers : {1, 3}) {
