@@ -176,8 +176,8 @@ class PagePipeline {
         job.oneFile = true;
       } else {
         if (!replacer) replacer = makeReplacer_(state_, tokens_);
-        job.page =
-            PreparePage(state_, job.work.sourcePath, job.work.generatedPath, *job.obj, *replacer, buffers);
+        job.page = PreparePage(state_, job.work.sourcePath, job.work.generatedPath, *job.obj, *replacer,
+                               buffers, AtomicFile::Commits::InBatch);
         if (job.page.Ok()) job.page.file->Seal();
       }
       lock.lock();

@@ -177,6 +177,9 @@ void AtomicFile::Seal() {
 }
 
 void AtomicFile::FlushTogether(const std::vector<AtomicFile*>& files) {
+  // A flush of the file system also waits for whatever else is waiting to be written there:
+  // worth it only for many files.
+  constexpr std::size_t kFewFiles = 8;
   std::map<dev_t, std::vector<AtomicFile*>> byDevice;
   for (AtomicFile* file : files) {
     file->Seal();
@@ -184,7 +187,7 @@ void AtomicFile::FlushTogether(const std::vector<AtomicFile*>& files) {
     if (file->error_ == 0 && fstat(file->fd_, &info) == 0) byDevice[info.st_dev].push_back(file);
   }
   for (const auto& [device, sameDevice] : byDevice) {
-    if (syncfs(sameDevice.front()->fd_) == 0) continue;
+    if (sameDevice.size() > kFewFiles && syncfs(sameDevice.front()->fd_) == 0) continue;
     for (AtomicFile* file : sameDevice) {
       if (fsync(file->fd_) != 0) file->error_ = errno;
     }

@@ -49,9 +49,9 @@ class AtomicFile {
   // target may be replaced, gives the file its mode, and hands the bytes to the disk without
   // waiting for them, so that files sealed one after another reach the disk together.
   void Seal();
-  // Seals each file and makes all of them durable with one flush of their file system
-  // (syncfs): the disk takes one flush for many files about as long as for one. Where that
-  // flush fails, each file is flushed on its own.
+  // Seals each file and makes all of them durable: many files of one file system with one
+  // flush of it (syncfs), as the disk takes one flush for many files about as long as for
+  // one; a few files, or files whose file system cannot be flushed so, each on its own.
   static void FlushTogether(const std::vector<AtomicFile*>& files);
   // 0 when the file is in place, else the errno of the first step that failed.
   int Commit();
