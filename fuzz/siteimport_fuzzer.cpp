@@ -29,6 +29,8 @@ class AnsweringServices final : public UiServices {
   void ShowProgress(const std::string&, bool&) override {}
   void ProgressText(const std::string&) override {}
   void CloseProgress() override {}
+  std::string ClipboardText() override { return {}; }
+  void SetClipboardText(const std::string&) override {}
   bool Busy() const { return busy_; }
 
  private:

@@ -3,7 +3,10 @@
 //   complete: 30 pages, each a child of every other one;
 //   diamond:  22 levels of two pages, each a child of both pages of the level above
 //             (2^22 paths from the top to the bottom);
-//   chain:    100,000 objects, each the only child of the one before.
+//   chain:    100,000 objects, each the only child of the one before;
+//   self-feeding: the complete graph again, but each page's reference text holds the page's
+//             own token, so every path to a page grows the line (the page must fail, fast).
+// Every other reference text is a link with a title that holds no token.
 // Prints the median of several runs of each, in seconds.
 // Usage: graphs_bench [--reps N] [--chain N]
 #include <algorithm>
@@ -52,7 +55,7 @@ WebObj& Add(AppState& state, const std::string& ref, const std::string& type, co
   obj.RefName = ref;
   obj.ObjType = type;
   obj.Filename = file;
-  obj.RefVal = "<a href=\"%url%\">" + ref + "</a>";
+  obj.RefVal = "<a href=\"%url%\">" + file + "</a>";
   obj.CrDate = obj.Updated = state.Now() - 30;
   return obj;
 }
@@ -74,16 +77,19 @@ void WriteSources(AppState& state, const std::string& dir) {
   }
 }
 
-Graph BuildComplete(AppState& state) {
+Graph BuildComplete(AppState& state, bool selfFeeding) {
   const int pages = 30;
-  for (int i = 0; i < pages; ++i)
-    Add(state, "K" + std::to_string(i) + "_", "Page", "k" + std::to_string(i) + ".tpl");
+  for (int i = 0; i < pages; ++i) {
+    const std::string ref = "K" + std::to_string(i) + "_";
+    WebObj& page = Add(state, ref, "Page", "k" + std::to_string(i) + ".tpl");
+    if (selfFeeding) page.RefVal = "<a href=\"%url%\">" + ref + "</a>";
+  }
   for (int i = 0; i < pages; ++i) {
     for (int k = 0; k < pages; ++k) {
       if (i != k) Link(state, "K" + std::to_string(i) + "_", "K" + std::to_string(k) + "_");
     }
   }
-  return {"complete graph of 30 pages", "K0_", "K29_"};
+  return {selfFeeding ? "self-feeding complete graph" : "complete graph of 30 pages", "K0_", "K29_"};
 }
 
 Graph BuildDiamond(AppState& state) {
@@ -134,8 +140,10 @@ double Median(std::vector<double> values) {
   return values[values.size() / 2];
 }
 
-void Run(const std::string& dir, int reps, const std::function<Graph(AppState&)>& build) {
-  ConsoleServices ui(stderr, nullptr);
+// The failure messages of pages expected to fail are counted, not shown.
+void Run(const std::string& dir, int reps, const std::function<Graph(AppState&)>& build, bool quiet = false) {
+  std::FILE* messages = quiet ? std::fopen("/dev/null", "w") : stderr;
+  ConsoleServices ui(messages, nullptr);
   FixedClock clock(MakeDateTime(2026, 12, 20, 10, 30, 0));
   AppState state(ui, clock);
   AddTypes(state);
@@ -155,14 +163,22 @@ void Run(const std::string& dir, int reps, const std::function<Graph(AppState&)>
   std::vector<double> generate;
   std::vector<double> plan;
   std::size_t transfers = 0;
+  std::size_t failed = 0;
   for (int r = 0; r < reps; ++r) {
     MakeAllDue(state);
     plan.push_back(Seconds([&] { transfers = PlanInstallObject(state, {graph.bottom}).size(); }));
     generate.push_back(Seconds([&] { GenerateObjectCmd(state, {graph.top}); }));
   }
-  std::printf("%-28s generate %s: %.4f s   install --dry-run %s: %.4f s (%zu transfers)   median of %d\n",
-              graph.name.c_str(), graph.top.c_str(), Median(generate), graph.bottom.c_str(), Median(plan),
-              transfers, reps);
+  for (int i = 1; i <= state.SiteObjects.NoOfObjects(); ++i) {
+    const WebObj& obj = state.SiteObjects.Item(i);
+    if (obj.ObjType == "Page" && obj.Generated == NeverDate()) ++failed;
+  }
+  std::printf(
+      "%-28s generate %s: %.4f s (%zu pages failed)   install --dry-run %s: %.4f s (%zu transfers)"
+      "   median of %d\n",
+      graph.name.c_str(), graph.top.c_str(), Median(generate), failed, graph.bottom.c_str(), Median(plan),
+      transfers, reps);
+  if (quiet) std::fclose(messages);
 }
 
 }  // namespace
@@ -176,9 +192,11 @@ int main(int argc, char** argv) {
   }
   const char* tmp = std::getenv("TMPDIR");
   const std::string dir = std::string(tmp != nullptr ? tmp : "/tmp") + "/tessarin-graphs-bench";
-  Run(dir, reps, BuildComplete);
+  Run(dir, reps, [](AppState& state) { return BuildComplete(state, false); });
   Run(dir, reps, BuildDiamond);
   Run(dir, reps, [chain](AppState& state) { return BuildChain(state, chain); });
+  Run(
+      dir, reps, [](AppState& state) { return BuildComplete(state, true); }, true);
   std::filesystem::remove_all(dir);
   return 0;
 }

@@ -55,7 +55,8 @@ class Checker {
   void CheckObject(const WebObj& obj) {
     CheckLinks(obj, obj.Children(), true);
     CheckLinks(obj, obj.Parents(), false);
-    if (!GetType(run_.state.TypeTable, obj.ObjType).IsStored()) {
+    // An object without a type (a pasted reference) is not one of an unknown type.
+    if (!obj.ObjType.empty() && !GetType(run_.state.TypeTable, obj.ObjType).IsStored()) {
       Report(Quoted(obj.RefName) + ": unknown type " + Quoted(obj.ObjType));
     }
     if (!obj.Filename.empty()) {

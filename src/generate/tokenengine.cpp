@@ -40,6 +40,9 @@ struct Position {
 
 constexpr std::int32_t kDirect = -1;  // a queued place checked by name, not by pattern
 
+// The work counted for finding the next place of an object applied again, beside the line.
+constexpr std::size_t kRepeatWork = std::size_t{16} << 10;
+
 struct Queued {
   Position position;
   std::int32_t pattern;
@@ -53,14 +56,15 @@ bool IsIncludeType(const AppState& state, const WebObj& obj) {
 }  // namespace
 
 struct TokenEngine::Impl {
-  Impl(AppState& state, GatheredTokens tokens, std::size_t maxLineBytes)
-      : state(state), tokens(std::move(tokens)), maxLineBytes(maxLineBytes) {
+  Impl(AppState& state, GatheredTokens tokens, std::size_t maxLineBytes, std::size_t maxLineWork)
+      : state(state), tokens(std::move(tokens)), maxLineBytes(maxLineBytes), maxLineWork(maxLineWork) {
     Build();
   }
 
   AppState& state;
   const GatheredTokens tokens;
   const std::size_t maxLineBytes;
+  const std::size_t maxLineWork;
 
   // The site's names, from Build.
   std::vector<std::string> names;  // pattern -> reference name
@@ -93,6 +97,8 @@ struct TokenEngine::Impl {
   std::vector<std::int32_t> touched;
   std::vector<std::uint32_t> scannedAt;  // pattern -> the scan in which it was last scheduled
   std::uint32_t scanStamp = 0;
+  std::vector<std::uint32_t> appliedIn;  // pattern -> the line in which it was last applied
+  std::uint32_t lineStamp = 0;
   std::vector<Queued> queue;  // a min-heap on place
   std::vector<TextSpan> spans;
 
@@ -136,6 +142,7 @@ void TokenEngine::Impl::Build() {
   automaton = TokenAutomaton(names);
   scheduled.assign(names.size(), Position{});
   scannedAt.assign(names.size(), 0);
+  appliedIn.assign(names.size(), 0);
   includeIndex.clear();
   for (std::size_t k = 0; k < tokens.IncludeRefs.size(); ++k)
     includeIndex.try_emplace(tokens.IncludeRefs[k], k);
@@ -365,11 +372,13 @@ void TokenEngine::Impl::ClearLine() {
 bool TokenEngine::Impl::ReplaceTokens(std::string& line) {
   ClearLine();
   ++scanStamp;
+  ++lineStamp;
   const Position before{kBefore, {}};
   automaton.Scan(line.data(), line.data() + line.size(),
                  [this, &before](std::int32_t pattern) { Schedule(pattern, before); });
   if (pagePattern == kDirect && !page->RefName.empty()) Push(Position{kPage, {}}, kDirect);
 
+  std::size_t work = 0;
   while (!queue.empty()) {
     std::pop_heap(queue.begin(), queue.end(), std::greater<>());
     const Queued item = std::move(queue.back());
@@ -387,15 +396,24 @@ bool TokenEngine::Impl::ReplaceTokens(std::string& line) {
       // Present but not applied here: its later places still count.
       ++scanStamp;
       Schedule(item.pattern, item.position);
-    } else if (!Apply(line, at, *obj, item.position)) {
-      return false;
+    } else {
+      if (!Apply(line, at, *obj, item.position)) return false;
+      if (item.pattern != kDirect) {
+        std::uint32_t& applied = appliedIn[static_cast<std::size_t>(item.pattern)];
+        if (applied == lineStamp) {
+          work += line.size() + kRepeatWork;
+          if (work > maxLineWork) return false;
+        }
+        applied = lineStamp;
+      }
     }
   }
   return true;
 }
 
-TokenEngine::TokenEngine(AppState& state, GatheredTokens tokens, std::size_t maxLineBytes)
-    : impl_(std::make_unique<Impl>(state, std::move(tokens), maxLineBytes)) {}
+TokenEngine::TokenEngine(AppState& state, GatheredTokens tokens, std::size_t maxLineBytes,
+                         std::size_t maxLineWork)
+    : impl_(std::make_unique<Impl>(state, std::move(tokens), maxLineBytes, maxLineWork)) {}
 
 TokenEngine::~TokenEngine() = default;
 

@@ -27,7 +27,8 @@ class AppState;
 // is replaced.
 class TokenEngine final : public TokenReplacer {
  public:
-  TokenEngine(AppState& state, GatheredTokens tokens, std::size_t maxLineBytes = kMaxLineBytes);
+  TokenEngine(AppState& state, GatheredTokens tokens, std::size_t maxLineBytes = kMaxLineBytes,
+              std::size_t maxLineWork = kMaxLineWork);
   ~TokenEngine() override;
   TokenEngine(const TokenEngine&) = delete;
   TokenEngine& operator=(const TokenEngine&) = delete;

@@ -12,6 +12,14 @@ class WebObj;
 // new tokens can neither run on without end nor exhaust memory.
 inline constexpr std::size_t kMaxLineBytes = std::size_t{16} << 20;
 
+// A bound on the work of applying an object again in the same line, after it was applied
+// there once, summed over one line: each such application counts the line's length plus a
+// fixed share for finding the place. Reference texts that form their own or each other's
+// tokens again are applied once more for every path to their object, and a graph can have
+// more paths than any line limit allows to walk in time; such a line ends the page with
+// its failure message. A line whose tokens are each replaced once is never bounded.
+inline constexpr std::size_t kMaxLineWork = std::size_t{64} << 20;
+
 // Replaces the reference tokens in the lines of one page. Each token object is applied in
 // a fixed order: the page's descendants depth first (each object before its own children,
 // an object reached along several paths once per path, a link that leads back to an
@@ -23,7 +31,7 @@ class TokenReplacer {
   // Prepares for the lines of `page`; fileDir is the directory part of its Filename
   // (backslash form, empty in the site root).
   virtual void BeginPage(WebObj& page, const std::string& fileDir) = 0;
-  // Replaces the tokens of one line in place; false when the line grew past the limit.
+  // Replaces the tokens of one line in place; false when the line grew past one of the limits.
   virtual bool ReplaceTokens(std::string& line) = 0;
 };
 

@@ -11,8 +11,6 @@
 namespace tessarin {
 namespace {
 
-constexpr const char* kLoopText = "This relationship will result in an infinite loop. It cannot be added.";
-
 // The working copy as OK writes it over a stored object: what the dialog edits comes from
 // the copy; the parents, and the fields the dialog cannot edit, from the object as it is
 // now, since the main window may have changed them while the dialog was open.

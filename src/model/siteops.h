@@ -25,6 +25,9 @@ void RemoveObj(AppState& state, const std::string& ref);
 // and parents to the destination.
 void CopyObj(AppState& state, const WebObj& source, WebObj& destination);
 
+// What a refused link shows (no icon): the link would make an object its own ancestor.
+inline constexpr char kLoopText[] = "This relationship will result in an infinite loop. It cannot be added.";
+
 // True when making `child` a child of `parent` would make the child its own ancestor.
 bool CreatesLoop(const AppState& state, const WebObj& parent, const WebObj& child);
 

@@ -9,7 +9,8 @@ namespace tessarin {
 // The batch command's services: every message box becomes one line "tessarin: " + text
 // on stderr, with control characters shown escaped (\n, \r, \t, \xNN); a question takes its
 // default button, and an input box or a file dialog gets no answer. Progress texts, one line
-// each in the same way, go to the progress stream unless it is null.
+// each in the same way, go to the progress stream unless it is null. The clipboard is a text
+// kept for the run.
 class ConsoleServices final : public UiServices {
  public:
   explicit ConsoleServices(std::FILE* messages = stderr, std::FILE* progress = stdout)
@@ -24,6 +25,8 @@ class ConsoleServices final : public UiServices {
   void ShowProgress(const std::string& caption, bool& cancelFlag) override;
   void ProgressText(const std::string& text) override;
   void CloseProgress() override {}
+  std::string ClipboardText() override { return clipboard_; }
+  void SetClipboardText(const std::string& text) override { clipboard_ = text; }
 
   // Number of message boxes shown so far.
   int MessagesShown() const { return messagesShown_; }
@@ -32,6 +35,7 @@ class ConsoleServices final : public UiServices {
   std::FILE* messages_;
   std::FILE* progress_;
   int messagesShown_ = 0;
+  std::string clipboard_;
 };
 
 }  // namespace tessarin

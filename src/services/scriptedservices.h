@@ -33,7 +33,8 @@ struct RecordedFileDialog {
 
 // Services for tests: records everything shown and plays back queued answers. A message
 // box with only an OK button needs no answer; any other question, input box or file
-// dialog without a queued answer throws UnscriptedQuestion.
+// dialog without a queued answer throws UnscriptedQuestion. The clipboard is a text the
+// test can set and read.
 class ScriptedServices final : public UiServices {
  public:
   void QueueAnswer(MsgAnswer answer) { answers_.push_back(answer); }
@@ -51,6 +52,8 @@ class ScriptedServices final : public UiServices {
   void ShowProgress(const std::string& caption, bool& cancelFlag) override;
   void ProgressText(const std::string& text) override { progressTexts_.push_back(text); }
   void CloseProgress() override;
+  std::string ClipboardText() override { return clipboard_; }
+  void SetClipboardText(const std::string& text) override { clipboard_ = text; }
 
   const std::vector<RecordedMessage>& Messages() const { return messages_; }
   std::vector<std::string> MessageTexts() const;
@@ -77,6 +80,7 @@ class ScriptedServices final : public UiServices {
   bool* progressFlag_ = nullptr;
   int eventsSinceProgress_ = 0;
   int cancelAtEvent_ = 0;
+  std::string clipboard_;
 };
 
 }  // namespace tessarin

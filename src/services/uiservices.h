@@ -57,6 +57,10 @@ class UiServices {
   // Shows a step's text at once.
   virtual void ProgressText(const std::string& text) = 0;
   virtual void CloseProgress() = 0;
+
+  // The clipboard's text: Copy puts a reference name there, Paste reads whatever is there.
+  virtual std::string ClipboardText() = 0;
+  virtual void SetClipboardText(const std::string& text) = 0;
 };
 
 }  // namespace tessarin

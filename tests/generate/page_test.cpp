@@ -174,6 +174,50 @@ TEST_F(PageTest, ALineThatGrowsWithoutEndFailsThePage) {
   EXPECT_EQ(site.ui.Messages()[0].style, MsgStyle::Critical);
 }
 
+// Pages that are all children of each other, each reference text holding the page's own
+// token: every path to a page applies it again, the line growing a little each time or
+// staying as it is, over more paths than could ever be walked. The line ends the page once its repeated
+// replacements have gone through the work limit, long before the line limit; a long line
+// whose many tokens are each replaced once is not limited.
+TEST_F(PageTest, ALineThatGrowsAlongEveryPathFailsThePage) {
+  const int count = 12;
+  for (int i = 0; i < count; ++i) {
+    Page("K" + std::to_string(i) + "_", "k" + std::to_string(i) + ".tpl");
+  }
+  for (int i = 0; i < count; ++i) {
+    for (int k = 0; k < count; ++k) {
+      if (i != k) site.Link("K" + std::to_string(i) + "_", "K" + std::to_string(k) + "_");
+    }
+  }
+  // Plain children of the first page, one path each.
+  for (int i = 0; i < 40; ++i) {
+    Obj("I" + std::to_string(i) + "_", "[" + std::to_string(i) + "]");
+    site.Link("K0_", "I" + std::to_string(i) + "_");
+  }
+  site.state.ProgramOptions.fChildrenAsTokens = true;
+  TokenEngine engine(site.state, GatherTokens(site.state), kMaxLineBytes, std::size_t{1} << 20);
+  engine.BeginPage(site.Obj("K0_"), "");
+  for (const bool grows : {true, false}) {
+    for (int i = 0; i < count; ++i) {
+      const std::string ref = "K" + std::to_string(i) + "_";
+      site.Obj(ref).RefVal = grows ? "<" + ref + ">" : ref;
+    }
+    std::string line = "K1_";
+    EXPECT_FALSE(engine.ReplaceTokens(line)) << grows;
+    EXPECT_LT(line.size(), std::size_t{1} << 20);
+  }
+
+  const std::string filler(64 << 10, '.');
+  std::string many;
+  std::string expected;
+  for (int i = 0; i < 40; ++i) {
+    many += "I" + std::to_string(i) + "_" + filler;
+    expected += "[" + std::to_string(i) + "]" + filler;
+  }
+  ASSERT_TRUE(engine.ReplaceTokens(many));
+  EXPECT_EQ(many, expected);
+}
+
 TEST_F(PageTest, AMissingSourceLeavesTheOldGeneratedFile) {
   WebObj& page = Page("p_ref");
   EXPECT_EQ(Generate(page, nullptr), "");

@@ -130,21 +130,21 @@ TEST(MainWindow, StartsWithoutASiteThenSiteInitShowsTheSite) {
   EXPECT_TRUE(window.grdSite->isEnabled());
 }
 
-TEST(MainWindow, CommandsNotOfferedYetStayDisabledAndThePopupFollowsTheMenu) {
+TEST(MainWindow, NewInstanceStaysDisabledAndThePopupFollowsTheMenu) {
   TestSite site;
   MemoryPasswordStore passwords;
   frmWebTool window(site.state, passwords);
   window.SiteInit();
-  for (QAction* a :
-       {window.mnuFileRemovePage, window.mnuEditCopy, window.mnuEditPaste, window.mnuObjectChangeRef}) {
-    EXPECT_FALSE(a->isEnabled()) << a->objectName().toStdString();
-  }
+  EXPECT_FALSE(window.mnuFileNewInstance->isEnabled());
   for (QAction* a :
        {window.mnuEditPage, window.mnuEditPreview, window.mnuToolsFind, window.mnuToolsSearchAndReplace,
         window.mnuPopupEdit, window.mnuPopupPreview, window.mnuOptionsTypes, window.mnuFileNewPage,
-        window.mnuObjectDetails, window.mnuPopupDetails}) {
+        window.mnuObjectDetails, window.mnuPopupDetails, window.mnuFileRemovePage, window.mnuEditCopy,
+        window.mnuEditPaste, window.mnuObjectChangeRef}) {
     EXPECT_TRUE(a->isEnabled()) << a->objectName().toStdString();
   }
+  EXPECT_TRUE(window.mnuPopupDelete->isEnabled());
+  window.mnuFileRemovePage->setEnabled(false);
   EXPECT_FALSE(window.mnuPopupDelete->isEnabled());
   EXPECT_TRUE(window.mnuPopupGenerate->isEnabled());
   window.mnuToolsGeneratePage->setEnabled(false);
@@ -179,7 +179,7 @@ TEST(MainWindow, EveryToolbarButtonFollowsItsMenuItemsEnabledState) {
     EXPECT_EQ(button->isEnabled(), was);
   }
   EXPECT_TRUE(window.imgTbNew->isEnabled());
-  EXPECT_FALSE(window.imgTbCut->isEnabled());
+  EXPECT_TRUE(window.imgTbCut->isEnabled());
 }
 
 TEST(MainWindow, ToolbarButtonsShowTheirDownPictureAndRunTheirCommandOnRelease) {

@@ -16,6 +16,10 @@
 #include "edit/externalprograms.h"
 #include "generate/commands.h"
 #include "install/installcommands.h"
+#include "model/linkobjects.h"
+#include "model/pasteobject.h"
+#include "model/removeobjects.h"
+#include "model/renameref.h"
 #include "model/siteops.h"
 #include "store/optionsfile.h"
 #include "store/sitefile.h"
@@ -160,12 +164,6 @@ void frmWebTool::BuildMenus() {
   mnuHelp = Menu(bar, "mnuHelp", "&Help");
   mnuHelpAbout = Item(mnuHelp, "mnuHelpAbout", "&About Tessarin");
 
-  // Commands on objects that this window does not offer yet stay disabled.
-  for (QAction* unbuilt :
-       {mnuFileNewInstance, mnuFileRemovePage, mnuEditCopy, mnuEditPaste, mnuObjectChangeRef}) {
-    unbuilt->setEnabled(false);
-  }
-
   connect(mnuFileNew, &QAction::triggered, this, [this] { lifeCycle_.NewSite(); });
   connect(mnuFileOpen, &QAction::triggered, this, [this] { lifeCycle_.OpenSite(); });
   connect(mnuFileSave, &QAction::triggered, this, [this] { lifeCycle_.SaveSite(); });
@@ -173,6 +171,10 @@ void frmWebTool::BuildMenus() {
   connect(mnuFileImport, &QAction::triggered, this, [this] { lifeCycle_.ImportSite(); });
   connect(mnuFileExit, &QAction::triggered, this, &QWidget::close);
   connect(mnuFileNewPage, &QAction::triggered, this, &frmWebTool::mnuFileNewPage_Click);
+  connect(mnuFileRemovePage, &QAction::triggered, this, &frmWebTool::mnuFileRemovePage_Click);
+  connect(mnuEditCopy, &QAction::triggered, this, &frmWebTool::mnuEditCopy_Click);
+  connect(mnuEditPaste, &QAction::triggered, this, &frmWebTool::mnuEditPaste_Click);
+  connect(mnuObjectChangeRef, &QAction::triggered, this, &frmWebTool::mnuObjectChangeRef_Click);
   connect(mnuObjectDetails, &QAction::triggered, this, &frmWebTool::mnuObjectDetails_Click);
   connect(mnuViewShow1, &QAction::triggered, this, &frmWebTool::mnuViewShow_Click);
   connect(mnuOptionsSite, &QAction::triggered, this, &frmWebTool::mnuOptionsSite_Click);
@@ -227,6 +229,7 @@ void frmWebTool::BuildControls() {
 
   grdSite = new SiteGridView(state_, client);
   connect(grdSite, &SiteGridView::DblClick, this, &frmWebTool::grdSite_DblClick);
+  connect(grdSite, &SiteGridView::DragDrop, this, [this](QPoint at) { grdSite_DragDrop(at.x(), at.y()); });
   connect(grdSite, &SiteGridView::PopupRequested, this, [this](QPoint at) { mnuPopup->popup(at); });
 
   // The count and the last command's summary live in the status area below the grid,
@@ -304,6 +307,7 @@ void frmWebTool::ShowSiteState(bool initialised) {
                         mnuFileImport, mnuOptionsSite, mnuFileNewInstance}) {
     item->setVisible(initialised);
   }
+  // New Instance of Object is reserved: shown with a site, never enabled.
   mnuFileNewInstance->setEnabled(false);
   // A hidden action counts as disabled in Qt; the menu itself keeps the enabled state.
   mnuView->menuAction()->setVisible(false);
@@ -388,6 +392,38 @@ void frmWebTool::grdSite_DblClick() {
   auto obj = GetObj(state_, grdSite->Grid()->CellText(grdSite->Row(), kColRef));
   obj->fShowChildren = !obj->fShowChildren;
   RefreshGrid();
+}
+
+void frmWebTool::mnuFileRemovePage_Click() {
+  const int first = std::min(grdSite->SelStartRow, grdSite->SelEndRow);
+  RemoveObjects(state_, SelectedRefs());
+  RefreshGrid();
+  grdSite->HighLightRow(first == grdSite->Rows() ? first - 1 : first, false);
+}
+
+void frmWebTool::mnuEditCopy_Click() { CopyCmd(state_, grdSite->Grid()->CellText(grdSite->Row(), kColRef)); }
+
+void frmWebTool::mnuEditPaste_Click() {
+  if (!PasteCmd(state_).empty()) RefreshGrid();
+}
+
+void frmWebTool::mnuObjectChangeRef_Click() {
+  if (ChangeRefNameCmd(state_, SelectedRefs())) RefreshGrid();
+}
+
+void frmWebTool::grdSite_DragDrop(int X, int Y) {
+  grdSite->fMouseDown = false;
+  const int row = grdSite->GetRow(X, Y);
+  if (row <= 0 || row > grdSite->Rows() - 1) {
+    if (DropOutsideRowsCmd(state_)) RefreshGrid();
+    return;
+  }
+  grdSite->HighLightRow(row, false);
+  grdSite->SetCurrent(row, grdSite->Col());
+  if (DropOnRowCmd(state_, grdSite->Grid()->CellText(row, kColRef))) {
+    RefreshGrid();
+    grdSite->HighLightRow(grdSite->Row(), false);
+  }
 }
 
 void frmWebTool::OpenSiteOptions(bool fEdit) {

@@ -55,6 +55,10 @@ class frmWebTool : public QMainWindow, public SiteWindow {
 
   // Menu commands.
   void mnuFileNewPage_Click();
+  void mnuFileRemovePage_Click();
+  void mnuEditCopy_Click();
+  void mnuEditPaste_Click();
+  void mnuObjectChangeRef_Click();
   void mnuObjectDetails_Click();
   void mnuViewShow_Click();
   void mnuOptionsSite_Click();
@@ -72,6 +76,9 @@ class frmWebTool : public QMainWindow, public SiteWindow {
   void mnuToolsFind_Click();
   void mnuToolsSearchAndReplace_Click();
   void grdSite_DblClick();
+  // The drop of the dragged object (DragSourceRef) at (X, Y) in the grid's coordinates:
+  // outside the data rows it may lose its parents, on a row it may become that row's child.
+  void grdSite_DragDrop(int X, int Y);
 
   // The open dialogs, or null.
   frmEditProject* SiteOptionsDialog() const { return siteOptions_; }

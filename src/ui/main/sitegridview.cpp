@@ -41,6 +41,8 @@ SiteGridView::SiteGridView(AppState& state, QWidget* parent)
   horizontalHeader()->setSectionsClickable(false);
   horizontalHeader()->setStretchLastSection(true);
   setIconSize(QSize(16, 16));
+  horizontalHeader()->viewport()->setAcceptDrops(true);
+  horizontalHeader()->viewport()->installEventFilter(this);
   SetCurrent(1, 0);
 }
 
@@ -131,8 +133,10 @@ bool SiteGridView::MouseMove() {
 
 void SiteGridView::MouseUp() { fMouseDown = false; }
 
-QPoint SiteGridView::GridPoint(QPoint viewportPos) const {
-  return viewport()->mapTo(this, viewportPos) - QPoint(0, horizontalHeader()->y());
+QPoint SiteGridView::GridPoint(QPoint viewportPos) const { return GridPoint(viewport(), viewportPos); }
+
+QPoint SiteGridView::GridPoint(const QWidget* from, QPoint pos) const {
+  return from->mapTo(this, pos) - QPoint(0, horizontalHeader()->y());
 }
 
 void SiteGridView::mousePressEvent(QMouseEvent* event) {
@@ -167,25 +171,77 @@ void SiteGridView::StartDrag() {
   mime->setText(ToQ(state_.DragSourceRef));
   auto* drag = new QDrag(this);
   drag->setMimeData(mime);
+  pendingDrop_.reset();
   drag->exec(Qt::MoveAction | Qt::CopyAction);
   // The release that ends the drag goes to the drag, not to the grid.
   fMouseDown = false;
   state_.DragSourceRef.clear();
+  if (!pendingDrop_) return;
+  // A drop's questions wait until the drag is over and the drop's event has returned.
+  QMetaObject::invokeMethod(
+      this,
+      [this, drop = *pendingDrop_] {
+        state_.DragSourceRef = drop.ref;
+        emit DragDrop(drop.at);
+      },
+      Qt::QueuedConnection);
+  pendingDrop_.reset();
+}
+
+// A drag of another grid, also of another window of the program, carries another site's
+// name; only the drags this grid started are taken.
+bool SiteGridView::IsOwnDrag(const QDropEvent& event) const {
+  return event.source() == this && event.mimeData()->hasFormat(kRefMime);
+}
+
+void SiteGridView::DragOverAt(QDragMoveEvent* event, QPoint at) {
+  if (!IsOwnDrag(*event)) {
+    event->ignore();
+    return;
+  }
+  // The row under the pointer is highlighted while dragging.
+  const int row = GetRow(at.x(), at.y());
+  if (row > 0 && row <= Rows() - 1) HighLightRow(row, false);
+  event->acceptProposedAction();
+}
+
+void SiteGridView::DropAt(QDropEvent* event, QPoint at) {
+  if (!IsOwnDrag(*event)) {
+    event->ignore();
+    return;
+  }
+  event->acceptProposedAction();
+  pendingDrop_ = Drop{event->mimeData()->data(kRefMime).toStdString(), at};
 }
 
 void SiteGridView::dragEnterEvent(QDragEnterEvent* event) {
-  if (event->mimeData()->hasFormat(kRefMime)) {
-    event->acceptProposedAction();
-  } else {
-    event->ignore();
-  }
+  DragOverAt(event, GridPoint(event->position().toPoint()));
 }
 
 void SiteGridView::dragMoveEvent(QDragMoveEvent* event) {
-  const int row = GetRow(0, GridPoint(event->position().toPoint()).y());
-  if (row > 0 && row <= Rows() - 1) HighLightRow(row, false);
-  // The grid shows where an object would land; dropping on it is not offered.
-  event->ignore();
+  DragOverAt(event, GridPoint(event->position().toPoint()));
+}
+
+void SiteGridView::dropEvent(QDropEvent* event) { DropAt(event, GridPoint(event->position().toPoint())); }
+
+bool SiteGridView::eventFilter(QObject* watched, QEvent* event) {
+  const QWidget* header = horizontalHeader()->viewport();
+  if (watched != header) return QTableView::eventFilter(watched, event);
+  switch (event->type()) {
+    case QEvent::DragEnter:
+    case QEvent::DragMove: {
+      auto* move = static_cast<QDragMoveEvent*>(event);
+      DragOverAt(move, GridPoint(header, move->position().toPoint()));
+      return true;
+    }
+    case QEvent::Drop: {
+      auto* drop = static_cast<QDropEvent*>(event);
+      DropAt(drop, GridPoint(header, drop->position().toPoint()));
+      return true;
+    }
+    default:
+      return QTableView::eventFilter(watched, event);
+  }
 }
 
 }  // namespace tessarin

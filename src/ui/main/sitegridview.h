@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QTableView>
+#include <optional>
 #include <string>
 
 #include "ui/main/sitegridmodel.h"
@@ -18,7 +19,8 @@ int RowAt(int y, int headerHeight, int rowHeight, int firstShownRow);
 // SelStartRow..SelEndRow that always spans columns 1 to 7, and the mouse rules of the
 // site tool: a left press selects (Shift alone extends), a right press opens the popup,
 // a move with the left button down starts dragging the row's object, a double click
-// asks for the object to be expanded or collapsed.
+// asks for the object to be expanded or collapsed. Only this grid's own drags may be
+// dropped on it, on a row, on the header or on the empty area below the rows.
 class SiteGridView : public QTableView {
   Q_OBJECT
 
@@ -60,6 +62,10 @@ class SiteGridView : public QTableView {
  signals:
   void PopupRequested(QPoint globalPos);
   void DblClick();
+  // A drop of this grid's drag at `at` (the grid's own coordinates), told once the drag
+  // has ended and the drop's event is done, so that questions may be asked. DragSourceRef
+  // holds the dropped object's name.
+  void DragDrop(QPoint at);
 
  protected:
   void mousePressEvent(QMouseEvent* event) override;
@@ -69,14 +75,27 @@ class SiteGridView : public QTableView {
   void keyPressEvent(QKeyEvent* event) override;
   void dragEnterEvent(QDragEnterEvent* event) override;
   void dragMoveEvent(QDragMoveEvent* event) override;
+  void dropEvent(QDropEvent* event) override;
+  // Drags over the header count as drags over the grid.
+  bool eventFilter(QObject* watched, QEvent* event) override;
 
  private:
+  struct Drop {
+    std::string ref;
+    QPoint at;
+  };
+
   QPoint GridPoint(QPoint viewportPos) const;
+  QPoint GridPoint(const QWidget* from, QPoint pos) const;
   void ShowSelection();
   void StartDrag();
+  bool IsOwnDrag(const QDropEvent& event) const;
+  void DragOverAt(QDragMoveEvent* event, QPoint at);
+  void DropAt(QDropEvent* event, QPoint at);
 
   AppState& state_;
   SiteGridModel* model_;
+  std::optional<Drop> pendingDrop_;  // accepted during the running drag
 };
 
 }  // namespace tessarin

@@ -1,6 +1,7 @@
 #include "ui/qtservices/qtservices.h"
 
 #include <QApplication>
+#include <QClipboard>
 #include <QFileDialog>
 #include <QInputDialog>
 #include <QMessageBox>
@@ -86,6 +87,15 @@ void QtServices::ProgressText(const std::string& text) {
 
 void QtServices::CloseProgress() {
   if (progress_) progress_->close();
+}
+
+// The clipboard proper, not the selection that marking text fills on some systems.
+std::string QtServices::ClipboardText() {
+  return FromQ(QGuiApplication::clipboard()->text(QClipboard::Clipboard));
+}
+
+void QtServices::SetClipboardText(const std::string& text) {
+  QGuiApplication::clipboard()->setText(ToQ(text), QClipboard::Clipboard);
 }
 
 }  // namespace tessarin

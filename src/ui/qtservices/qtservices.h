@@ -10,7 +10,8 @@ class QWidget;
 namespace tessarin {
 
 // The services of the windowed program: Qt's message box, input box and file dialog,
-// the busy pointer, the processing of pending events and the progress window.
+// the busy pointer, the processing of pending events, the progress window and the
+// system clipboard's text.
 class QtServices final : public UiServices {
  public:
   // Dialogs are placed over the parent window once it is set.
@@ -25,6 +26,8 @@ class QtServices final : public UiServices {
   void ShowProgress(const std::string& caption, bool& cancelFlag) override;
   void ProgressText(const std::string& text) override;
   void CloseProgress() override;
+  std::string ClipboardText() override;
+  void SetClipboardText(const std::string& text) override;
 
   // The progress window while it is open, else null.
   frmGenerate* Progress() const { return progress_; }
