@@ -1,8 +1,10 @@
 // Measures Generate All Objects on a synthetic site: the fast token engine, the reference
 // replacer (on a sample of the pages, extrapolated by its rate), and a second run when
 // nothing is due. Prints one "name: value" line per figure.
+#include <spawn.h>
 #include <stdlib.h>
 #include <sys/resource.h>
+#include <sys/wait.h>
 
 #include <algorithm>
 #include <chrono>
@@ -179,6 +181,21 @@ void MarkDue(AppState& state, int firstPage, int pageCount, DateTime dueStamp, D
   }
 }
 
+// Runs a program with its arguments (no shell) and waits for it; false when it failed.
+bool RunProgram(std::vector<std::string> args) {
+  std::vector<char*> argv;
+  for (std::string& arg : args) argv.push_back(arg.data());
+  argv.push_back(nullptr);
+  pid_t pid = 0;
+  if (posix_spawnp(&pid, argv[0], nullptr, nullptr, argv.data(), environ) != 0) return false;
+  int status = 0;
+  return waitpid(pid, &status, 0) == pid && WIFEXITED(status) && WEXITSTATUS(status) == 0;
+}
+
+void RemoveGenerated(const std::string& dir, int pages) {
+  for (int i = 0; i < pages; ++i) std::filesystem::remove(GeneratedFile(dir, i));
+}
+
 int Run(const Options& options) {
   std::string pattern = (std::filesystem::temp_directory_path() / "tessarin-bench-XXXXXX").string();
   if (mkdtemp(pattern.data()) == nullptr) return 1;
@@ -191,6 +208,20 @@ int Run(const Options& options) {
   const int firstPage = state.SiteObjects.NoOfObjects() - options.pages + 1;
   const DateTime now = clock.Now();
 
+  // The floor: a plain recursive copy of the sources, in the same run.
+  std::vector<Timing> copy;
+  for (int r = 0; r < options.reps; ++r) {
+    const std::string target = dir + "-copy";
+    copy.push_back(Measure([&] { RunProgram({"cp", "-r", dir, target}); }));
+    std::filesystem::remove_all(target);
+  }
+  // From clean: no generated file on the disk before the run.
+  std::vector<Timing> clean;
+  for (int r = 0; r < options.reps; ++r) {
+    MarkDue(state, firstPage, options.pages, NeverDate(), now);
+    RemoveGenerated(dir, options.pages);
+    clean.push_back(Measure([&] { GenerateAllCmd(state); }));
+  }
   std::vector<Timing> fast;
   for (int r = 0; r < options.reps; ++r) {
     MarkDue(state, firstPage, options.pages, NeverDate(), now);
@@ -198,6 +229,12 @@ int Run(const Options& options) {
   }
   std::vector<Timing> idle;
   for (int r = 0; r < options.reps; ++r) idle.push_back(Measure([&] { GenerateAllCmd(state); }));
+
+  std::vector<Timing> oneChanged;
+  for (int r = 0; r < options.reps; ++r) {
+    MarkDue(state, firstPage + options.pages / 2, 1, NeverDate(), now);
+    oneChanged.push_back(Measure([&] { GenerateAllCmd(state); }));
+  }
 
   // The reference on a sample of pages of the same site; its output must equal the engine's.
   const int sample = std::min(options.referencePages, options.pages);
@@ -221,6 +258,11 @@ int Run(const Options& options) {
 
   std::printf("pages: %d\n", options.pages);
   std::printf("objects: %d\n", state.SiteObjects.NoOfObjects());
+  std::printf("copy_median_s: %.3f\n", Median(copy, &Timing::wall));
+  std::printf("clean_median_s: %.3f\n", Median(clean, &Timing::wall));
+  std::printf("clean_cpu_median_s: %.3f\n", Median(clean, &Timing::cpu));
+  std::printf("clean_vs_copy: %.2f\n", Median(clean, &Timing::wall) / Median(copy, &Timing::wall));
+  std::printf("one_changed_median_s: %.4f\n", Median(oneChanged, &Timing::wall));
   std::printf("fast_median_s: %.3f\n", Median(fast, &Timing::wall));
   std::printf("fast_cpu_median_s: %.3f\n", Median(fast, &Timing::cpu));
   std::printf("reference_sample_pages: %d\n", sample);

@@ -2,6 +2,7 @@
 
 #include "generate/generateobj.h"
 #include "generate/generationplan.h"
+#include "generate/lazyreplacer.h"
 #include "generate/tokenengine.h"
 #include "model/appstate.h"
 #include "model/siteops.h"
@@ -15,12 +16,6 @@ GatheredTokens StartGenerating(AppState& state) {
   state.ui.ShowProgress(kGeneratingCaption, state.fCancel);
   state.ui.ProgressText("Getting Tokens");
   return GatherTokens(state);
-}
-
-void CarryOutPlan(AppState& state, const GenerationPlan& plan, TokenReplacer& replacer) {
-  for (const GenerationStep& step : plan.steps) {
-    if (!CarryOut(state, step, replacer) && step.kind == GenerationStep::Kind::Yield) break;
-  }
 }
 
 void FinishGenerating(AppState& state) {
@@ -40,22 +35,24 @@ void Stamp(AppState& state, const std::vector<std::string>& selection, Field fie
 }  // namespace
 
 std::unique_ptr<TokenReplacer> MakeTokenEngine(AppState& state, GatheredTokens tokens) {
-  return std::make_unique<TokenEngine>(state, std::move(tokens));
+  return std::make_unique<LazyReplacer>([&state, tokens = std::move(tokens)]() mutable {
+    return std::make_unique<TokenEngine>(state, std::move(tokens));
+  });
 }
 
 void GenerateObjectCmd(AppState& state, const std::vector<std::string>& selection,
-                       const ReplacerFactory& makeReplacer) {
-  GatheredTokens tokens = StartGenerating(state);
+                       const ReplacerFactory& makeReplacer, int pageWorkers) {
+  const GatheredTokens tokens = StartGenerating(state);
   const GenerationPlan plan = MakeGenerateObjectPlan(state, selection);
-  CarryOutPlan(state, plan, *makeReplacer(state, std::move(tokens)));
+  CarryOutGeneration(state, plan, makeReplacer, tokens, pageWorkers);
   FinishGenerating(state);
 }
 
-void GenerateAllCmd(AppState& state, const ReplacerFactory& makeReplacer) {
-  GatheredTokens tokens = StartGenerating(state);
+void GenerateAllCmd(AppState& state, const ReplacerFactory& makeReplacer, int pageWorkers) {
+  const GatheredTokens tokens = StartGenerating(state);
   state.ui.ProgressText("Checking Timestamps");
   const GenerationPlan plan = MakeGenerateAllPlan(state);
-  CarryOutPlan(state, plan, *makeReplacer(state, std::move(tokens)));
+  CarryOutGeneration(state, plan, makeReplacer, tokens, pageWorkers);
   FinishGenerating(state);
 }
 

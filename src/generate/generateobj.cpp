@@ -13,15 +13,6 @@
 namespace tessarin {
 namespace {
 
-// True when both paths name one existing file, whatever their texts (letter case on a
-// file system that ignores it, links).
-bool SameFile(const std::string& a, const std::string& b) {
-  struct stat sa {};
-  struct stat sb {};
-  return stat(a.c_str(), &sa) == 0 && stat(b.c_str(), &sb) == 0 && sa.st_dev == sb.st_dev &&
-         sa.st_ino == sb.st_ino;
-}
-
 // A path that cannot be examined counts as no file.
 bool IsFile(const std::string& path) {
   struct stat st {};
@@ -34,20 +25,34 @@ std::string GeneratedPath(const std::string& sourcePath, const TypeObj& type) {
   return GeneratedName(sourcePath, type);
 }
 
-bool GenerateDue(AppState& state, WebObj& obj, TokenReplacer& replacer) {
+bool NamesOneFile(const std::string& a, const std::string& b) {
+  struct stat sa {};
+  struct stat sb {};
+  return stat(a.c_str(), &sa) == 0 && stat(b.c_str(), &sb) == 0 && sa.st_dev == sb.st_dev &&
+         sa.st_ino == sb.st_ino;
+}
+
+DueWork ClassifyDue(const AppState& state, const WebObj& obj) {
+  DueWork work;
   const auto type = GetType(state.TypeTable, obj.ObjType);
-  if (!type->GenerateExt.empty()) {
-    const std::string sourcePath = JoinNativePath(state.SiteOptions.SrcDir, obj.Filename);
-    const std::string generatedPath = GeneratedPath(sourcePath, *type);
-    // Generating a file onto itself would first empty it.
-    if (generatedPath != sourcePath && !SameFile(sourcePath, generatedPath)) {
-      state.ui.ProgressText("Generating " + obj.Filename);
-      if (!type->Generator.empty()) {
-        // Whatever a generator program did counts as its generated file.
-        RunGenerator(state, sourcePath, generatedPath, obj);
-      } else if (!GeneratePage(state, sourcePath, generatedPath, obj, replacer)) {
-        return false;
-      }
+  if (type->GenerateExt.empty()) return work;
+  work.sourcePath = JoinNativePath(state.SiteOptions.SrcDir, obj.Filename);
+  work.generatedPath = GeneratedPath(work.sourcePath, *type);
+  // Generating a file onto itself would first empty it.
+  if (work.generatedPath == work.sourcePath) return work;
+  work.kind = type->Generator.empty() ? DueWork::Kind::Page : DueWork::Kind::Generator;
+  return work;
+}
+
+bool GenerateDue(AppState& state, WebObj& obj, TokenReplacer& replacer) {
+  const DueWork work = ClassifyDue(state, obj);
+  if (work.kind != DueWork::Kind::StampOnly && !NamesOneFile(work.sourcePath, work.generatedPath)) {
+    state.ui.ProgressText("Generating " + obj.Filename);
+    if (work.kind == DueWork::Kind::Generator) {
+      // Whatever a generator program did counts as its generated file.
+      RunGenerator(state, work.sourcePath, work.generatedPath, obj);
+    } else if (!GeneratePage(state, work.sourcePath, work.generatedPath, obj, replacer)) {
+      return false;
     }
   }
   obj.Generated = state.Now();

@@ -15,6 +15,24 @@ class WebObj;
 // generated extension (GeneratedName).
 std::string GeneratedPath(const std::string& sourcePath, const TypeObj& type);
 
+// What generating a due object comes to, decided from its type and paths alone (whether
+// the two paths name one file is asked when the file is made).
+struct DueWork {
+  enum class Kind {
+    StampOnly,  // no generated file: only Generated is stamped
+    Page,       // a page made by token replacement
+    Generator,  // a file made by the type's generator program
+  };
+  Kind kind = Kind::StampOnly;
+  std::string sourcePath;     // native, for Page and Generator
+  std::string generatedPath;  // native, for Page and Generator
+};
+DueWork ClassifyDue(const AppState& state, const WebObj& obj);
+
+// True when both paths name one existing file, whatever their texts (letter case on a
+// file system that ignores it, links): generating such a file would empty its source.
+bool NamesOneFile(const std::string& a, const std::string& b);
+
 // Generates the object when it is due (ReGenerate), first its children, depth first, when
 // the program option says so: plans it (GenerationPlanner), then carries the plan out.
 void GenerateObj(AppState& state, WebObj& obj, TokenReplacer& replacer);

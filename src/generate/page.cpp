@@ -3,6 +3,7 @@
 #include <unistd.h>
 
 #include <ctime>
+#include <memory>
 
 #include "generate/textfile.h"
 #include "generate/tokenreplacer.h"
@@ -44,48 +45,63 @@ std::string DateText(DateTime stamp) {
   return std::string(text, length);
 }
 
-bool GeneratePage(AppState& state, const std::string& sourcePath, const std::string& generatedPath,
-                  WebObj& page, TokenReplacer& replacer) {
-  const auto fail = [&] {
-    state.ui.MessageBox(
-        "An error occured trying to make " + generatedPath + ". Check that " + sourcePath + " exists.",
-        MsgStyle::Critical);
-    return false;
-  };
+PreparedPage PreparePage(const AppState& state, const std::string& sourcePath,
+                         const std::string& generatedPath, WebObj& page, TokenReplacer& replacer,
+                         PageBuffers& buffers, AtomicFile::Commits commits) {
   // The page is written inside the source directory only, through no link on the way, and
   // replaces the old generated file only once it is complete: a failure keeps the old one.
+  PreparedPage prepared;
   const std::string root = ToNativePath(state.SiteOptions.SrcDir);
-  if (generatedPath.compare(0, root.size() + 1, root + "/") != 0) return fail();
+  if (generatedPath.compare(0, root.size() + 1, root + "/") != 0) return prepared;
   std::string dir;
   std::string name;
   SplitLastPart(generatedPath.substr(root.size() + 1), dir, name);
-  const UniqueFd dirFd = OpenDirBeneath(root, dir);
-  if (!dirFd.IsOpen()) return fail();
-  std::string source;
-  if (!ReadWholeFile(sourcePath, source)) return fail();
+  prepared.dir = OpenDirBeneath(root, dir);
+  if (!prepared.dir.IsOpen()) return prepared;
+  if (!ReadWholeFile(sourcePath, buffers.source)) return prepared;
 
-  AtomicFile out(dirFd.Get(), name);
+  auto out = std::make_unique<AtomicFile>(prepared.dir.Get(), name, commits);
   replacer.BeginPage(page, GetFileDir(page.Filename));
-  std::string pending;
-  std::string line;
+  std::string& pending = buffers.output;
+  pending.clear();
   bool ok = true;
-  ForEachLine(source, [&](std::string_view text) {
+  ForEachLine(buffers.source, [&](std::string_view text) {
     if (!ok) return;
+    std::string& line = buffers.line;
     line.assign(text);
     ok = replacer.ReplaceTokens(line);
     if (!ok) return;
     FillPageFields(state, page, sourcePath, line);
     pending += line;
     pending += "\r\n";
+    // A usual page goes to the file in one write; a huge one in blocks.
     if (pending.size() >= kWriteBlock) {
-      out.Write(pending);
+      out->Write(pending);
       pending.clear();
     }
   });
-  if (!ok) return fail();
-  out.Write(pending);
-  if (out.Commit() != 0) return fail();
+  if (!ok) return prepared;
+  out->Write(pending);
+  prepared.file = std::move(out);
+  return prepared;
+}
+
+bool CommitPage(AppState& state, const std::string& sourcePath, const std::string& generatedPath,
+                PreparedPage& prepared) {
+  if (!prepared.Ok() || prepared.file->Commit() != 0) {
+    state.ui.MessageBox(
+        "An error occured trying to make " + generatedPath + ". Check that " + sourcePath + " exists.",
+        MsgStyle::Critical);
+    return false;
+  }
   return true;
+}
+
+bool GeneratePage(AppState& state, const std::string& sourcePath, const std::string& generatedPath,
+                  WebObj& page, TokenReplacer& replacer) {
+  PageBuffers buffers;
+  PreparedPage prepared = PreparePage(state, sourcePath, generatedPath, page, replacer, buffers);
+  return CommitPage(state, sourcePath, generatedPath, prepared);
 }
 
 }  // namespace tessarin

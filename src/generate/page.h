@@ -1,7 +1,10 @@
 #pragma once
 
+#include <memory>
 #include <string>
 
+#include "platform/atomicfile.h"
+#include "platform/beneath.h"
 #include "platform/datetime.h"
 
 namespace tessarin {
@@ -9,6 +12,21 @@ namespace tessarin {
 class AppState;
 class TokenReplacer;
 class WebObj;
+
+// The texts one thread reuses from page to page, so that their room is not made afresh.
+struct PageBuffers {
+  std::string source;
+  std::string line;
+  std::string output;
+};
+
+// A generated page waiting beside its target in a temporary file, or none when it failed.
+struct PreparedPage {
+  UniqueFd dir;  // the generated file's directory, open while the file waits
+  std::unique_ptr<AtomicFile> file;
+
+  bool Ok() const { return file != nullptr; }
+};
 
 // Writes the generated file of a page: each source line with its tokens replaced, then
 // the page's attributes, %file%, %desc% and %date% filled in, followed by CR LF. Both paths
@@ -18,6 +36,20 @@ class WebObj;
 // with a message and leaves the old generated file as it was; false then.
 bool GeneratePage(AppState& state, const std::string& sourcePath, const std::string& generatedPath,
                   WebObj& page, TokenReplacer& replacer);
+
+// GeneratePage up to its last step: the page is written to a temporary file beside its
+// target, not yet in place; nothing is shown. It reads the site and changes nothing in it,
+// so pages can be prepared on several threads at once, each with a replacer of its own.
+// The pages of a batch (AtomicFile::Commits::InBatch) are flushed and their directories
+// swept by the caller.
+PreparedPage PreparePage(const AppState& state, const std::string& sourcePath,
+                         const std::string& generatedPath, WebObj& page, TokenReplacer& replacer,
+                         PageBuffers& buffers, AtomicFile::Commits commits = AtomicFile::Commits::Durable);
+
+// GeneratePage's last step: puts a prepared page in place, or shows the page's failure
+// message when it failed before or fails now; false then.
+bool CommitPage(AppState& state, const std::string& sourcePath, const std::string& generatedPath,
+                PreparedPage& prepared);
 
 // The %date% text: the local date and time in the locale's format.
 std::string DateText(DateTime stamp);

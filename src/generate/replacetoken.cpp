@@ -44,7 +44,7 @@ std::size_t FindLast(const std::string& text, const std::string& needle) {
 
 }  // namespace
 
-std::string ReplacementText(const AppState& state, const GatheredTokens& tokens, WebObj& obj,
+std::string ReplacementText(const AppState& state, const GatheredTokens& tokens, const WebObj& obj,
                             const std::string& baseText, const std::string& FileDir) {
   // Each field is looked for first: most texts hold few of them, and a replacement that
   // finds nothing would still copy the text.
@@ -53,7 +53,7 @@ std::string ReplacementText(const AppState& state, const GatheredTokens& tokens,
     if (text.find(field) != std::string::npos) text = ReplaceStr(text, field, value);
   };
   if (text.find('%') == std::string::npos) return text;
-  if (text.find("%url%") != std::string::npos) text = ReplaceStr(text, "%url%", obj.CalcUrl(state, FileDir));
+  if (text.find("%url%") != std::string::npos) text = ReplaceStr(text, "%url%", obj.UrlFrom(state, FileDir));
   if (obj.IsNew(state)) {
     fill("%new%", tokens.NewMarkerText);
     fill("%updated%", "");

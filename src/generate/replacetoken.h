@@ -21,7 +21,7 @@ struct TextSpan {
 // URL from that directory; a new object gets the gathered new marker for "%new%" and loses the
 // first "%updated%"; any other object loses the first "%new%" and gets the updated marker
 // for "%updated%" when it is updated, else loses the first "%updated%".
-std::string ReplacementText(const AppState& state, const GatheredTokens& tokens, WebObj& obj,
+std::string ReplacementText(const AppState& state, const GatheredTokens& tokens, const WebObj& obj,
                             const std::string& baseText, const std::string& FileDir);
 
 // Replaces the token's occurrence at `first`, its first in the line, and then every

@@ -76,6 +76,7 @@ TokenAutomaton::TokenAutomaton(const std::vector<std::string>& patterns) {
     rootNext_[edges_[e].byte] = edges_[e].target;
     queue.push_back(edges_[e].target);
   }
+  if (queue.size() == 1) onlyFirstByte_ = nodes_[1].byte;
   for (std::size_t head = 0; head < queue.size(); ++head) {
     const std::int32_t v = queue[head];
     for (std::uint32_t e = nodes_[v].edgeBegin; e < nodes_[v + 1].edgeBegin; ++e) {

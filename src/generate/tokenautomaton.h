@@ -3,6 +3,7 @@
 #include <array>
 #include <cstddef>
 #include <cstdint>
+#include <cstring>
 #include <string>
 #include <vector>
 
@@ -23,6 +24,10 @@ class TokenAutomaton {
   void Scan(const char* begin, const char* end, OnMatch&& onMatch) const {
     std::int32_t state = 0;
     for (const char* p = begin; p != end; ++p) {
+      if (state == 0) {
+        p = SkipToStart(p, end);
+        if (p == end) return;
+      }
       state = Next(state, static_cast<unsigned char>(*p));
       for (std::int32_t s = nodes_[state].output; s >= 0; s = ends_[nodes_[s].ends].nextOutput) {
         onMatch(ends_[nodes_[s].ends].pattern);
@@ -62,6 +67,16 @@ class TokenAutomaton {
     }
     return -1;
   }
+  // The first byte in [p, end) with which a pattern begins, or end: most of a page holds
+  // no token, and there the automaton would only stay at its root.
+  const char* SkipToStart(const char* p, const char* end) const {
+    if (onlyFirstByte_ >= 0) {
+      const void* found = std::memchr(p, onlyFirstByte_, static_cast<std::size_t>(end - p));
+      return found != nullptr ? static_cast<const char*>(found) : end;
+    }
+    while (p != end && rootNext_[static_cast<unsigned char>(*p)] == 0) ++p;
+    return p;
+  }
   std::int32_t Next(std::int32_t state, unsigned char c) const {
     for (;;) {
       if (state == 0) return rootNext_[c];
@@ -75,6 +90,7 @@ class TokenAutomaton {
   std::vector<Edge> edges_;
   std::vector<End> ends_;
   std::array<std::int32_t, 256> rootNext_{};
+  int onlyFirstByte_ = -1;  // the one byte every pattern begins with, or -1
   std::size_t maxLength_ = 0;
 };
 

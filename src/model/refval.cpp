@@ -22,15 +22,33 @@ std::string WebObj::GenRefVal() {
   return RefVal;
 }
 
+namespace {
+
+// The path of the object's generated file in URL form.
+std::string UrlPath(const AppState& state, const WebObj& obj) {
+  const auto type = GetType(state.TypeTable, obj.ObjType);
+  const std::string path = type->GenerateExt.empty()
+                               ? obj.Filename
+                               : ReplaceStr(obj.Filename, "." + type->Extension, "." + type->GenerateExt);
+  return ReplacePattern(path, "\\", "/");
+}
+
+std::string UrlSeenFrom(const AppState& state, const std::string& url, const std::string& FileDir) {
+  const std::string dir = GetUrlDir(url);
+  if (!dir.empty() && FileDir == dir) return url.substr(dir.size() + 1);
+  if (!FileDir.empty()) return state.SiteOptions.BaseUrl + url;
+  return url;
+}
+
+}  // namespace
+
 std::string WebObj::CalcUrl(const AppState& state, const std::string& FileDir) {
-  const auto type = GetType(state.TypeTable, ObjType);
-  Url = type->GenerateExt.empty() ? Filename
-                                  : ReplaceStr(Filename, "." + type->Extension, "." + type->GenerateExt);
-  Url = ReplacePattern(Url, "\\", "/");
-  const std::string dir = GetUrlDir(Url);
-  if (!dir.empty() && FileDir == dir) return Url.substr(dir.size() + 1);
-  if (!FileDir.empty()) return state.SiteOptions.BaseUrl + Url;
-  return Url;
+  Url = UrlPath(state, *this);
+  return UrlSeenFrom(state, Url, FileDir);
+}
+
+std::string WebObj::UrlFrom(const AppState& state, const std::string& FileDir) const {
+  return UrlSeenFrom(state, UrlPath(state, *this), FileDir);
 }
 
 }  // namespace tessarin

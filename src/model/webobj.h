@@ -39,6 +39,8 @@ class WebObj {
   // The URL of the generated file as seen from a page directory (backslash form, empty
   // for the site root, or "_NULL_" for the absolute URL); also stored in Url.
   std::string CalcUrl(const AppState& state, const std::string& FileDir);
+  // CalcUrl's result without storing anything, so pages made side by side can ask it.
+  std::string UrlFrom(const AppState& state, const std::string& FileDir) const;
   bool IsNew(const AppState& state) const;
   bool IsUpdated(const AppState& state) const;
   bool ReGenerate(const AppState& state) const;

@@ -9,6 +9,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <ctime>
+#include <map>
 #include <random>
 
 #include "platform/paths.h"
@@ -166,9 +167,35 @@ void AtomicFile::CopyFrom(int source) {
   }
 }
 
-int AtomicFile::Commit() {
+void AtomicFile::Seal() {
+  if (sealed_) return;
+  sealed_ = true;
   if (error_ == 0) error_ = CheckReplaceable(dirFd_, target_, followLink_);
   if (error_ == 0 && fchmod(fd_, NewFileMode(dirFd_, target_, followLink_)) != 0) error_ = errno;
+  // Only a hint to the kernel: a file system that cannot do it leaves the work to the flush.
+  if (error_ == 0) sync_file_range(fd_, 0, 0, SYNC_FILE_RANGE_WRITE);
+}
+
+void AtomicFile::FlushTogether(const std::vector<AtomicFile*>& files) {
+  // A flush of the file system also waits for whatever else is waiting to be written there:
+  // worth it only for many files.
+  constexpr std::size_t kFewFiles = 8;
+  std::map<dev_t, std::vector<AtomicFile*>> byDevice;
+  for (AtomicFile* file : files) {
+    file->Seal();
+    struct stat info {};
+    if (file->error_ == 0 && fstat(file->fd_, &info) == 0) byDevice[info.st_dev].push_back(file);
+  }
+  for (const auto& [device, sameDevice] : byDevice) {
+    if (sameDevice.size() > kFewFiles && syncfs(sameDevice.front()->fd_) == 0) continue;
+    for (AtomicFile* file : sameDevice) {
+      if (fsync(file->fd_) != 0) file->error_ = errno;
+    }
+  }
+}
+
+int AtomicFile::Commit() {
+  Seal();
   if (error_ == 0 && commits_ == Commits::Durable && fsync(fd_) != 0) error_ = errno;
   if (fd_ >= 0 && close(fd_) != 0 && error_ == 0) error_ = errno;
   fd_ = -1;

@@ -29,7 +29,9 @@ inline constexpr std::chrono::seconds kStaleTemporaryAge{15 * 60};
 //
 // A writer of many files into the same directories (BeneathCopier) commits them InBatch:
 // Commit then neither flushes the bytes nor sweeps the directory, and the writer flushes the
-// file system and sweeps each directory once for the whole batch.
+// file system and sweeps each directory once for the whole batch. Page generation flushes
+// its batch before it commits the first file of it (FlushTogether), so that no file is in
+// place before its bytes are on the disk.
 class AtomicFile {
  public:
   enum class Commits { Durable, InBatch };
@@ -43,6 +45,14 @@ class AtomicFile {
   void Write(std::string_view bytes);
   // Appends everything that can still be read from an open descriptor.
   void CopyFrom(int source);
+  // Does what Commit does before its flush, once the last byte is written: checks that the
+  // target may be replaced, gives the file its mode, and hands the bytes to the disk without
+  // waiting for them, so that files sealed one after another reach the disk together.
+  void Seal();
+  // Seals each file and makes all of them durable: many files of one file system with one
+  // flush of it (syncfs), as the disk takes one flush for many files about as long as for
+  // one; a few files, or files whose file system cannot be flushed so, each on its own.
+  static void FlushTogether(const std::vector<AtomicFile*>& files);
   // 0 when the file is in place, else the errno of the first step that failed.
   int Commit();
 
@@ -59,6 +69,7 @@ class AtomicFile {
   int error_ = 0;
   bool created_ = false;
   bool committed_ = false;
+  bool sealed_ = false;
 };
 
 // Removes the temporaries that saves killed before their rename left in the open directory.

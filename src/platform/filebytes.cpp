@@ -27,21 +27,24 @@ bool ReadWholeFile(const std::string& path, std::string& contents) {
   contents.clear();
   const int fd = OpenRegularFile(path);
   if (fd < 0) return false;
+  // The file's size, and one byte more to see the end in the same call: a file read whole
+  // takes one read into the caller's buffer, whose room stays for the next file.
   struct stat info {};
-  if (fstat(fd, &info) == 0 && info.st_size > 0) contents.reserve(static_cast<std::size_t>(info.st_size));
-  char buffer[1 << 16];
+  std::size_t room =
+      fstat(fd, &info) == 0 && info.st_size > 0 ? static_cast<std::size_t>(info.st_size) + 1 : 4096;
+  std::size_t filled = 0;
   for (;;) {
-    const ssize_t got = read(fd, buffer, sizeof buffer);
+    if (filled == room) room *= 2;
+    contents.resize(room);
+    const ssize_t got = read(fd, contents.data() + filled, room - filled);
     if (got < 0 && errno == EINTR) continue;
-    if (got < 0) {
+    if (got <= 0) {
+      contents.resize(filled);
       close(fd);
-      return false;
+      return got == 0;
     }
-    if (got == 0) break;
-    contents.append(buffer, static_cast<std::size_t>(got));
+    filled += static_cast<std::size_t>(got);
   }
-  close(fd);
-  return true;
 }
 
 }  // namespace tessarin

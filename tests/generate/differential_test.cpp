@@ -1,13 +1,16 @@
 // The fast token engine against the straightforward reference, on randomised sites.
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 
 #include <map>
 #include <random>
 
 #include "generate/commands.h"
 #include "generate/tokenengine.h"
+#include "platform/atomicfile.h"
 #include "platform/paths.h"
 #include "referencereplacer.h"
+#include "store/sitefile.h"
 #include "support/tempdir.h"
 #include "support/testsite.h"
 
@@ -168,11 +171,62 @@ struct Outcome {
   std::vector<std::string> messages;
   std::vector<std::string> progress;
   std::vector<DateTime> generated;
+  std::string siteText;
 };
 
+enum class Replacer { Engine, Reference };
+
+// How a random site is run: which replacer, on how many page threads (0: the calling thread
+// alone), and whether pages feed each other: a second page type reads what the first one
+// generated, a generator program writes files that pages then read, and two pages write
+// one file.
+struct RunShape {
+  Replacer replacer = Replacer::Engine;
+  int pageWorkers = 0;
+  bool chained = false;
+  int cancelAtEvent = 0;
+};
+
+// Pages whose sources are other steps' outputs, placed after the objects they read.
+void AddChainedPages(TestSite& site, RandomSite& random, const TempDir& dir) {
+  AppState& state = site.state;
+  site.AddType("Chain", "htm", "html");
+  const std::string program = dir.Write("gen.sh", "#!/bin/sh\ncat \"$1\" \"$1\" > \"${1%.g}.htm\"\n");
+  chmod(program.c_str(), 0755);
+  site.AddType("Gen", "g", "htm").Generator = program;
+  const int count = state.SiteObjects.NoOfObjects();
+  for (int i = 1; i <= count; ++i) {
+    const WebObj& obj = state.SiteObjects.Item(i);
+    if (obj.ObjType != "Page" || obj.Filename.empty()) continue;
+    const std::string stem = obj.Filename.substr(0, obj.Filename.size() - 4);
+    const std::string ref = "chain" + std::to_string(i);
+    switch (random.Pick(4)) {
+      case 0:
+        site.Add(ref, stem + ".htm", "Chain").RefVal = random.Text(2, true);
+        break;
+      case 1:  // a generator's output read by a page after it
+        site.Add(ref + "g", stem + "x.g", "Gen");
+        site.Add(ref, stem + "x.htm", "Chain").RefVal = random.Text(2, true);
+        break;
+      case 2:  // a second page writing the first one's generated file
+        site.Add(ref, obj.Filename, "Page").RefVal = random.Text(2, true);
+        break;
+      default:
+        break;
+    }
+  }
+  for (int i = count + 1; i <= state.SiteObjects.NoOfObjects(); ++i) {
+    WebObj& obj = state.SiteObjects.Item(i);
+    obj.CrDate = obj.Updated = site.clock.Now();
+    obj.Generated = NeverDate();
+    if (obj.ObjType == "Gen") dir.Write(ToNativePath(obj.Filename), random.Text(4, true) + "\r\n");
+  }
+}
+
 // Generates the whole random site of `seed` in `dir`, emptied first, and collects what
-// the command left: every file, the messages, the progress texts and the stamps.
-Outcome GenerateRandomSite(const TempDir& dir, unsigned seed, bool fast) {
+// the command left: every file, the messages, the progress texts, the stamps and the site
+// file's text.
+Outcome GenerateRandomSite(const TempDir& dir, unsigned seed, const RunShape& shape) {
   for (const auto& entry : std::filesystem::directory_iterator(dir.Path()))
     std::filesystem::remove_all(entry);
   TestSite site;
@@ -191,14 +245,22 @@ Outcome GenerateRandomSite(const TempDir& dir, unsigned seed, bool fast) {
     if (random.Pick(3) == 0) content += random.Text(2, true);
     dir.Write(ToNativePath(obj.Filename), content);
   }
-  if (fast) {
-    GenerateAllCmd(state, [](AppState& s, GatheredTokens tokens) {
-      return std::make_unique<TokenEngine>(s, std::move(tokens), kSmallLimit);
-    });
+  if (shape.chained) AddChainedPages(site, random, dir);
+  if (shape.cancelAtEvent > 0) site.ui.CancelAtEvent(shape.cancelAtEvent);
+  if (shape.replacer == Replacer::Engine) {
+    GenerateAllCmd(
+        state,
+        [](AppState& s, GatheredTokens tokens) {
+          return std::make_unique<TokenEngine>(s, std::move(tokens), kSmallLimit);
+        },
+        shape.pageWorkers);
   } else {
-    GenerateAllCmd(state, [](AppState& s, GatheredTokens tokens) {
-      return std::make_unique<ReferenceReplacer>(s, std::move(tokens), kSmallLimit);
-    });
+    GenerateAllCmd(
+        state,
+        [](AppState& s, GatheredTokens tokens) {
+          return std::make_unique<ReferenceReplacer>(s, std::move(tokens), kSmallLimit);
+        },
+        shape.pageWorkers);
   }
   Outcome outcome;
   for (const auto& entry : std::filesystem::recursive_directory_iterator(dir.Path())) {
@@ -210,7 +272,16 @@ Outcome GenerateRandomSite(const TempDir& dir, unsigned seed, bool fast) {
   outcome.progress = site.ui.ProgressTexts();
   for (int i = 1; i <= state.SiteObjects.NoOfObjects(); ++i)
     outcome.generated.push_back(state.SiteObjects.Item(i).Generated);
+  outcome.siteText = SiteText(state);
   return outcome;
+}
+
+void ExpectSameOutcome(const Outcome& a, const Outcome& b) {
+  EXPECT_EQ(a.files, b.files);
+  EXPECT_EQ(a.messages, b.messages);
+  EXPECT_EQ(a.progress, b.progress);
+  EXPECT_EQ(a.generated, b.generated);
+  EXPECT_EQ(a.siteText, b.siteText);
 }
 
 TEST(TokenEngineDifferential, GenerateAllWritesTheSameFilesAsTheReference) {
@@ -218,15 +289,49 @@ TEST(TokenEngineDifferential, GenerateAllWritesTheSameFilesAsTheReference) {
   int generatedFiles = 0;
   for (unsigned seed = 1; seed <= 80; ++seed) {
     SCOPED_TRACE("seed " + std::to_string(seed));
-    const Outcome fast = GenerateRandomSite(dir, seed, true);
-    const Outcome slow = GenerateRandomSite(dir, seed, false);
-    EXPECT_EQ(fast.files, slow.files);
-    EXPECT_EQ(fast.messages, slow.messages);
-    EXPECT_EQ(fast.progress, slow.progress);
-    EXPECT_EQ(fast.generated, slow.generated);
+    // The engine on two page threads against the reference on the calling thread alone.
+    const Outcome fast = GenerateRandomSite(dir, seed, {Replacer::Engine, 2});
+    const Outcome slow = GenerateRandomSite(dir, seed, {Replacer::Reference, 0});
+    ExpectSameOutcome(fast, slow);
     for (const auto& [name, content] : fast.files) generatedFiles += name.ends_with(".htm") ? 1 : 0;
   }
   EXPECT_GT(generatedFiles, 100);
+}
+
+TEST(ParallelGeneration, PageThreadsLeaveTheSameFilesMessagesAndSiteFileAsOneThread) {
+  TempDir dir;
+  int chainedFiles = 0;
+  for (unsigned seed = 1; seed <= 40; ++seed) {
+    SCOPED_TRACE("seed " + std::to_string(seed));
+    const Outcome single = GenerateRandomSite(dir, seed, {Replacer::Engine, 0, true});
+    for (const int workers : {1, 3}) {
+      SCOPED_TRACE(std::to_string(workers) + " page threads");
+      ExpectSameOutcome(GenerateRandomSite(dir, seed, {Replacer::Engine, workers, true}), single);
+    }
+    for (const auto& [name, content] : single.files) chainedFiles += name.ends_with(".html") ? 1 : 0;
+  }
+  // Pages that read other steps' outputs must have been made often enough to mean something.
+  EXPECT_GT(chainedFiles, 40);
+}
+
+TEST(ParallelGeneration, CancelLeavesNoPageOfALaterStepAndNoTemporary) {
+  TempDir dir;
+  int cancelled = 0;
+  for (unsigned seed = 1; seed <= 30; ++seed) {
+    SCOPED_TRACE("seed " + std::to_string(seed));
+    for (const int event : {1, 2, 4}) {
+      const Outcome single = GenerateRandomSite(dir, seed, {Replacer::Engine, 0, true, event});
+      const Outcome multi = GenerateRandomSite(dir, seed, {Replacer::Engine, 2, true, event});
+      ExpectSameOutcome(multi, single);
+      for (const auto& [name, content] : multi.files) {
+        EXPECT_FALSE(name.find(kAtomicTempPrefix) != std::string::npos) << name;
+      }
+      cancelled +=
+          single.generated != GenerateRandomSite(dir, seed, {Replacer::Engine, 0, true}).generated ? 1 : 0;
+    }
+  }
+  // Cancel must often have left objects of later steps ungenerated.
+  EXPECT_GT(cancelled, 30);
 }
 
 }  // namespace

@@ -28,6 +28,8 @@ TEST(ForEachLine, EveryKindOfLineEndEndsALine) {
       {"a\n\rb", {"a", "", "b"}},
       {"\r\n\r\n", {"", ""}},
       {"x\r", {"x"}},
+      {"a\rb\rc\r\nd\ne\r\r\n\n", {"a", "b", "c", "d", "e", "", ""}},
+      {"\n\n", {"", ""}},
       {std::string("t\tab\0\xe9z", 7), {std::string("t\tab\0\xe9z", 7)}},
   };
   for (const auto& [text, expected] : cases) EXPECT_EQ(Lines(text), expected) << text;
@@ -41,6 +43,19 @@ TEST(ReadWholeFile, ReadsBytesAndRefusesWhatIsNoFile) {
   EXPECT_EQ(read, bytes);
   EXPECT_FALSE(ReadWholeFile(dir.Path("missing.txt"), read));
   EXPECT_FALSE(ReadWholeFile(dir.Path(), read));
+}
+
+TEST(ReadWholeFile, AReusedBufferHoldsOnlyTheNextFile) {
+  TempDir dir;
+  std::string large(300000, 'x');
+  for (std::size_t i = 0; i < large.size(); i += 7) large[i] = static_cast<char>('a' + i % 26);
+  std::string read;
+  EXPECT_TRUE(ReadWholeFile(dir.Write("large.txt", large), read));
+  EXPECT_EQ(read, large);
+  EXPECT_TRUE(ReadWholeFile(dir.Write("small.txt", "ab"), read));
+  EXPECT_EQ(read, "ab");
+  EXPECT_TRUE(ReadWholeFile(dir.Write("empty.txt", ""), read));
+  EXPECT_EQ(read, "");
 }
 
 }  // namespace

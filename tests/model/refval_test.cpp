@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <utility>
+
 #include "support/testsite.h"
 
 namespace tessarin {
@@ -80,6 +82,9 @@ TEST(CalcUrl, UrlTable) {
     WebObj obj;
     obj.Filename = c.filename;
     obj.ObjType = c.type;
+    // The form that stores nothing gives the same URL.
+    EXPECT_EQ(std::as_const(obj).UrlFrom(site.state, c.fileDir), c.result);
+    EXPECT_TRUE(obj.Url.empty());
     EXPECT_EQ(obj.CalcUrl(site.state, c.fileDir), c.result);
     EXPECT_EQ(obj.Url, c.url);
   }

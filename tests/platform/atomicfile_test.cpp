@@ -5,7 +5,10 @@
 #include <sys/stat.h>
 
 #include <ctime>
+#include <memory>
+#include <vector>
 
+#include "platform/beneath.h"
 #include "support/tempdir.h"
 
 namespace tessarin {
@@ -116,6 +119,37 @@ TEST(AtomicFile, AFailedSaveRemovesNoTemporary) {
   chmod(locked.c_str(), 0444);
   EXPECT_EQ(WriteWholeFile(locked, "new"), EACCES);
   EXPECT_EQ(dir.Entries(), (std::vector<std::string>{".tsrAb3xYz", "locked.site"}));
+}
+
+// Few and many files (one flush each, one flush of the file system): each batch is sealed
+// by the flush, a target that may not be replaced is found then, and nothing is in place
+// before its Commit.
+TEST(AtomicFile, FilesFlushedTogetherAreSealedAndPutInPlaceByTheirCommit) {
+  for (const int count : {3, 40}) {
+    SCOPED_TRACE(std::to_string(count) + " files");
+    TempDir dir;
+    const UniqueFd dirFd(open(dir.Path().c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC));
+    const std::string locked = dir.Write("f0", "old");
+    chmod(locked.c_str(), 0444);
+    std::vector<std::unique_ptr<AtomicFile>> files;
+    std::vector<AtomicFile*> batch;
+    for (int i = 0; i < count; ++i) {
+      files.push_back(
+          std::make_unique<AtomicFile>(dirFd.Get(), "f" + std::to_string(i), AtomicFile::Commits::InBatch));
+      files.back()->Write("page " + std::to_string(i));
+      batch.push_back(files.back().get());
+    }
+    AtomicFile::FlushTogether(batch);
+    EXPECT_EQ(TempDir::Read(locked), "old");
+    EXPECT_FALSE(std::filesystem::exists(dir.Path("f1")));
+    EXPECT_EQ(files[0]->Commit(), EACCES);
+    for (int i = 1; i < count; ++i) {
+      EXPECT_EQ(files[static_cast<std::size_t>(i)]->Commit(), 0);
+      EXPECT_EQ(TempDir::Read(dir.Path("f" + std::to_string(i))), "page " + std::to_string(i));
+    }
+    files.clear();
+    EXPECT_EQ(dir.Entries().size(), static_cast<std::size_t>(count));
+  }
 }
 
 }  // namespace
