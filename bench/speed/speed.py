@@ -281,8 +281,9 @@ def measure_size(runner, base, pages, parts):
 
     # Install All by copy into an empty target.
     if "install" not in parts:
+        site_mb = os.path.getsize(generated) / 1e6
         shutil.rmtree(root)
-        return {"pages": pages, "objects": pages + IMAGES + 4, "site_mb": os.path.getsize(generated) / 1e6,
+        return {"pages": pages, "objects": pages + IMAGES + 4, "site_mb": site_mb,
                 "figures": figures, "peaks": peaks}
     inst, inst_mem = [], []
     for _ in range(runner.reps):
