@@ -100,7 +100,12 @@ bool CommitPage(AppState& state, const std::string& sourcePath, const std::strin
 bool GeneratePage(AppState& state, const std::string& sourcePath, const std::string& generatedPath,
                   WebObj& page, TokenReplacer& replacer) {
   PageBuffers buffers;
-  PreparedPage prepared = PreparePage(state, sourcePath, generatedPath, page, replacer, buffers);
+  // A page made on its own (as by installation's automatic generation) is a batch of one: it
+  // is flushed before it is put in place, and its directory is left to the next command that
+  // makes pages in bulk to sweep, as a sweep after every page costs the folder's size each.
+  PreparedPage prepared =
+      PreparePage(state, sourcePath, generatedPath, page, replacer, buffers, AtomicFile::Commits::InBatch);
+  if (prepared.Ok()) AtomicFile::FlushTogether({prepared.file.get()});
   return CommitPage(state, sourcePath, generatedPath, prepared);
 }
 
