@@ -100,6 +100,22 @@ std::time_t ToTimeT(DateTime stamp) {
 
 std::string FormatIso(DateTime stamp) {
   const DateParts p = SplitDateTime(stamp);
+  if (p.year >= 0 && p.year <= 9999) {
+    // Every year a file can hold: digits placed directly, as listing a large site formats
+    // three dates a row.
+    std::string text = "0000-00-00 00:00:00";
+    const auto put = [&text](std::size_t at, int value, int digits) {
+      for (int i = digits - 1; i >= 0; --i, value /= 10)
+        text[at + static_cast<std::size_t>(i)] = static_cast<char>('0' + value % 10);
+    };
+    put(0, p.year, 4);
+    put(5, p.month, 2);
+    put(8, p.day, 2);
+    put(11, p.hour, 2);
+    put(14, p.minute, 2);
+    put(17, p.second, 2);
+    return text;
+  }
   char buf[32];
   std::snprintf(buf, sizeof buf, "%04d-%02d-%02d %02d:%02d:%02d", p.year, p.month, p.day, p.hour, p.minute,
                 p.second);

@@ -23,6 +23,8 @@ TEST(DateTime, SplitAndIsoTextRoundTripToTheSecond) {
     ASSERT_TRUE(ParseIso(text, stamp)) << text;
     EXPECT_EQ(FormatIso(stamp), text);
   }
+  // Beyond what a file holds the text still shows the whole year.
+  EXPECT_EQ(FormatIso(MakeDateTime(10000, 1, 2, 3, 4, 5)), "10000-01-02 03:04:05");
   DateTime stamp = 0;
   ASSERT_TRUE(ParseIso("12:30:00", stamp));
   EXPECT_DOUBLE_EQ(stamp, 0.5 + 30.0 / 1440);
