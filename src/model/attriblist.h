@@ -44,24 +44,36 @@ inline void RemoveFirst(std::vector<std::string>& list, const std::string& name)
   if (it != list.end()) list.erase(it);
 }
 
-inline void SetPair(std::vector<std::string>& names, std::vector<std::string>& values,
-                    const std::string& name, const std::string& value) {
-  if (name.empty()) return;
-  const auto it = std::find(names.begin(), names.end(), name);
-  if (it != names.end()) {
-    values[static_cast<std::size_t>(it - names.begin())] = value;
-    return;
-  }
-  names.push_back(name);
-  values.push_back(value);
+// One attribute of an object or a type: its name and its value, kept side by side.
+struct Attrib {
+  std::string name;
+  std::string value;
+};
+
+inline std::string AttribNameOrOne(const std::vector<Attrib>& list, int index) {
+  if (index < 1 || static_cast<std::size_t>(index) > list.size()) return "1";
+  return list[static_cast<std::size_t>(index) - 1].name;
 }
 
-inline void RemovePair(std::vector<std::string>& names, std::vector<std::string>& values,
-                       const std::string& name) {
-  const auto it = std::find(names.begin(), names.end(), name);
-  if (it == names.end()) return;
-  values.erase(values.begin() + (it - names.begin()));
-  names.erase(it);
+inline std::string AttribValueOrOne(const std::vector<Attrib>& list, int index) {
+  if (index < 1 || static_cast<std::size_t>(index) > list.size()) return "1";
+  return list[static_cast<std::size_t>(index) - 1].value;
+}
+
+// Sets the value of a named attribute, adding it at the end when it is new.
+inline void SetAttrib(std::vector<Attrib>& list, std::string name, std::string value) {
+  if (name.empty()) return;
+  const auto it = std::find_if(list.begin(), list.end(), [&](const Attrib& a) { return a.name == name; });
+  if (it != list.end()) {
+    it->value = std::move(value);
+    return;
+  }
+  list.push_back({std::move(name), std::move(value)});
+}
+
+inline void RemoveAttribNamed(std::vector<Attrib>& list, const std::string& name) {
+  const auto it = std::find_if(list.begin(), list.end(), [&](const Attrib& a) { return a.name == name; });
+  if (it != list.end()) list.erase(it);
 }
 
 }  // namespace tessarin::detail

@@ -5,22 +5,18 @@
 namespace tessarin {
 
 void TypeObj::InitAttribs(int reserve) {
-  attribNames_.clear();
-  attribValues_.clear();
-  if (reserve > 0) {
-    attribNames_.reserve(static_cast<std::size_t>(reserve));
-    attribValues_.reserve(static_cast<std::size_t>(reserve));
-  }
+  attribs_.clear();
+  if (reserve > 0) attribs_.reserve(static_cast<std::size_t>(reserve));
 }
 
-void TypeObj::AddAttrib(const std::string& name, const std::string& value) {
-  detail::SetPair(attribNames_, attribValues_, name, value);
+void TypeObj::AddAttrib(std::string name, std::string value) {
+  detail::SetAttrib(attribs_, std::move(name), std::move(value));
 }
 
-std::string TypeObj::GetAttrib(int index) const { return detail::EntryOrOne(attribNames_, index); }
+std::string TypeObj::GetAttrib(int index) const { return detail::AttribNameOrOne(attribs_, index); }
 
-std::string TypeObj::GetAttribValue(int index) const { return detail::EntryOrOne(attribValues_, index); }
+std::string TypeObj::GetAttribValue(int index) const { return detail::AttribValueOrOne(attribs_, index); }
 
-void TypeObj::RemoveAttrib(const std::string& name) { detail::RemovePair(attribNames_, attribValues_, name); }
+void TypeObj::RemoveAttrib(const std::string& name) { detail::RemoveAttribNamed(attribs_, name); }
 
 }  // namespace tessarin

@@ -3,6 +3,8 @@
 #include <string>
 #include <vector>
 
+#include "model/attriblist.h"
+
 namespace tessarin {
 
 // One file type: its extension, programs, flags, icon and the default attributes and
@@ -22,16 +24,15 @@ class TypeObj {
   bool fInstall = false;
   std::string AttribExpr;
 
-  int NoOfAttribs() const { return static_cast<int>(attribNames_.size()); }
+  int NoOfAttribs() const { return static_cast<int>(attribs_.size()); }
   void InitAttribs(int reserve);
-  void AddAttrib(const std::string& name, const std::string& value);
+  void AddAttrib(std::string name, std::string value);
   std::string GetAttrib(int index) const;
   std::string GetAttribValue(int index) const;
   void RemoveAttrib(const std::string& name);
 
  private:
-  std::vector<std::string> attribNames_;
-  std::vector<std::string> attribValues_;
+  std::vector<detail::Attrib> attribs_;
 };
 
 }  // namespace tessarin

@@ -101,22 +101,18 @@ void WebObj::RemoveParentList(AppState& state, int reserve) {
 }
 
 void WebObj::RemoveAttribList(int reserve) {
-  attribNames_.clear();
-  attribValues_.clear();
-  if (reserve > 0) {
-    attribNames_.reserve(static_cast<std::size_t>(reserve));
-    attribValues_.reserve(static_cast<std::size_t>(reserve));
-  }
+  attribs_.clear();
+  if (reserve > 0) attribs_.reserve(static_cast<std::size_t>(reserve));
 }
 
-void WebObj::AddAttrib(const std::string& name, const std::string& Value) {
-  detail::SetPair(attribNames_, attribValues_, name, Value);
+void WebObj::AddAttrib(std::string name, std::string value) {
+  detail::SetAttrib(attribs_, std::move(name), std::move(value));
 }
 
-std::string WebObj::GetAttrib(int index) const { return detail::EntryOrOne(attribNames_, index); }
+std::string WebObj::GetAttrib(int index) const { return detail::AttribNameOrOne(attribs_, index); }
 
-std::string WebObj::GetAttribValue(int index) const { return detail::EntryOrOne(attribValues_, index); }
+std::string WebObj::GetAttribValue(int index) const { return detail::AttribValueOrOne(attribs_, index); }
 
-void WebObj::RemoveAttrib(const std::string& name) { detail::RemovePair(attribNames_, attribValues_, name); }
+void WebObj::RemoveAttrib(const std::string& name) { detail::RemoveAttribNamed(attribs_, name); }
 
 }  // namespace tessarin

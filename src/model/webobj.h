@@ -3,6 +3,7 @@
 #include <string>
 #include <vector>
 
+#include "model/attriblist.h"
 #include "platform/datetime.h"
 
 namespace tessarin {
@@ -34,7 +35,7 @@ class WebObj {
 
   int NoOfChildren() const { return static_cast<int>(children_.size()); }
   int NoOfParents() const { return static_cast<int>(parents_.size()); }
-  int NoOfAttribs() const { return static_cast<int>(attribNames_.size()); }
+  int NoOfAttribs() const { return static_cast<int>(attribs_.size()); }
 
   // The URL of the generated file as seen from a page directory (backslash form, empty
   // for the site root, or "_NULL_" for the absolute URL); also stored in Url.
@@ -66,7 +67,7 @@ class WebObj {
   void RemoveParentList(AppState& state, int reserve);
   void RemoveAttribList(int reserve);
 
-  void AddAttrib(const std::string& name, const std::string& Value);
+  void AddAttrib(std::string name, std::string value);
   std::string GetAttrib(int index) const;
   std::string GetAttribValue(int index) const;
   void RemoveAttrib(const std::string& name);
@@ -77,8 +78,7 @@ class WebObj {
  private:
   std::vector<std::string> children_;
   std::vector<std::string> parents_;
-  std::vector<std::string> attribNames_;
-  std::vector<std::string> attribValues_;
+  std::vector<detail::Attrib> attribs_;
 };
 
 }  // namespace tessarin

@@ -41,7 +41,7 @@ void ReadObjectLines(WebObj& obj, ItemReader& in, SiteLayout layout, std::vector
   obj.AddParents(links);
   for (long long i = 0; i < attribs; ++i) {
     std::string name = in.ReadText();
-    obj.AddAttrib(name, in.ReadText());
+    obj.AddAttrib(std::move(name), in.ReadText());
   }
 }
 
