@@ -1,6 +1,14 @@
 #include "model/objectlist.h"
 
+#include <functional>
+#include <string_view>
+
 namespace tessarin {
+namespace {
+
+std::size_t NameHash(const std::string& name) { return std::hash<std::string_view>{}(name); }
+
+}  // namespace
 
 void ObjectList::Init() {
   objects_.clear();
@@ -28,10 +36,22 @@ void ObjectList::RemoveAt(int index) {
 }
 
 void ObjectList::RebuildIndex() const {
-  index_.clear();
-  index_.reserve(objects_.size());
+  std::size_t size = 16;
+  while (size < 2 * objects_.size()) size *= 2;
+  index_.assign(size, Slot{});
+  const std::size_t mask = size - 1;
   for (std::size_t i = 0; i < objects_.size(); ++i) {
-    index_.emplace(objects_[i]->RefName, static_cast<int>(i) + 1);  // keeps the first holder
+    const std::string& name = objects_[i]->RefName;
+    const std::size_t hash = NameHash(name);
+    std::size_t at = hash & mask;
+    bool taken = false;
+    for (; index_[at].index != 0; at = (at + 1) & mask) {
+      if (index_[at].hash == hash && Item(index_[at].index).RefName == name) {
+        taken = true;  // the first holder keeps the name
+        break;
+      }
+    }
+    if (!taken) index_[at] = Slot{hash, static_cast<int>(i) + 1};
   }
   indexValid_ = true;
 }
@@ -45,14 +65,13 @@ int ObjectList::ScanFor(const std::string& ref) const {
 
 int ObjectList::FindIndex(const std::string& ref) const {
   if (!indexValid_) RebuildIndex();
-  const auto it = index_.find(ref);
-  if (it != index_.end()) {
-    if (Item(it->second).RefName == ref) return it->second;
-    RebuildIndex();  // a name was changed in place since the index was built
-    const auto again = index_.find(ref);
-    return again == index_.end() ? 0 : again->second;
+  const std::size_t hash = NameHash(ref);
+  const std::size_t mask = index_.size() - 1;
+  for (std::size_t at = hash & mask; index_[at].index != 0; at = (at + 1) & mask) {
+    if (index_[at].hash == hash && Item(index_[at].index).RefName == ref) return index_[at].index;
   }
-  // A miss may come from a name changed in place to this one; the scan settles it.
+  // A miss may come from a name changed in place to this one (or away from it, leaving a
+  // place that no longer matches); the scan settles it.
   const int found = ScanFor(ref);
   if (found != 0) indexValid_ = false;
   return found;

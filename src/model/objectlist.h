@@ -2,7 +2,6 @@
 
 #include <memory>
 #include <string>
-#include <unordered_map>
 #include <vector>
 
 #include "model/webobj.h"
@@ -11,7 +10,8 @@ namespace tessarin {
 
 // The site's objects, 1-based, in the order in which they were added or read. Items keep
 // their addresses while they are in the list. Lookups by RefName go through a hash index
-// that rebuilds itself after the list changes and checks every hit against the name.
+// that rebuilds itself after the list changes and checks every hit against the name. The
+// index holds only each name's hash and its object's place, so it costs no text of its own.
 class ObjectList {
  public:
   int NoOfObjects() const { return static_cast<int>(objects_.size()); }
@@ -34,11 +34,18 @@ class ObjectList {
   void NamesChanged() const { indexValid_ = false; }
 
  private:
+  // One place of the index: a name's hash and the 1-based index of its first holder; an
+  // index of 0 marks an empty place.
+  struct Slot {
+    std::size_t hash = 0;
+    int index = 0;
+  };
+
   void RebuildIndex() const;
   int ScanFor(const std::string& ref) const;
 
   std::vector<std::unique_ptr<WebObj>> objects_;
-  mutable std::unordered_map<std::string, int> index_;
+  mutable std::vector<Slot> index_;  // open addressing; the size is a power of two
   mutable bool indexValid_ = false;
 };
 

@@ -40,6 +40,17 @@ TEST(SiteLookups, NamesChangedInPlaceAreFound) {
   EXPECT_EQ(FindObjIndex(site.state, "c"), 1);
 }
 
+TEST(SiteLookups, EveryNameOfALargeSiteFindsItsFirstHolder) {
+  TestSite site;
+  for (int i = 0; i < 3000; ++i) site.Add("$N" + std::to_string(i % 2000));
+  for (int i = 0; i < 2000; ++i) EXPECT_EQ(FindObjIndex(site.state, "$N" + std::to_string(i)), i + 1) << i;
+  EXPECT_EQ(FindObjIndex(site.state, "$N2000"), 0);
+  // A holder renamed in place gives the name to the next one holding it.
+  site.state.SiteObjects.Item(5).RefName = "other";
+  EXPECT_EQ(FindObjIndex(site.state, "$N4"), 2005);
+  EXPECT_EQ(FindObjIndex(site.state, "other"), 5);
+}
+
 TEST(SiteOps, RemoveObjShiftsDownAndUnlinks) {
   TestSite site;
   site.Add("a");
