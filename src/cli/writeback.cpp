@@ -10,6 +10,11 @@ void Run::WriteBack() {
                         MsgStyle::Exclamation);
     return;
   }
+  // A command that changed nothing leaves the file alone: no write, no flush, same stamp.
+  if (SiteFileHolds(state, siteFile)) {
+    state.fSiteChanged = false;
+    return;
+  }
   CloseFile(state, siteFile, passwords);
 }
 

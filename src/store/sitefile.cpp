@@ -1,7 +1,12 @@
 #include "store/sitefile.h"
 
+#include <unistd.h>
+
+#include <cerrno>
+
 #include "model/textutil.h"
 #include "platform/atomicfile.h"
+#include "platform/filebytes.h"
 
 namespace tessarin {
 namespace {
@@ -32,10 +37,13 @@ void WriteSiteOptions(const SiteSettings& options, ItemWriter& out) {
       .EndLine();
 }
 
-void WriteSite(AppState& state, ItemWriter& out) {
+// `stop`, when given, ends the objects early once it turns true.
+void WriteSite(AppState& state, ItemWriter& out, const bool* stop = nullptr) {
   out.Text(kProgramName).Integer(kMajorVersion).Integer(kMinorVersion).Integer(kRevision).EndLine();
   WriteSiteOptions(state.SiteOptions, out);
-  for (int i = 1; i <= state.SiteObjects.NoOfObjects(); ++i) WriteObj(state.SiteObjects.Item(i), out);
+  for (int i = 1; i <= state.SiteObjects.NoOfObjects() && !(stop != nullptr && *stop); ++i) {
+    WriteObj(state.SiteObjects.Item(i), out);
+  }
   // Cleaning RefName may have changed names in place.
   state.SiteObjects.NamesChanged();
   out.Finish();
@@ -139,6 +147,30 @@ std::string SiteText(AppState& state) {
   ItemWriter out;
   WriteSite(state, out);
   return out.TakeContents();
+}
+
+bool SiteFileHolds(AppState& state, const std::string& path) {
+  const int fd = OpenRegularFile(path);
+  if (fd < 0) return false;
+  bool differs = false;
+  std::string onDisk;
+  ItemWriter out([&](std::string_view piece) {
+    if (differs) return;
+    onDisk.resize(piece.size());
+    std::size_t filled = 0;
+    while (filled < piece.size()) {
+      const ssize_t got = read(fd, onDisk.data() + filled, piece.size() - filled);
+      if (got < 0 && errno == EINTR) continue;
+      if (got <= 0) break;
+      filled += static_cast<std::size_t>(got);
+    }
+    differs = filled != piece.size() || std::string_view(onDisk) != piece;
+  });
+  WriteSite(state, out, &differs);
+  char extra = 0;
+  const bool holds = !differs && read(fd, &extra, 1) == 0;
+  close(fd);
+  return holds;
 }
 
 SaveOutcome CloseFile(AppState& state, const std::string& path, PasswordStore& passwords) {

@@ -26,6 +26,10 @@ SiteReport OpenFile(AppState& state, const std::string& path, PasswordStore& pas
 // becomes false.
 SaveOutcome CloseFile(AppState& state, const std::string& path, PasswordStore& passwords);
 
+// True when the file at the path holds exactly what CloseFile would write there, so saving
+// would change nothing. Cleans double quotes as WriteObj does.
+bool SiteFileHolds(AppState& state, const std::string& path);
+
 // The whole text of the site file as CloseFile writes it, with an empty password item.
 // Cleans the double quotes of the objects' four fields as WriteObj does.
 std::string SiteText(AppState& state);

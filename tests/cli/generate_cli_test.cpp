@@ -1,5 +1,6 @@
 // The batch command's generate, mark-updated and mark-generated.
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 
 #include "cli/cli.h"
 #include "generate/page.h"
@@ -74,6 +75,25 @@ TEST_F(GenerateCliTest, GenerateAllShowsProgressWritesPagesAndSavesTheSite) {
   EXPECT_FALSE(std::filesystem::exists(work.Path("FRESH.htm")));
   EXPECT_EQ(Stamp("HOME", &WebObj::Generated), now);
   EXPECT_EQ(Stamp("FRESH", &WebObj::Generated), MakeDateTime(2026, 12, 2));
+}
+
+TEST_F(GenerateCliTest, ARunThatChangesNothingLeavesTheSiteFileInPlace) {
+  const auto inode = [&] {
+    struct stat info {};
+    EXPECT_EQ(stat(sitePath.c_str(), &info), 0);
+    return info.st_ino;
+  };
+  ASSERT_EQ(Cli({"-q", "--now", kNow, "generate", sitePath}).status, kExitClean);
+  const ino_t generated = inode();
+  const std::string text = TempDir::Read(sitePath);
+  // Nothing is due now: the file is neither rewritten nor replaced.
+  ASSERT_EQ(Cli({"-q", "--now", kNow, "generate", sitePath}).status, kExitClean);
+  EXPECT_EQ(inode(), generated);
+  EXPECT_EQ(TempDir::Read(sitePath), text);
+  // A stamp that changes is saved as always.
+  ASSERT_EQ(Cli({"-q", "--now", "2026-12-21 10:00:00", "mark-updated", sitePath, "HOME"}).status, kExitClean);
+  EXPECT_NE(inode(), generated);
+  EXPECT_EQ(Stamp("HOME", &WebObj::Updated), MakeDateTime(2026, 12, 21, 10, 0, 0));
 }
 
 TEST_F(GenerateCliTest, GenerateNamedObjectsQuietlyInTheOrderGiven) {

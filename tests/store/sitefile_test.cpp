@@ -184,6 +184,28 @@ TEST_F(SiteFileTest, DoubleQuotesComeBackAsApostrophesAndTheFourFieldsChangeInTh
   EXPECT_EQ(r.GetChild(1), "c'");
 }
 
+TEST_F(SiteFileTest, AFileHoldsTheSiteOnlyWhenEveryByteMatches) {
+  // Large enough to be compared in several pieces.
+  for (int i = 0; i < 3000; ++i) site.Add("R" + std::to_string(i)).RefVal = std::string(600, 'v');
+  const std::string path = dir.Path("site.site");
+  ASSERT_EQ(CloseFile(site.state, path, passwords), SaveOutcome::Saved);
+  EXPECT_TRUE(SiteFileHolds(site.state, path));
+
+  WebObj& last = site.state.SiteObjects.Item(3000);
+  const DateTime generated = last.Generated;
+  last.Generated = MakeDateTime(2026, 1, 1);
+  EXPECT_FALSE(SiteFileHolds(site.state, path));
+  last.Generated = generated;
+  EXPECT_TRUE(SiteFileHolds(site.state, path));
+
+  const std::string text = TempDir::Read(path);
+  dir.Write("site.site", text + "x");
+  EXPECT_FALSE(SiteFileHolds(site.state, path));
+  dir.Write("site.site", text.substr(0, text.size() - 1));
+  EXPECT_FALSE(SiteFileHolds(site.state, path));
+  EXPECT_FALSE(SiteFileHolds(site.state, dir.Path("missing.site")));
+}
+
 TEST_F(SiteFileTest, HeaderDecidesWhetherAndHowTheFileIsRead) {
   struct Case {
     std::string header;
