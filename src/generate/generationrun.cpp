@@ -86,6 +86,8 @@ struct PageJob {
   PreparedPage page;
 };
 
+constexpr std::size_t kSweepFromPages = 16;
+
 class PagePipeline {
  public:
   PagePipeline(AppState& state, const GenerationPlan& plan, const ReplacerFactory& makeReplacer,
@@ -197,7 +199,7 @@ class PagePipeline {
     if (!job.oneFile) {
       state_.ui.ProgressText("Generating " + obj.Filename);
       const bool ok = CommitPage(state_, job.work.sourcePath, job.work.generatedPath, job.page);
-      if (ok) SweepOnce(job.page.dir.Get());
+      if (ok && jobs_.size() >= kSweepFromPages) SweepOnce(job.page.dir.Get());
       job.page = PreparedPage();
       if (!ok) return false;
     }
@@ -222,7 +224,9 @@ class PagePipeline {
     AtomicFile::FlushTogether(files);
   }
 
-  // A directory's stale temporaries are removed after the first page put into it.
+  // A directory's stale temporaries are removed after the first page put into it, in a run
+  // of many pages. A run of a few pages leaves them to the next large one: reading through a
+  // folder of thousands of pages would cost more than making those few.
   void SweepOnce(int dirFd) {
     struct stat info {};
     if (fstat(dirFd, &info) != 0 || !swept_.emplace(info.st_dev, info.st_ino).second) return;

@@ -1,7 +1,12 @@
 #include "generate/commands.h"
 
+#include <fcntl.h>
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 
+#include <ctime>
+
+#include "platform/atomicfile.h"
 #include "support/tempdir.h"
 #include "support/testsite.h"
 
@@ -63,6 +68,28 @@ TEST_F(CommandsTest, GenerateAllGoesThroughTheSiteOnceEachObjectIsDue) {
   EXPECT_EQ(Progress(), (std::vector<std::string>{"Getting Tokens", "Checking Timestamps"}));
   EXPECT_FALSE(dir.Exists("c.htm"));
   EXPECT_EQ(site.Obj("c").Generated, first);
+}
+
+TEST_F(CommandsTest, OnlyARunOfManyPagesSweepsAKilledSavesTemporaries) {
+  const std::string stale = dir.Write(".tsrAbC123", "left by a killed save");
+  const auto age = [&] {
+    const std::time_t old = std::time(nullptr) - kStaleTemporaryAge.count() - 60;
+    const struct timespec times[2] = {{old, 0}, {old, 0}};
+    ASSERT_EQ(utimensat(AT_FDCWD, stale.c_str(), times, 0), 0);
+  };
+  age();
+  GenerateAllCmd(site.state);
+  EXPECT_TRUE(dir.Exists(".tsrAbC123"));  // three pages
+
+  for (int i = 0; i < 20; ++i) {
+    WebObj& obj = site.Add("m" + std::to_string(i), "m" + std::to_string(i) + ".tpl", "Page");
+    obj.Updated = yesterday;
+    dir.Write(obj.Filename, "page\n");
+  }
+  age();
+  GenerateAllCmd(site.state);
+  EXPECT_TRUE(dir.Exists("m19.htm"));
+  EXPECT_FALSE(dir.Exists(".tsrAbC123"));
 }
 
 TEST_F(CommandsTest, CancelStopsAfterTheObjectInProgress) {
