@@ -12,6 +12,7 @@ tool that does the least the command must do, measured in the same run:
   install by copy       Install All into an empty target        vs  cp -r of the sources
   list                  read the site file and print the grid   vs  cat of the site file
   resave                read the site file and write it back    vs  cp of it + sync
+                        (the file's header names an older revision, so all of it is written)
 
 Peak memory is each command's own maximum resident size (wait4). Usage:
 
@@ -200,6 +201,16 @@ def drop_generated(src):
             os.remove(os.path.join(pages, name))
 
 
+def make_stale(site):
+    with open(site, "rb") as f:
+        text = f.read()
+    header = b'"Tessarin",1,1,1\r\n'
+    assert text.startswith(header)
+    with open(site, "wb") as f:
+        f.write(b'"Tessarin",1,1,0\r\n' + text[len(header):])
+    sync()
+
+
 def median(values):
     return statistics.median(values)
 
@@ -312,6 +323,9 @@ def measure_size(runner, base, pages, parts):
         sync()
         cpsync.append(time.perf_counter() - start)
         remove(site + ".copy")
+        # A file that already reads as what resave writes is left alone; an older revision
+        # number in the header makes resave write the whole file, as it must be measured.
+        make_stale(site)
         resaved.append(runner.cli_run(NOW_REGENERATE, "resave", site)[0])
     figures["cat"] = median(cat)
     figures["list"] = median(listed)
