@@ -7,6 +7,7 @@ times, each as the median of several runs, the commands a user runs on it next t
 tool that does the least the command must do, measured in the same run:
 
   generate, clean       Generate All with no output on the disk  vs  cp -r of the sources
+                        (and vs cp -r followed by sync: the commands flush what they write)
   generate, nothing due a second Generate All                   vs  find over the sources
   one page changed      mark-updated of one page, Generate All   (absolute target)
   install by copy       Install All into an empty target        vs  cp -r of the sources
@@ -201,6 +202,15 @@ def drop_generated(src):
             os.remove(os.path.join(pages, name))
 
 
+def copy_and_sync(runner, src, copy):
+    """cp -r and then sync: the copy on the disk, as the commands leave their files."""
+    sync()
+    start = time.perf_counter()
+    runner.run(["cp", "-r", src, copy])
+    sync()
+    return time.perf_counter() - start
+
+
 def make_stale(site):
     with open(site, "rb") as f:
         text = f.read()
@@ -224,8 +234,8 @@ def pretend_generated(src):
 
 
 def measure_generation(runner, src, clean, site, generated, copy, pages, figures, peaks):
-    # Generate All from clean, next to cp -r of the same sources.
-    cp, gen, gen_mem = [], [], []
+    # Generate All from clean, next to cp -r of the same sources, plain and flushed.
+    cp, cpsync, gen, gen_mem = [], [], [], []
     for _ in range(runner.reps):
         remove(copy)
         drop_generated(src)
@@ -233,12 +243,15 @@ def measure_generation(runner, src, clean, site, generated, copy, pages, figures
         sync()
         cp.append(runner.run(["cp", "-r", src, copy])[0])
         remove(copy)
+        cpsync.append(copy_and_sync(runner, src, copy))
+        remove(copy)
         sync()
         seconds, peak = runner.cli_run(NOW_GENERATE, "generate", site)
         gen.append(seconds)
         gen_mem.append(peak)
     shutil.copyfile(site, generated)
     figures["cp -r"] = median(cp)
+    figures["cp -r+sync"] = median(cpsync)
     figures["generate"] = median(gen)
     peaks["generate"] = max(gen_mem)
 
@@ -282,13 +295,16 @@ def measure_size(runner, base, pages, parts):
     else:
         pretend_generated(src)
         shutil.copyfile(clean, generated)
-        cp = []
+        cp, cpsync = [], []
         for _ in range(runner.reps):
             remove(copy)
             sync()
             cp.append(runner.run(["cp", "-r", src, copy])[0])
+            remove(copy)
+            cpsync.append(copy_and_sync(runner, src, copy))
         remove(copy)
         figures["cp -r"] = median(cp)
+        figures["cp -r+sync"] = median(cpsync)
 
     # Install All by copy into an empty target.
     if "install" not in parts:
@@ -362,10 +378,12 @@ def report(results):
 
     for r in results:
         row("Generate All from clean", r, "generate", "cp -r", 1.5)
+        row("Generate All from clean, against a flushed copy", r, "generate", "cp -r+sync", 1.5)
         row("nothing due", r, "nothing due", "find", 0.3)
         row("one page changed, then Generate All", r, "one changed", None, target_seconds=0.08,
             extra=" (mark-updated %.3f s)" % r["figures"].get("mark-updated", 0))
         row("Install All by copy", r, "install", "cp -r", 1.5)
+        row("Install All by copy, against a flushed copy", r, "install", "cp -r+sync", 1.5)
         f = r["figures"]
         if "list" not in f:
             continue
