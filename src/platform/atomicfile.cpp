@@ -2,6 +2,7 @@
 
 #include <dirent.h>
 #include <fcntl.h>
+#include <sys/random.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -10,17 +11,16 @@
 #include <cstdlib>
 #include <ctime>
 #include <map>
-#include <random>
 
 #include "platform/paths.h"
 
 namespace tessarin {
 namespace {
 
-mode_t NewFileMode(int dirFd, const std::string& path, bool followLink) {
-  struct stat info {};
-  const bool exists = fstatat(dirFd, path.c_str(), &info, followLink ? 0 : AT_SYMLINK_NOFOLLOW) == 0;
-  if (exists && S_ISREG(info.st_mode)) return info.st_mode & 07777;
+// The mode of the new file: the old file's, or what a new file gets. `existing` is the
+// target's status, or null when there is none.
+mode_t NewFileMode(const struct stat* existing) {
+  if (existing != nullptr && S_ISREG(existing->st_mode)) return existing->st_mode & 07777;
   const mode_t mask = umask(0);
   umask(mask);
   return 0666 & ~mask;
@@ -30,9 +30,9 @@ mode_t NewFileMode(int dirFd, const std::string& path, bool followLink) {
 // into it would fail. The permission bits count even for the superuser, who could write
 // anything: a file marked read-only for everybody stays as it is.
 // A link that is replaced rather than followed is not the user's file.
-int CheckReplaceable(int dirFd, const std::string& target, bool followLink) {
-  struct stat info {};
-  if (fstatat(dirFd, target.c_str(), &info, followLink ? 0 : AT_SYMLINK_NOFOLLOW) != 0) return 0;
+int CheckReplaceable(int dirFd, const std::string& target, const struct stat* existing) {
+  if (existing == nullptr) return 0;
+  const struct stat& info = *existing;
   if (S_ISDIR(info.st_mode)) return EISDIR;
   if (S_ISLNK(info.st_mode)) return 0;
   if ((info.st_mode & 0222) == 0 || faccessat(dirFd, target.c_str(), W_OK, AT_EACCESS) != 0) return EACCES;
@@ -113,12 +113,16 @@ AtomicFile::AtomicFile(int dirFd, const std::string& name, Commits commits)
 // limit can still be written, whatever its length.
 void AtomicFile::CreateTemporary() {
   static constexpr char kLetters[] = "abcdefghijklmnopqrstuvwxyzABCDEFGHIJKLMNOPQRSTUVWXYZ0123456789";
-  std::random_device seed;
-  std::mt19937 random(seed());
   for (int attempt = 0; attempt < 100; ++attempt) {
+    // Straight from the kernel: a random number engine seeded per file cost more than the
+    // file's own writing when a command writes thousands.
+    unsigned char bytes[kAtomicTempRandomChars] = {};
+    if (getrandom(bytes, sizeof bytes, 0) != static_cast<ssize_t>(sizeof bytes)) {
+      // Without the kernel's numbers any name will do: O_EXCL keeps a taken one from being used.
+      for (unsigned char& b : bytes) b = static_cast<unsigned char>(std::rand());
+    }
     std::string name(kAtomicTempPrefix);
-    for (std::size_t k = 0; k < kAtomicTempRandomChars; ++k)
-      name += kLetters[random() % (sizeof kLetters - 1)];
+    for (const unsigned char b : bytes) name += kLetters[b % (sizeof kLetters - 1)];
     temporary_ = dir_ + name;
     fd_ = openat(dirFd_, temporary_.c_str(), O_RDWR | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0600);
     if (fd_ >= 0 || errno != EEXIST) break;
@@ -170,10 +174,11 @@ void AtomicFile::CopyFrom(int source) {
 void AtomicFile::Seal() {
   if (sealed_) return;
   sealed_ = true;
-  if (error_ == 0) error_ = CheckReplaceable(dirFd_, target_, followLink_);
-  if (error_ == 0 && fchmod(fd_, NewFileMode(dirFd_, target_, followLink_)) != 0) error_ = errno;
-  // Only a hint to the kernel: a file system that cannot do it leaves the work to the flush.
-  if (error_ == 0) sync_file_range(fd_, 0, 0, SYNC_FILE_RANGE_WRITE);
+  struct stat info {};
+  const struct stat* existing =
+      fstatat(dirFd_, target_.c_str(), &info, followLink_ ? 0 : AT_SYMLINK_NOFOLLOW) == 0 ? &info : nullptr;
+  if (error_ == 0) error_ = CheckReplaceable(dirFd_, target_, existing);
+  if (error_ == 0 && fchmod(fd_, NewFileMode(existing)) != 0) error_ = errno;
 }
 
 void AtomicFile::FlushTogether(const std::vector<AtomicFile*>& files) {
