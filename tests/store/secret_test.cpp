@@ -1,6 +1,10 @@
 #include <gtest/gtest.h>
 
 #include <cstdlib>
+#include <fstream>
+#include <iterator>
+#include <map>
+#include <string>
 
 #include "store/secret/libsecretstore.h"
 #include "store/sitefile.h"
@@ -21,6 +25,34 @@ class SecretServiceTest : public ::testing::Test {
   }
   LibsecretPasswordStore store;
 };
+
+// Kept first: it checks that nothing has loaded libsecret in this process yet.
+TEST_F(SecretServiceTest, WithoutASessionBusTheServiceIsNotLoadedAndNothingIsKept) {
+  const auto libsecretLoaded = [] {
+    std::ifstream maps("/proc/self/maps");
+    const std::string text((std::istreambuf_iterator<char>(maps)), std::istreambuf_iterator<char>());
+    return text.find("libsecret") != std::string::npos;
+  };
+  ASSERT_FALSE(libsecretLoaded());
+  TempDir runtime;
+  std::map<std::string, std::string> saved;
+  for (const char* name : {"DBUS_SESSION_BUS_ADDRESS", "DISPLAY", "XDG_RUNTIME_DIR"}) {
+    if (const char* value = std::getenv(name)) saved[name] = value;
+    unsetenv(name);
+  }
+  setenv("XDG_RUNTIME_DIR", runtime.Path().c_str(), 1);  // a runtime directory without a bus
+
+  LibsecretPasswordStore headless;
+  EXPECT_FALSE(headless.Store("ftp.example", "dora", "secret"));
+  EXPECT_EQ(headless.Lookup("ftp.example", "dora"), std::nullopt);
+  headless.Remove("ftp.example", "dora");
+  EXPECT_FALSE(libsecretLoaded());
+
+  unsetenv("XDG_RUNTIME_DIR");
+  for (const auto& [name, value] : saved) setenv(name.c_str(), value.c_str(), 1);
+  EXPECT_EQ(store.Lookup("ftp.example", "dora"), std::nullopt);  // the bus is back: nothing was kept
+  EXPECT_TRUE(libsecretLoaded());
+}
 
 TEST_F(SecretServiceTest, StoresFindsAndForgetsAPasswordPerMachineAndUser) {
   EXPECT_EQ(store.Lookup("ftp.example", "anna"), std::nullopt);
