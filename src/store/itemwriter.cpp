@@ -1,6 +1,7 @@
 #include "store/itemwriter.h"
 
 #include <charconv>
+#include <cstring>
 
 namespace tessarin {
 namespace {
@@ -56,14 +57,27 @@ ItemWriter& ItemWriter::Bool(bool value) {
 
 ItemWriter& ItemWriter::Date(DateTime stamp) {
   Separate();
-  const DateParts p = SplitDateTime(stamp);
-  const bool hasDate = DayNumber(stamp) != 0;
-  const bool hasTime = p.hour != 0 || p.minute != 0 || p.second != 0 || !hasDate;
-  out_ += '#';
-  if (hasDate) AppendTriple(out_, p.year, p.month, p.day, 4, '-');
-  if (hasDate && hasTime) out_ += ' ';
-  if (hasTime) AppendTriple(out_, p.hour, p.minute, p.second, 2, ':');
-  out_ += '#';
+  std::uint64_t bits = 0;
+  std::memcpy(&bits, &stamp, sizeof bits);
+  DateItem& known = dates_[(bits * 0x9E3779B97F4A7C15ULL) >> 60];
+  if (known.length == 0 || known.bits != bits) {
+    const DateParts p = SplitDateTime(stamp);
+    const bool hasDate = DayNumber(stamp) != 0;
+    const bool hasTime = p.hour != 0 || p.minute != 0 || p.second != 0 || !hasDate;
+    std::string item = "#";
+    if (hasDate) AppendTriple(item, p.year, p.month, p.day, 4, '-');
+    if (hasDate && hasTime) item += ' ';
+    if (hasTime) AppendTriple(item, p.hour, p.minute, p.second, 2, ':');
+    item += '#';
+    if (item.size() > sizeof known.text) {
+      out_ += item;  // a year beyond four digits: too long to keep
+      return *this;
+    }
+    known.bits = bits;
+    known.length = static_cast<std::uint8_t>(item.size());
+    std::memcpy(known.text, item.data(), item.size());
+  }
+  out_.append(known.text, known.length);
   return *this;
 }
 

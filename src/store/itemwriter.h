@@ -1,5 +1,7 @@
 #pragma once
 
+#include <array>
+#include <cstdint>
 #include <functional>
 #include <string>
 #include <string_view>
@@ -40,6 +42,14 @@ class ItemWriter {
   Sink sink_;
   std::string out_;
   bool lineStarted_ = false;
+  // Date items written lately, by their stamp's bits: the objects of a site share most of
+  // their stamps, and making the text of one costs more than the rest of an object's line.
+  struct DateItem {
+    std::uint64_t bits = 0;
+    std::uint8_t length = 0;  // 0: empty place
+    char text[24] = {};
+  };
+  std::array<DateItem, 16> dates_{};
 };
 
 }  // namespace tessarin

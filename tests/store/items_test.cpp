@@ -101,6 +101,24 @@ TEST(ItemWriter, WritesDatesInTheShortestOfTheThreeForms) {
   }
 }
 
+TEST(ItemWriter, AStampWrittenAgainGivesTheSameTextWhateverCameBetween) {
+  // More stamps than the writer keeps texts of, each written several times in a mixed order.
+  std::vector<DateTime> stamps{0.0, MakeDateTime(2026, 2, 3), MakeDateTime(10000, 1, 1, 1, 2, 3)};
+  for (int i = 0; i < 60; ++i) stamps.push_back(MakeDateTime(2000 + i, 1 + i % 12, 1 + i % 28, i % 24, i, 0));
+  std::string expected;
+  ItemWriter out;
+  for (int round = 0; round < 3; ++round) {
+    for (std::size_t k = 0; k < stamps.size(); ++k) {
+      const DateTime stamp = stamps[(k * (round + 1) * 7) % stamps.size()];
+      ItemWriter alone;
+      alone.Date(stamp).EndLine();
+      expected += alone.Contents();
+      out.Date(stamp).EndLine();
+    }
+  }
+  EXPECT_EQ(out.Contents(), expected);
+}
+
 TEST(ItemWriter, EveryStorableDayReadsBackAsWritten) {
   // Days of the four-digit years, each at another time of day, written as a site file holds
   // them and read back: every day of the first and last century of the range and of the two
