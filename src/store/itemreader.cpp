@@ -1,6 +1,9 @@
 #include "store/itemreader.h"
 
+#include <unistd.h>
+
 #include <algorithm>
+#include <cerrno>
 #include <charconv>
 #include <limits>
 
@@ -27,11 +30,35 @@ bool ParseInteger(std::string_view text, long long& value) {
   return error == std::errc() && end == last;
 }
 
+// Only appends: places in data_ stay valid across it.
+bool ItemReader::More() {
+  if (fd_ < 0) return false;
+  const std::size_t filled = data_.size();
+  data_.resize(filled + piece_);
+  for (;;) {
+    const ssize_t got = read(fd_, data_.data() + filled, piece_);
+    if (got < 0 && errno == EINTR) continue;
+    data_.resize(filled + (got > 0 ? static_cast<std::size_t>(got) : 0));
+    if (got > 0) return true;
+    if (got < 0) readFailure_ = errno;
+    fd_ = -1;
+    return false;
+  }
+}
+
+bool ItemReader::AtEnd() { return !Has(pos_); }
+
 void ItemReader::SkipBlanks() {
-  while (pos_ < data_.size() && IsBlank(data_[pos_])) ++pos_;
+  while (Has(pos_) && IsBlank(data_[pos_])) ++pos_;
 }
 
 void ItemReader::StartItem() {
+  // What was read before this item is no longer needed: reading a file keeps about one
+  // piece in memory, however long the file.
+  if (fd_ >= 0 && pos_ >= piece_) {
+    data_.erase(0, pos_);
+    pos_ = 0;
+  }
   SkipBlanks();
   // A file that ends after a separator has no further item.
   if (AtEnd()) throw ReadError("read past the end of the file");
@@ -39,15 +66,15 @@ void ItemReader::StartItem() {
 
 // Consumes the rest of the current item and the separator after it: a comma or one line end.
 void ItemReader::SkipToSeparator() {
-  while (pos_ < data_.size() && data_[pos_] != ',' && !IsLineEnd(data_[pos_])) ++pos_;
-  if (pos_ >= data_.size()) return;
+  while (Has(pos_) && data_[pos_] != ',' && !IsLineEnd(data_[pos_])) ++pos_;
+  if (!Has(pos_)) return;
   const char c = data_[pos_++];
-  if (c == '\r' && pos_ < data_.size() && data_[pos_] == '\n') ++pos_;
+  if (c == '\r' && Has(pos_) && data_[pos_] == '\n') ++pos_;
 }
 
 std::string_view ItemReader::ReadBare() {
   const std::size_t start = pos_;
-  while (pos_ < data_.size() && data_[pos_] != ',' && !IsLineEnd(data_[pos_])) ++pos_;
+  while (Has(pos_) && data_[pos_] != ',' && !IsLineEnd(data_[pos_])) ++pos_;
   std::size_t end = pos_;
   while (end > start && IsBlank(data_[end - 1])) --end;
   SkipToSeparator();
@@ -64,8 +91,12 @@ std::string ItemReader::ReadText() {
     return text;
   }
   const std::size_t start = pos_ + 1;
-  const std::size_t close = data_.find('"', start);
-  if (close == std::string::npos) throw ReadError("text without its closing quote");
+  std::size_t close = data_.find('"', start);
+  while (close == std::string::npos) {
+    const std::size_t searched = data_.size();
+    if (!More()) throw ReadError("text without its closing quote");
+    close = data_.find('"', searched);
+  }
   std::string text = data_.substr(start, close - start);
   pos_ = close + 1;
   SkipToSeparator();

@@ -14,17 +14,22 @@ class ReadError : public std::runtime_error {
   using std::runtime_error::runtime_error;
 };
 
-// Reads the items of the site, types and options files from a whole file held in memory.
-// Items follow one another across commas and line ends alike (CR LF, CR or LF); spaces
-// before an item are skipped. A quoted text runs to the next double quote, line breaks
-// included, and whatever follows it up to the next separator is skipped. Bytes pass
-// through untouched.
+// Reads the items of the site, types and options files, from a whole text held in memory or
+// from an open file a piece at a time. Items follow one another across commas and line ends
+// alike (CR LF, CR or LF); spaces before an item are skipped. A quoted text runs to the next
+// double quote, line breaks included, and whatever follows it up to the next separator is
+// skipped. Bytes pass through untouched.
 class ItemReader {
  public:
   explicit ItemReader(std::string data) : data_(std::move(data)) {}
+  // Reads from the descriptor (which stays the caller's) `piece` bytes at a time, so a large
+  // file never sits in memory whole. A failed read ends the input; ReadFailure tells.
+  ItemReader(int fd, std::size_t piece) : fd_(fd), piece_(piece == 0 ? 1 : piece) {}
 
   // True when every byte has been consumed.
-  bool AtEnd() const { return pos_ >= data_.size(); }
+  bool AtEnd();
+  // The error number of a read of the file that failed, or 0.
+  int ReadFailure() const { return readFailure_; }
 
   // A quoted or unquoted text.
   std::string ReadText();
@@ -37,14 +42,21 @@ class ItemReader {
   DateTime ReadDate();
 
  private:
-  // The raw text of the next unquoted item, trailing blanks removed.
+  // The raw text of the next unquoted item, trailing blanks removed; valid until the next read.
   std::string_view ReadBare();
   void SkipBlanks();
   void SkipToSeparator();
   void StartItem();
+  // Appends the next piece of the file to data_; false when there is no more.
+  bool More();
+  // True when data_ holds the byte at `at`, reading more of the file when needed.
+  bool Has(std::size_t at) { return at < data_.size() || (More() && at < data_.size()); }
 
   std::string data_;
   std::size_t pos_ = 0;
+  int fd_ = -1;  // -1: data_ is the whole text
+  std::size_t piece_ = 0;
+  int readFailure_ = 0;
 };
 
 // Parses a whole text as an integer item; false when it is not one.

@@ -1,7 +1,9 @@
 #include "store/sitereader.h"
 
 #include <cerrno>
+#include <cstddef>
 
+#include "platform/beneath.h"
 #include "platform/filebytes.h"
 
 namespace tessarin {
@@ -10,6 +12,9 @@ namespace {
 // The RefName that marks an object whose read failed. A file may carry it too (an object
 // saved after a failed read); such an object ends the reading the same way.
 constexpr const char* kFatalError = "FATAL:ERROR";
+
+// How much of a site file is read at a time.
+constexpr std::size_t kSiteReadPiece = std::size_t{256} << 10;
 
 // `links` is room for an object's link names, reused from one object to the next.
 void ReadObjectLines(WebObj& obj, ItemReader& in, SiteLayout layout, std::vector<std::string>& links) {
@@ -144,33 +149,56 @@ void ReadSiteOptions(ItemReader& in, SiteLayout layout, SiteSettings& options) {
   options.Machine = in.ReadText();
 }
 
-SiteRead ReadSite(const std::string& path, SiteSettings& options, ObjectList& objects,
-                  const KeepObject& keep) {
-  SiteRead read;
-  std::string contents;
-  errno = 0;
-  if (!ReadWholeFile(path, contents)) {
-    read.end = SiteReadEnd::CannotOpen;
-    read.error = errno;
-    return read;
-  }
-  ItemReader in(std::move(contents));
+namespace {
+
+// The header, the options line and the objects.
+void ReadSiteItems(ItemReader& in, SiteRead& read, SiteSettings& options, ObjectList& objects,
+                   const KeepObject& keep) {
   try {
     const std::optional<SiteLayout> layout = ReadSiteHeader(in, read.messages);
     if (!layout) {
       read.end = SiteReadEnd::Refused;
-      return read;
+      return;
     }
     read.layout = *layout;
   } catch (const ReadError&) {
     read.end = SiteReadEnd::BadHeader;
-    return read;
+    return;
   }
   try {
     ReadSiteOptions(in, read.layout, options);
     ReadObjects(in, read, objects, keep);
   } catch (const ReadError&) {
     read.end = SiteReadEnd::BrokenLine;
+  }
+}
+
+}  // namespace
+
+SiteRead ReadSite(const std::string& path, SiteSettings& options, ObjectList& objects,
+                  const KeepObject& keep) {
+  SiteRead read;
+  errno = 0;
+  const UniqueFd file(OpenRegularFile(path));
+  if (!file.IsOpen()) {
+    read.end = SiteReadEnd::CannotOpen;
+    read.error = errno;
+    return read;
+  }
+  // A piece at a time: the whole file in memory beside its objects would be memory touched
+  // only to be thrown away.
+  ItemReader in(file.Get(), kSiteReadPiece);
+  const SiteSettings optionsBefore = options;
+  const int objectsBefore = objects.NoOfObjects();
+  ReadSiteItems(in, read, options, objects, keep);
+  if (in.ReadFailure() != 0) {
+    // A file that could not be read to its end reads as one that could not be opened: what
+    // was taken from it goes again.
+    options = optionsBefore;
+    objects.Truncate(objectsBefore);
+    read = SiteRead();
+    read.end = SiteReadEnd::CannotOpen;
+    read.error = in.ReadFailure();
   }
   return read;
 }

@@ -1,12 +1,20 @@
+#include <fcntl.h>
 #include <gtest/gtest.h>
+#include <unistd.h>
 
 #include <algorithm>
+#include <cerrno>
+#include <string>
+#include <vector>
 
 #include "store/itemreader.h"
 #include "store/itemwriter.h"
+#include "support/tempdir.h"
 
 namespace tessarin {
 namespace {
+
+using testing_support::TempDir;
 
 TEST(ItemReader, ReadsEveryKindAcrossCommasAndLineEnds) {
   ItemReader in(
@@ -78,6 +86,82 @@ TEST(ItemReader, RefusesItemsOfTheWrongKind) {
     };
     EXPECT_THROW(read(), ReadError);
   }
+}
+
+// What each read of a script gives, errors included, until the input ends.
+std::vector<std::string> ReadScript(ItemReader& in) {
+  std::vector<std::string> seen;
+  for (unsigned step = 0; step < 400 && !in.AtEnd(); ++step) {
+    try {
+      switch ((step * 7 + step / 3) % 5) {
+        case 0:
+          seen.push_back("T" + in.ReadText());
+          break;
+        case 1:
+          seen.push_back("I" + std::to_string(in.ReadInteger()));
+          break;
+        case 2:
+          seen.push_back(in.ReadBool() ? "B1" : "B0");
+          break;
+        case 3:
+          seen.push_back("D" + std::to_string(in.ReadDate()));
+          break;
+        default:
+          seen.push_back("T" + in.ReadText());
+          break;
+      }
+    } catch (const ReadError& error) {
+      seen.push_back(std::string("E") + error.what());
+    }
+  }
+  return seen;
+}
+
+TEST(ItemReader, AFileReadInPiecesGivesWhatTheWholeTextGives) {
+  std::vector<std::string> texts = {
+      "\"a, b\",7,-1,#TRUE#,#FALSE#\r\n#2026-12-13 08:09:10#,#2026-12-13#\n  \"x\"junk,bare  "
+      "\r\"two\r\nlines\"",
+      "  \"never closed, 12,#TRUE#\r\n",
+      "1,2\r3\n4\r\n\r\n,,  ,\"\"\r",
+      "\"q\"junk,after\r\n#FALSE#,-,#2026-02-30#,99999999999999999999\r",
+  };
+  // Text of every kind the reader meets, cut anywhere.
+  unsigned seed = 7;
+  const std::string alphabet = "\",\r\n #TRUEFALS0123456789-:ab\xE9";
+  for (int n = 0; n < 40; ++n) {
+    std::string text;
+    for (int k = 0; k < 20 + n * 7; ++k) {
+      seed = seed * 1103515245 + 12345;
+      text += alphabet[(seed >> 16) % alphabet.size()];
+    }
+    texts.push_back(text);
+  }
+  TempDir dir;
+  for (const std::string& text : texts) {
+    ItemReader whole(text);
+    const std::vector<std::string> expected = ReadScript(whole);
+    const std::string path = dir.Write("items", text);
+    for (const std::size_t piece : {1, 2, 3, 5, 8, 64, 4096}) {
+      const int fd = open(path.c_str(), O_RDONLY | O_CLOEXEC);
+      ASSERT_GE(fd, 0);
+      ItemReader parts(fd, piece);
+      EXPECT_EQ(ReadScript(parts), expected) << "piece " << piece << " of " << testing::PrintToString(text);
+      EXPECT_EQ(parts.ReadFailure(), 0);
+      close(fd);
+    }
+  }
+}
+
+TEST(ItemReader, AFileThatCannotBeReadEndsTheInputAndSaysWhy) {
+  TempDir dir;
+  const std::string path = dir.Write("items", "\"a\",1\r\n");
+  const int fd = open(path.c_str(), O_WRONLY | O_CLOEXEC);
+  ASSERT_GE(fd, 0);
+  ItemReader in(fd, 16);
+  EXPECT_TRUE(in.AtEnd());
+  EXPECT_EQ(in.ReadFailure(), EBADF);
+  EXPECT_THROW(in.ReadText(), ReadError);
+  close(fd);
 }
 
 TEST(ItemWriter, WritesDatesInTheShortestOfTheThreeForms) {
