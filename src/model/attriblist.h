@@ -1,9 +1,9 @@
 #pragma once
 
 #include <algorithm>
+#include <functional>
 #include <string>
 #include <string_view>
-#include <unordered_set>
 #include <vector>
 
 namespace tessarin::detail {
@@ -20,23 +20,52 @@ inline void AddUnique(std::vector<std::string>& list, const std::string& name) {
   list.push_back(name);
 }
 
-// Appends every name not yet present, in order. Long lists are checked through a hash set
-// so that reading an object with many links stays linear.
-inline void AddAllUnique(std::vector<std::string>& list, const std::vector<std::string>& names) {
+// Appends every name not yet present, in order, moving each one taken out of `names`. Long
+// lists are checked through a table of hashes and places, so that reading an object with
+// many links stays linear and touches little memory besides the names themselves.
+inline void MoveAllUnique(std::vector<std::string>& list, std::vector<std::string>& names) {
   if (list.size() + names.size() <= 32) {
-    for (const std::string& name : names) AddUnique(list, name);
+    for (std::string& name : names) {
+      if (name.empty() || std::find(list.begin(), list.end(), name) != list.end()) continue;
+      list.push_back(std::move(name));
+    }
     return;
   }
-  // Room first: the views into `list` must survive the appends.
+  struct Slot {
+    std::size_t hash = 0;
+    std::size_t place = 0;  // 1-based place in `list`; 0: empty
+  };
+  std::size_t size = 64;
+  while (size < 2 * (list.size() + names.size())) size *= 2;
+  std::vector<Slot> table(size);
+  const std::size_t mask = size - 1;
+  const std::hash<std::string_view> hashOf;
+  // Inserts the name at `place` unless an equal one is there; false when one is.
+  const auto enter = [&](const std::string& name, std::size_t place) {
+    const std::size_t hash = hashOf(name);
+    std::size_t at = hash & mask;
+    for (; table[at].place != 0; at = (at + 1) & mask) {
+      if (table[at].hash == hash && list[table[at].place - 1] == name) return false;
+    }
+    table[at] = Slot{hash, place};
+    return true;
+  };
+  for (std::size_t i = 0; i < list.size(); ++i) enter(list[i], i + 1);
   list.reserve(list.size() + names.size());
-  std::unordered_set<std::string_view> present;
-  present.reserve(list.size() + names.size());
-  present.insert(list.begin(), list.end());
-  for (const std::string& name : names) {
-    if (name.empty() || present.count(name)) continue;
-    list.push_back(name);
-    present.insert(name);
+  for (std::string& name : names) {
+    if (name.empty()) continue;
+    // Entered at the place it will take; taken back when the name is already there.
+    list.push_back(std::move(name));
+    if (!enter(list.back(), list.size())) {
+      name = std::move(list.back());
+      list.pop_back();
+    }
   }
+}
+
+inline void AddAllUnique(std::vector<std::string>& list, const std::vector<std::string>& names) {
+  std::vector<std::string> copy = names;
+  MoveAllUnique(list, copy);
 }
 
 inline void RemoveFirst(std::vector<std::string>& list, const std::string& name) {

@@ -78,6 +78,10 @@ void WebObj::AddChildren(const std::vector<std::string>& refs) { detail::AddAllU
 
 void WebObj::AddParents(const std::vector<std::string>& refs) { detail::AddAllUnique(parents_, refs); }
 
+void WebObj::TakeChildren(std::vector<std::string>& refs) { detail::MoveAllUnique(children_, refs); }
+
+void WebObj::TakeParents(std::vector<std::string>& refs) { detail::MoveAllUnique(parents_, refs); }
+
 std::string WebObj::GetChild(int index) const { return detail::EntryOrOne(children_, index); }
 
 std::string WebObj::GetParent(int index) const { return detail::EntryOrOne(parents_, index); }

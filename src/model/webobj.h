@@ -58,6 +58,9 @@ class WebObj {
   // AddChild (AddParent) for each name in order, in time linear in the list's length.
   void AddChildren(const std::vector<std::string>& refs);
   void AddParents(const std::vector<std::string>& refs);
+  // The same, moving the names taken out of `refs`.
+  void TakeChildren(std::vector<std::string>& refs);
+  void TakeParents(std::vector<std::string>& refs);
   std::string GetChild(int index) const;
   std::string GetParent(int index) const;
   void RemoveChild(const std::string& ref);

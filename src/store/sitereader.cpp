@@ -40,10 +40,10 @@ void ReadObjectLines(WebObj& obj, ItemReader& in, SiteLayout layout, std::vector
   // reserved from a count that a damaged file may overstate.
   links.clear();
   for (long long i = 0; i < children; ++i) links.push_back(in.ReadText());
-  obj.AddChildren(links);
+  obj.TakeChildren(links);
   links.clear();
   for (long long i = 0; i < parents; ++i) links.push_back(in.ReadText());
-  obj.AddParents(links);
+  obj.TakeParents(links);
   for (long long i = 0; i < attribs; ++i) {
     std::string name = in.ReadText();
     obj.AddAttrib(std::move(name), in.ReadText());

@@ -65,6 +65,11 @@ TEST(WebObjLists, BulkAddKeepsOrderAndDropsEmptyAndRepeatedNames) {
     }
     obj.AddChildren(names);
     EXPECT_EQ(obj.Children(), expected);
+    WebObj taking;  // moving the names in gives the same list
+    taking.AddChild("a");
+    std::vector<std::string> consumed = names;
+    taking.TakeChildren(consumed);
+    EXPECT_EQ(taking.Children(), expected);
     obj.AddParents(names);  // an empty list: first-seen order
     std::swap(expected[0], expected[1]);
     EXPECT_EQ(obj.Parents(), expected);
