@@ -16,6 +16,14 @@
 namespace tessarin {
 namespace {
 
+// A step of the kind for the object, every other field empty.
+InstallStep MakeStep(InstallStep::Kind kind, WebObj* obj = nullptr) {
+  InstallStep step;
+  step.kind = kind;
+  step.obj = obj;
+  return step;
+}
+
 namespace fs = std::filesystem;
 
 constexpr const char* kFolderType = "Folder";
@@ -148,12 +156,12 @@ void InstallPlanner::Add(WebObj& obj) {
       [this](WebObj& done, int) { Decide(done); }, kNoLoop);
 }
 
-void InstallPlanner::Yield() { plan_.steps.push_back({InstallStep::Kind::Yield}); }
+void InstallPlanner::Yield() { plan_.steps.push_back(MakeStep(InstallStep::Kind::Yield)); }
 
-void InstallPlanner::Abort() { plan_.steps.push_back({InstallStep::Kind::Abort}); }
+void InstallPlanner::Abort() { plan_.steps.push_back(MakeStep(InstallStep::Kind::Abort)); }
 
 void InstallPlanner::Refuse(WebObj& obj, std::string message) {
-  InstallStep step{InstallStep::Kind::Refuse, &obj};
+  InstallStep step = MakeStep(InstallStep::Kind::Refuse, &obj);
   step.message = std::move(message);
   plan_.steps.push_back(std::move(step));
 }
@@ -164,7 +172,7 @@ void InstallPlanner::Decide(WebObj& obj) {
     std::vector<GenerationStep> generation;
     generation_.Add(obj, generation);
     for (const GenerationStep& due : generation) {
-      InstallStep step{InstallStep::Kind::Generate, due.obj};
+      InstallStep step = MakeStep(InstallStep::Kind::Generate, due.obj);
       step.generation = due;
       plan_.steps.push_back(std::move(step));
     }
@@ -175,7 +183,7 @@ void InstallPlanner::Decide(WebObj& obj) {
 void InstallPlanner::DecideTransfer(WebObj& obj) {
   const auto type = GetType(state_.TypeTable, obj.ObjType);
   if (!type->fInstall || obj.Filename.empty()) {
-    plan_.steps.push_back({InstallStep::Kind::Stamp, &obj});
+    plan_.steps.push_back(MakeStep(InstallStep::Kind::Stamp, &obj));
     stamps_.Upload(obj);
     return;
   }
@@ -185,7 +193,7 @@ void InstallPlanner::DecideTransfer(WebObj& obj) {
            obj.RefName + ": the file name " + name + " leads outside the target directory. Not installed.");
     return;
   }
-  InstallStep step{InstallStep::Kind::Transfer, &obj};
+  InstallStep step = MakeStep(InstallStep::Kind::Transfer, &obj);
   step.name = ToNativePath(name);
   step.local = JoinNativePath(state_.SiteOptions.SrcDir, name);
   step.target = JoinNativePath(state_.SiteOptions.TargetDir, name);
