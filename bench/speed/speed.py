@@ -15,7 +15,8 @@ tool that does the least the command must do, measured in the same run:
   resave                read the site file and write it back    vs  cp of it + sync
                         (the file's header names an older revision, so all of it is written)
 
-Peak memory is each command's own maximum resident size (wait4). Usage:
+Peak memory is each command's own maximum resident size, from one more run under GNU time
+(/usr/bin/time; a child of this script would count the script's own size). Usage:
 
   speed.py --cli PATH [--sizes 5000,20000,100000] [--reps 5] [--dir DIR]
 """
@@ -38,6 +39,7 @@ CREATED = "2026-01-10 09:00:00"
 NOW_GENERATE = "2026-12-01 10:00:00"
 NOW_CHANGE = "2026-12-01 10:00:10"
 NOW_REGENERATE = "2026-12-01 10:00:20"
+GNU_TIME = "/usr/bin/time"
 
 
 def page_ref(i):
@@ -183,6 +185,17 @@ class Runner:
     def cli_run(self, now, verb, site, *args):
         return self.run([self.cli, "--options", self.options, "--now", now, "-q", verb, site, *args])
 
+    def cli_peak(self, now, verb, site, *args):
+        """Peak resident MB of one untimed run. A child forked from this script counts the
+        script's own size in its maximum, so the command runs under GNU time, whose own
+        child starts small; without it the maximum can be the script's."""
+        argv = [self.cli, "--options", self.options, "--now", now, "-q", verb, site, *args]
+        if not os.path.exists(GNU_TIME):
+            return self.run(argv)[1]
+        with tempfile.NamedTemporaryFile("r") as out:
+            self.run([GNU_TIME, "-f", "%M", "-o", out.name, *argv])
+            return int(out.read().split()[-1]) / 1024.0
+
 
 def sync():
     os.sync()
@@ -235,7 +248,10 @@ def pretend_generated(src):
 
 def measure_generation(runner, src, clean, site, generated, copy, pages, figures, peaks):
     # Generate All from clean, next to cp -r of the same sources, plain and flushed.
-    cp, cpsync, gen, gen_mem = [], [], [], []
+    drop_generated(src)
+    shutil.copyfile(clean, site)
+    peaks["generate"] = runner.cli_peak(NOW_GENERATE, "generate", site)
+    cp, cpsync, gen = [], [], []
     for _ in range(runner.reps):
         remove(copy)
         drop_generated(src)
@@ -246,22 +262,17 @@ def measure_generation(runner, src, clean, site, generated, copy, pages, figures
         cpsync.append(copy_and_sync(runner, src, copy))
         remove(copy)
         sync()
-        seconds, peak = runner.cli_run(NOW_GENERATE, "generate", site)
-        gen.append(seconds)
-        gen_mem.append(peak)
+        gen.append(runner.cli_run(NOW_GENERATE, "generate", site)[0])
     shutil.copyfile(site, generated)
     figures["cp -r"] = median(cp)
     figures["cp -r+sync"] = median(cpsync)
     figures["generate"] = median(gen)
-    peaks["generate"] = max(gen_mem)
 
     # Nothing due, next to find over the sources.
-    found, idle, idle_mem = [], [], []
+    found, idle = [], []
     for _ in range(runner.reps):
         found.append(runner.run(["find", src])[0])
-        seconds, peak = runner.cli_run(NOW_REGENERATE, "generate", site)
-        idle.append(seconds)
-        idle_mem.append(peak)
+        idle.append(runner.cli_run(NOW_REGENERATE, "generate", site)[0])
     figures["find"] = median(found)
     figures["nothing due"] = median(idle)
 
@@ -312,28 +323,28 @@ def measure_size(runner, base, pages, parts):
         shutil.rmtree(root)
         return {"pages": pages, "objects": pages + IMAGES + 4, "site_mb": site_mb,
                 "figures": figures, "peaks": peaks}
-    inst, inst_mem = [], []
+    shutil.copyfile(generated, site)
+    remove(target)
+    os.makedirs(target)
+    peaks["install"] = runner.cli_peak(NOW_REGENERATE, "install", site)
+    inst = []
     for _ in range(runner.reps):
         shutil.copyfile(generated, site)
         remove(target)
         os.makedirs(target)
         sync()
-        seconds, peak = runner.cli_run(NOW_REGENERATE, "install", site)
-        inst.append(seconds)
-        inst_mem.append(peak)
+        inst.append(runner.cli_run(NOW_REGENERATE, "install", site)[0])
     remove(target)
     figures["install"] = median(inst)
-    peaks["install"] = max(inst_mem)
 
     # Reading and writing the site file.
     shutil.copyfile(generated, site)
     size = os.path.getsize(site)
-    cat, listed, list_mem, cpsync, resaved = [], [], [], [], []
+    peaks["list"] = runner.cli_peak(NOW_REGENERATE, "list", site)
+    cat, listed, cpsync, resaved = [], [], [], []
     for _ in range(runner.reps):
         cat.append(runner.run(["cat", site])[0])
-        seconds, peak = runner.cli_run(NOW_REGENERATE, "list", site)
-        listed.append(seconds)
-        list_mem.append(peak)
+        listed.append(runner.cli_run(NOW_REGENERATE, "list", site)[0])
         start = time.perf_counter()
         runner.run(["cp", site, site + ".copy"])
         sync()
@@ -347,7 +358,6 @@ def measure_size(runner, base, pages, parts):
     figures["list"] = median(listed)
     figures["cp+sync"] = median(cpsync)
     figures["resave"] = median(resaved)
-    peaks["list"] = max(list_mem)
 
     shutil.rmtree(root)
     return {"pages": pages, "objects": pages + IMAGES + 4, "site_mb": size / 1e6,
