@@ -1,6 +1,9 @@
 // list: the site as the grid draws it with every object expanded.
 
 #include <algorithm>
+#include <cstddef>
+#include <string>
+#include <string_view>
 #include <vector>
 
 #include "cli/command.h"
@@ -10,25 +13,29 @@ namespace tessarin::cli {
 namespace {
 
 // A cell stays on its line and in its column.
-std::string Cell(std::string text) {
+void AppendCell(std::string& row, std::string_view text) {
+  row += '\t';
+  const std::size_t start = row.size();
+  row.append(text);
   std::replace_if(
-      text.begin(), text.end(), [](char c) { return c == '\t' || c == '\r' || c == '\n'; }, ' ');
-  return text;
+      row.begin() + static_cast<std::ptrdiff_t>(start), row.end(),
+      [](char c) { return c == '\t' || c == '\r' || c == '\n'; }, ' ');
 }
 
-void PrintRow(std::FILE* out, int level, const WebObj* obj) {
+// `row` is room for the line, reused from one row to the next.
+void PrintRow(std::FILE* out, int level, const WebObj* obj, std::string& row) {
   // Every object is expanded, so the marker is always the expanded one.
-  std::string row = (level == 1 ? "" : std::string(static_cast<std::size_t>(2 * (level - 1)), ' ')) + "|__";
+  row.assign(static_cast<std::size_t>(2 * (level - 1)), ' ');
+  row += "|__";
   if (obj != nullptr) {
-    for (const std::string& cell : {obj->Name, obj->Filename, obj->RefName, FormatIso(obj->Updated),
-                                    FormatIso(obj->Generated), FormatIso(obj->Uploaded)}) {
-      row += '\t' + Cell(cell);
-    }
+    for (const std::string* text : {&obj->Name, &obj->Filename, &obj->RefName}) AppendCell(row, *text);
+    for (const DateTime stamp : {obj->Updated, obj->Generated, obj->Uploaded})
+      AppendCell(row, FormatIso(stamp));
   } else {
     row += std::string(6, '\t');  // a child name that names no object: empty texts
   }
   row += '\n';
-  std::fputs(row.c_str(), out);
+  std::fwrite(row.data(), 1, row.size(), out);
 }
 
 // Draws a root and everything beneath it, depth first. A name that is already on the
@@ -39,7 +46,8 @@ void PrintTree(Run& run, const WebObj& root) {
     std::size_t nextChild;
   };
   std::vector<Step> path{{&root, 0}};
-  PrintRow(run.out, 1, &root);
+  std::string row;
+  PrintRow(run.out, 1, &root, row);
   while (!path.empty()) {
     Step& top = path.back();
     if (top.nextChild >= top.obj->Children().size()) {
@@ -50,11 +58,11 @@ void PrintTree(Run& run, const WebObj& root) {
     const int at = FindObjIndex(run.state, childRef);
     const int level = static_cast<int>(path.size()) + 1;
     if (at == 0) {
-      PrintRow(run.out, level, nullptr);
+      PrintRow(run.out, level, nullptr, row);
       continue;
     }
     const WebObj& child = run.state.SiteObjects.Item(at);
-    PrintRow(run.out, level, &child);
+    PrintRow(run.out, level, &child, row);
     const bool onPath = std::any_of(path.begin(), path.end(), [&](const Step& s) { return s.obj == &child; });
     if (!onPath) path.push_back({&child, 0});
   }
