@@ -23,9 +23,7 @@ bool IsPlainName(const std::string& name) { return !name.empty() && name != "." 
 bool CopyInto(int dirFd, const std::string& name, const std::string& from, AtomicFile::Commits commits) {
   const UniqueFd source(OpenRegularFile(from));
   if (!source.IsOpen()) return false;
-  // A directory standing at the destination is not replaced.
-  struct stat there {};
-  if (fstatat(dirFd, name.c_str(), &there, AT_SYMLINK_NOFOLLOW) == 0 && S_ISDIR(there.st_mode)) return false;
+  // A directory standing at the destination is not replaced: the writer refuses it when it seals.
   AtomicFile file(dirFd, name, commits);
   file.CopyFrom(source.Get());
   return file.Commit() == 0;
