@@ -1,10 +1,11 @@
 #pragma once
 
 #include <algorithm>
-#include <functional>
 #include <string>
 #include <string_view>
 #include <vector>
+
+#include "model/nameplaces.h"
 
 namespace tessarin::detail {
 
@@ -31,32 +32,16 @@ inline void MoveAllUnique(std::vector<std::string>& list, std::vector<std::strin
     }
     return;
   }
-  struct Slot {
-    std::size_t hash = 0;
-    std::size_t place = 0;  // 1-based place in `list`; 0: empty
-  };
-  std::size_t size = 64;
-  while (size < 2 * (list.size() + names.size())) size *= 2;
-  std::vector<Slot> table(size);
-  const std::size_t mask = size - 1;
-  const std::hash<std::string_view> hashOf;
-  // Inserts the name at `place` unless an equal one is there; false when one is.
-  const auto enter = [&](const std::string& name, std::size_t place) {
-    const std::size_t hash = hashOf(name);
-    std::size_t at = hash & mask;
-    for (; table[at].place != 0; at = (at + 1) & mask) {
-      if (table[at].hash == hash && list[table[at].place - 1] == name) return false;
-    }
-    table[at] = Slot{hash, place};
-    return true;
-  };
-  for (std::size_t i = 0; i < list.size(); ++i) enter(list[i], i + 1);
+  NamePlaces places;
+  places.Reset(list.size() + names.size());
+  const auto nameAt = [&list](std::size_t place) -> const std::string& { return list[place - 1]; };
+  for (std::size_t i = 0; i < list.size(); ++i) places.Enter(list[i], i + 1, nameAt);
   list.reserve(list.size() + names.size());
   for (std::string& name : names) {
     if (name.empty()) continue;
     // Entered at the place it will take; taken back when the name is already there.
     list.push_back(std::move(name));
-    if (!enter(list.back(), list.size())) {
+    if (!places.Enter(list.back(), list.size(), nameAt)) {
       name = std::move(list.back());
       list.pop_back();
     }

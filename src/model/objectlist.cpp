@@ -1,14 +1,6 @@
 #include "model/objectlist.h"
 
-#include <functional>
-#include <string_view>
-
 namespace tessarin {
-namespace {
-
-std::size_t NameHash(const std::string& name) { return std::hash<std::string_view>{}(name); }
-
-}  // namespace
 
 void ObjectList::Init() {
   objects_.clear();
@@ -36,23 +28,9 @@ void ObjectList::RemoveAt(int index) {
 }
 
 void ObjectList::RebuildIndex() const {
-  std::size_t size = 16;
-  while (size < 2 * objects_.size()) size *= 2;
-  index_.assign(size, Slot{});
-  const std::size_t mask = size - 1;
-  for (std::size_t i = 0; i < objects_.size(); ++i) {
-    const std::string& name = objects_[i]->RefName;
-    const std::size_t hash = NameHash(name);
-    std::size_t at = hash & mask;
-    bool taken = false;
-    for (; index_[at].index != 0; at = (at + 1) & mask) {
-      if (index_[at].hash == hash && Item(index_[at].index).RefName == name) {
-        taken = true;  // the first holder keeps the name
-        break;
-      }
-    }
-    if (!taken) index_[at] = Slot{hash, static_cast<int>(i) + 1};
-  }
+  index_.Reset(objects_.size());
+  // The first holder of a name keeps it.
+  for (std::size_t i = 0; i < objects_.size(); ++i) index_.Enter(objects_[i]->RefName, i + 1, RefNameAt());
   indexValid_ = true;
 }
 
@@ -65,11 +43,7 @@ int ObjectList::ScanFor(const std::string& ref) const {
 
 int ObjectList::FindIndex(const std::string& ref) const {
   if (!indexValid_) RebuildIndex();
-  const std::size_t hash = NameHash(ref);
-  const std::size_t mask = index_.size() - 1;
-  for (std::size_t at = hash & mask; index_[at].index != 0; at = (at + 1) & mask) {
-    if (index_[at].hash == hash && Item(index_[at].index).RefName == ref) return index_[at].index;
-  }
+  if (const std::size_t place = index_.Find(ref, RefNameAt()); place != 0) return static_cast<int>(place);
   // A miss may come from a name changed in place to this one (or away from it, leaving a
   // place that no longer matches); the scan settles it.
   const int found = ScanFor(ref);

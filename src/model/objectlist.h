@@ -4,6 +4,7 @@
 #include <string>
 #include <vector>
 
+#include "model/nameplaces.h"
 #include "model/webobj.h"
 
 namespace tessarin {
@@ -34,18 +35,15 @@ class ObjectList {
   void NamesChanged() const { indexValid_ = false; }
 
  private:
-  // One place of the index: a name's hash and the 1-based index of its first holder; an
-  // index of 0 marks an empty place.
-  struct Slot {
-    std::size_t hash = 0;
-    int index = 0;
-  };
-
+  // The RefName at a 1-based place, as the index asks for it.
+  auto RefNameAt() const {
+    return [this](std::size_t place) -> const std::string& { return objects_[place - 1]->RefName; };
+  }
   void RebuildIndex() const;
   int ScanFor(const std::string& ref) const;
 
   std::vector<std::unique_ptr<WebObj>> objects_;
-  mutable std::vector<Slot> index_;  // open addressing; the size is a power of two
+  mutable detail::NamePlaces index_;
   mutable bool indexValid_ = false;
 };
 
