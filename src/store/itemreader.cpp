@@ -5,6 +5,8 @@
 #include <algorithm>
 #include <cerrno>
 #include <charconv>
+#include <cstring>
+#include <functional>
 #include <limits>
 
 namespace tessarin {
@@ -123,10 +125,22 @@ bool ItemReader::ReadBool() {
 DateTime ItemReader::ReadDate() {
   StartItem();
   const std::string_view item = ReadBare();
+  DateItem* known = nullptr;
+  if (item.size() <= sizeof(DateItem::text)) {
+    known = &dates_[std::hash<std::string_view>{}(item) % dates_.size()];
+    if (known->length == item.size() && std::memcmp(known->text, item.data(), item.size()) == 0) {
+      return known->stamp;
+    }
+  }
   DateTime stamp = 0;
   if (item.size() < 2 || item.front() != '#' || item.back() != '#' ||
       !ParseIso(item.substr(1, item.size() - 2), stamp)) {
     throw ReadError("not a date-time");
+  }
+  if (known != nullptr) {
+    known->length = static_cast<std::uint8_t>(item.size());
+    std::memcpy(known->text, item.data(), item.size());
+    known->stamp = stamp;
   }
   return stamp;
 }

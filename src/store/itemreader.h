@@ -1,5 +1,7 @@
 #pragma once
 
+#include <array>
+#include <cstdint>
 #include <stdexcept>
 #include <string>
 #include <string_view>
@@ -54,6 +56,14 @@ class ItemReader {
 
   std::string data_;
   std::size_t pos_ = 0;
+  // Date items read lately, by their text: the objects of a site share most of their
+  // stamps, and checking and converting one costs more than the rest of an object's line.
+  struct DateItem {
+    std::uint8_t length = 0;  // 0: empty place
+    char text[23] = {};
+    DateTime stamp = 0;
+  };
+  std::array<DateItem, 16> dates_{};
   int fd_ = -1;  // -1: data_ is the whole text
   std::size_t piece_ = 0;
   int readFailure_ = 0;
