@@ -1,6 +1,7 @@
 // list: the site as the grid draws it with every object expanded.
 
 #include <algorithm>
+#include <array>
 #include <cstddef>
 #include <string>
 #include <string_view>
@@ -22,15 +23,29 @@ void AppendCell(std::string& row, std::string_view text) {
       [](char c) { return c == '\t' || c == '\r' || c == '\n'; }, ' ');
 }
 
+// The date cells of the row drawn last: the rows of a site mostly repeat them.
+struct DateCells {
+  std::array<DateTime, 3> stamps{};
+  std::array<std::string, 3> texts;
+  bool filled = false;
+};
+
 // `row` is room for the line, reused from one row to the next.
-void PrintRow(std::FILE* out, int level, const WebObj* obj, std::string& row) {
+void PrintRow(std::FILE* out, int level, const WebObj* obj, std::string& row, DateCells& dates) {
   // Every object is expanded, so the marker is always the expanded one.
   row.assign(static_cast<std::size_t>(2 * (level - 1)), ' ');
   row += "|__";
   if (obj != nullptr) {
     for (const std::string* text : {&obj->Name, &obj->Filename, &obj->RefName}) AppendCell(row, *text);
-    for (const DateTime stamp : {obj->Updated, obj->Generated, obj->Uploaded})
-      AppendCell(row, FormatIso(stamp));
+    const std::array<DateTime, 3> stamps{obj->Updated, obj->Generated, obj->Uploaded};
+    for (std::size_t i = 0; i < stamps.size(); ++i) {
+      if (!dates.filled || stamps[i] != dates.stamps[i]) {
+        dates.stamps[i] = stamps[i];
+        dates.texts[i] = FormatIso(stamps[i]);
+      }
+      AppendCell(row, dates.texts[i]);
+    }
+    dates.filled = true;
   } else {
     row += std::string(6, '\t');  // a child name that names no object: empty texts
   }
@@ -47,7 +62,8 @@ void PrintTree(Run& run, const WebObj& root) {
   };
   std::vector<Step> path{{&root, 0}};
   std::string row;
-  PrintRow(run.out, 1, &root, row);
+  DateCells dates;
+  PrintRow(run.out, 1, &root, row, dates);
   while (!path.empty()) {
     Step& top = path.back();
     if (top.nextChild >= top.obj->Children().size()) {
@@ -58,11 +74,11 @@ void PrintTree(Run& run, const WebObj& root) {
     const int at = FindObjIndex(run.state, childRef);
     const int level = static_cast<int>(path.size()) + 1;
     if (at == 0) {
-      PrintRow(run.out, level, nullptr, row);
+      PrintRow(run.out, level, nullptr, row, dates);
       continue;
     }
     const WebObj& child = run.state.SiteObjects.Item(at);
-    PrintRow(run.out, level, &child, row);
+    PrintRow(run.out, level, &child, row, dates);
     const bool onPath = std::any_of(path.begin(), path.end(), [&](const Step& s) { return s.obj == &child; });
     if (!onPath) path.push_back({&child, 0});
   }
