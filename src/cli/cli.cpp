@@ -1,5 +1,7 @@
 #include "cli/cli.h"
 
+#include <cstdio>
+#include <cstdlib>
 #include <memory>
 #include <optional>
 #include <sstream>
@@ -172,9 +174,19 @@ int RunCommand(const CommandEntry& entry, Parsed& parsed, const Environment& env
   Run run{state,         options, siteFile, {parsed.words.begin() + (needsSite ? 2 : 1), parsed.words.end()},
           env.passwords, env.out, opened,   typesLoad};
   const int status = entry.command.run(run);
+  int exitStatus = kExitClean;
+  if (status == kExitUsage) {
+    exitStatus = kExitUsage;
+  } else if (status != 0 || ui.MessagesShown() > 0) {
+    exitStatus = kExitMessages;
+  }
   std::fflush(env.out);
-  if (status == kExitUsage) return kExitUsage;
-  return status != 0 || ui.MessagesShown() > 0 ? kExitMessages : kExitClean;
+  if (env.endProcessWhenDone) {
+    // Everything the command wrote is in place and the site lock goes with the process.
+    std::fflush(env.err);
+    std::_Exit(exitStatus);
+  }
+  return exitStatus;
 }
 
 }  // namespace

@@ -19,6 +19,10 @@ struct Environment {
   const char* sourceDateEpoch = nullptr;  // SOURCE_DATE_EPOCH, when set
   // How long a run waits for another run on the same site to end before it gives up.
   std::chrono::milliseconds siteLockWait{5000};
+  // The process ends as soon as a command has run: the site in memory is left to the
+  // system instead of being taken apart object by object (the program itself sets this;
+  // tests that run many commands in one process do not).
+  bool endProcessWhenDone = false;
 };
 
 inline constexpr int kExitClean = 0;     // no message was shown

@@ -9,7 +9,8 @@ int main(int argc, char** argv) {
   // An interrupted installation leaves neither its FTP script nor the FTP program behind.
   tessarin::InstallTerminationHandlers();
   tessarin::LibsecretPasswordStore passwords;
-  const tessarin::cli::Environment env{tessarin::ExecutableDir(), passwords, stdout, stderr,
-                                       std::getenv("SOURCE_DATE_EPOCH")};
+  tessarin::cli::Environment env{tessarin::ExecutableDir(), passwords, stdout, stderr,
+                                 std::getenv("SOURCE_DATE_EPOCH")};
+  env.endProcessWhenDone = true;
   return tessarin::cli::RunCli(std::vector<std::string>(argv + 1, argv + argc), env);
 }

@@ -1,7 +1,10 @@
 #include "cli/cli.h"
 
 #include <gtest/gtest.h>
+#include <sys/wait.h>
+#include <unistd.h>
 
+#include <cstdlib>
 #include <set>
 
 #include "cli/command.h"
@@ -289,6 +292,62 @@ TEST_F(CliTest, PartlyReadSiteIsListedButNeverWrittenBack) {
       "tessarin: The site was only partly read, so it is not written back to " +
           path + ": the objects that could not be read would be lost.\n");
   EXPECT_EQ(TempDir::Read(path), damaged);
+}
+
+// Runs the program itself, which ends its process as soon as the command has run.
+Result RunProgram(const std::vector<std::string>& args, const TempDir& work) {
+  const char* bin = std::getenv("TESSARIN_BIN_DIR");
+  const std::string cli = std::string(bin != nullptr ? bin : ".") + "/tessarin-cli";
+  const std::string out = work.Path("program.out");
+  const std::string err = work.Path("program.err");
+  const pid_t pid = fork();
+  if (pid == 0) {
+    if (std::freopen(out.c_str(), "w", stdout) == nullptr ||
+        std::freopen(err.c_str(), "w", stderr) == nullptr) {
+      _exit(127);
+    }
+    std::vector<char*> argv{const_cast<char*>(cli.c_str())};
+    for (const std::string& arg : args) argv.push_back(const_cast<char*>(arg.c_str()));
+    argv.push_back(nullptr);
+    execv(cli.c_str(), argv.data());
+    _exit(127);
+  }
+  int status = 0;
+  waitpid(pid, &status, 0);
+  return {WIFEXITED(status) ? WEXITSTATUS(status) : -1, TempDir::Read(out), TempDir::Read(err)};
+}
+
+TEST_F(CliTest, TheProgramEndsWithTheSameStatusOutputMessagesAndSiteAsTheCommand) {
+  // More output than one buffer of standard output holds, a command that writes the site
+  // back and one that shows messages: the program run and the command run in this process
+  // agree on every byte.
+  for (int i = 0; i < 3000; ++i) Page("P" + std::to_string(i), "p" + std::to_string(i) + ".tpl");
+  const std::string site = Save("big.site");
+  const std::string old =
+      "\"Tessarin\",1,0,0\r\n\"t\",\"s\",\"b\",#FALSE#,\"\",\"\",\"\"\r\n"
+      "\"Page\",\"N\",\"a.tpl\",\"A\",\"\",0,0,0,\"\",#2026-01-03#,#00:00:00#,#00:00:00#,#00:00:00#,0,"
+      "\"\"\r\n";
+  const std::vector<std::vector<std::string>> commands{
+      {"list", site}, {"resave", work.Path("old.site")}, {"list", work.Path("absent.site")}};
+  for (const std::vector<std::string>& words : commands) {
+    std::vector<std::string> args{"--options", app.Path("tessarin.ini"), "--now", "2026-12-01 10:00:00"};
+    args.insert(args.end(), words.begin(), words.end());
+    work.Write("old.site", old);
+    const Result inProcess = Cli(args);
+    const std::string written = TempDir::Read(work.Path("old.site"));
+    work.Write("old.site", old);
+    const Result program = RunProgram(args, work);
+    EXPECT_EQ(program.status, inProcess.status) << words[0];
+    EXPECT_EQ(program.out, inProcess.out) << words[0];
+    EXPECT_EQ(program.err, inProcess.err) << words[0];
+    EXPECT_EQ(TempDir::Read(work.Path("old.site")), written) << words[0];
+    if (words[0] == "resave") {
+      EXPECT_NE(written, old);
+    }
+    if (words[1] == site) {
+      EXPECT_GT(program.out.size(), std::size_t{100000});
+    }
+  }
 }
 
 TEST_F(CliTest, SiteFileThatCannotBeReadAtAllExitsWithTwo) {
