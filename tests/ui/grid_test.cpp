@@ -316,7 +316,9 @@ TEST_F(GridWindow, EveryHeaderAndAFullDateFitTheirColumnsAndTheLastColumnStretch
   for (int c = 0; c < kGridColumns; ++c) {
     SCOPED_TRACE(c);
     EXPECT_GE(grid().columnWidth(c), header->sectionSizeHint(c));
-    if (c >= kColUpdated) EXPECT_GT(grid().columnWidth(c), date);
+    if (c >= kColUpdated) {
+      EXPECT_GT(grid().columnWidth(c), date);
+    }
   }
   EXPECT_EQ(grid().columnWidth(kColUpdated), grid().columnWidth(kColGenerated));
   EXPECT_EQ(grid().columnWidth(kColName), 6 * grid().columnWidth(kColType));
