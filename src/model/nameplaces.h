@@ -2,9 +2,10 @@
 
 #include <cstddef>
 #include <cstdint>
-#include <functional>
 #include <string_view>
 #include <vector>
+
+#include "platform/texthash.h"
 
 namespace tessarin::detail {
 
@@ -52,9 +53,7 @@ class NamePlaces {
     std::uint32_t place = 0;  // 0: empty
   };
 
-  static std::uint32_t HashOf(std::string_view name) {
-    return static_cast<std::uint32_t>(std::hash<std::string_view>{}(name));
-  }
+  static std::uint32_t HashOf(std::string_view name) { return static_cast<std::uint32_t>(TextHash(name)); }
 
   std::vector<Slot> slots_;
 };

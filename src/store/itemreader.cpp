@@ -6,8 +6,9 @@
 #include <cerrno>
 #include <charconv>
 #include <cstring>
-#include <functional>
 #include <limits>
+
+#include "platform/texthash.h"
 
 namespace tessarin {
 namespace {
@@ -127,7 +128,7 @@ DateTime ItemReader::ReadDate() {
   const std::string_view item = ReadBare();
   DateItem* known = nullptr;
   if (item.size() <= sizeof(DateItem::text)) {
-    known = &dates_[std::hash<std::string_view>{}(item) % dates_.size()];
+    known = &dates_[TextHash(item) % dates_.size()];
     if (known->length == item.size() && std::memcmp(known->text, item.data(), item.size()) == 0) {
       return known->stamp;
     }
