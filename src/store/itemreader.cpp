@@ -52,7 +52,12 @@ bool ItemReader::More() {
 bool ItemReader::AtEnd() { return !Has(pos_); }
 
 void ItemReader::SkipBlanks() {
-  while (Has(pos_) && IsBlank(data_[pos_])) ++pos_;
+  do {
+    const char* at = data_.data() + pos_;
+    const char* const held = data_.data() + data_.size();
+    while (at != held && IsBlank(*at)) ++at;
+    pos_ = static_cast<std::size_t>(at - data_.data());
+  } while (pos_ == data_.size() && More());
 }
 
 void ItemReader::StartItem() {
@@ -62,6 +67,7 @@ void ItemReader::StartItem() {
     data_.erase(0, pos_);
     pos_ = 0;
   }
+  if (pos_ < data_.size() && !IsBlank(data_[pos_])) return;
   SkipBlanks();
   // A file that ends after a separator has no further item.
   if (AtEnd()) throw ReadError("read past the end of the file");
@@ -69,18 +75,35 @@ void ItemReader::StartItem() {
 
 // Consumes the rest of the current item and the separator after it: a comma or one line end.
 void ItemReader::SkipToSeparator() {
-  while (Has(pos_) && data_[pos_] != ',' && !IsLineEnd(data_[pos_])) ++pos_;
-  if (!Has(pos_)) return;
+  SkipToEndOfItem();
+  ConsumeSeparator();
+}
+
+void ItemReader::ConsumeSeparator() {
+  // At the end of the text the file has been read to its end already.
+  if (pos_ == data_.size()) return;
   const char c = data_[pos_++];
   if (c == '\r' && Has(pos_) && data_[pos_] == '\n') ++pos_;
 }
 
+void ItemReader::SkipToEndOfItem() {
+  // Scans the bytes held without asking for more at each one; only at their end is the file
+  // read on.
+  do {
+    const char* at = data_.data() + pos_;
+    const char* const held = data_.data() + data_.size();
+    while (at != held && *at != ',' && !IsLineEnd(*at)) ++at;
+    pos_ = static_cast<std::size_t>(at - data_.data());
+  } while (pos_ == data_.size() && More());
+}
+
 std::string_view ItemReader::ReadBare() {
   const std::size_t start = pos_;
-  while (Has(pos_) && data_[pos_] != ',' && !IsLineEnd(data_[pos_])) ++pos_;
+  SkipToEndOfItem();
   std::size_t end = pos_;
   while (end > start && IsBlank(data_[end - 1])) --end;
-  SkipToSeparator();
+  // Reading on may move the text: the view is made after.
+  ConsumeSeparator();
   return std::string_view(data_).substr(start, end - start);
 }
 

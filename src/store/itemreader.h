@@ -48,6 +48,10 @@ class ItemReader {
   std::string_view ReadBare();
   void SkipBlanks();
   void SkipToSeparator();
+  // Moves to the comma or line end that ends the current item, or to the end of the text.
+  void SkipToEndOfItem();
+  // Consumes the separator at the current place, if any.
+  void ConsumeSeparator();
   void StartItem();
   // Appends the next piece of the file to data_; false when there is no more.
   bool More();
