@@ -13,14 +13,13 @@
 namespace tessarin::cli {
 namespace {
 
-// A cell stays on its line and in its column.
+// A cell stays on its line and in its column: tabs and line ends in it become spaces.
 void AppendCell(std::string& row, std::string_view text) {
-  row += '\t';
   const std::size_t start = row.size();
-  row.append(text);
-  std::replace_if(
-      row.begin() + static_cast<std::ptrdiff_t>(start), row.end(),
-      [](char c) { return c == '\t' || c == '\r' || c == '\n'; }, ' ');
+  row.resize(start + 1 + text.size());
+  char* out = row.data() + start;
+  *out++ = '\t';
+  for (const char c : text) *out++ = c == '\t' || c == '\r' || c == '\n' ? ' ' : c;
 }
 
 // The date cells of the row drawn last: the rows of a site mostly repeat them.
