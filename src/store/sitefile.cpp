@@ -6,6 +6,7 @@
 
 #include "model/textutil.h"
 #include "platform/atomicfile.h"
+#include "platform/beneath.h"
 #include "platform/filebytes.h"
 
 namespace tessarin {
@@ -150,8 +151,9 @@ std::string SiteText(AppState& state) {
 }
 
 bool SiteFileHolds(AppState& state, const std::string& path) {
-  const int fd = OpenRegularFile(path);
-  if (fd < 0) return false;
+  const UniqueFd file(OpenRegularFile(path));
+  if (!file.IsOpen()) return false;
+  const int fd = file.Get();
   bool differs = false;
   std::string onDisk;
   ItemWriter out([&](std::string_view piece) {
@@ -168,9 +170,7 @@ bool SiteFileHolds(AppState& state, const std::string& path) {
   });
   WriteSite(state, out, &differs);
   char extra = 0;
-  const bool holds = !differs && read(fd, &extra, 1) == 0;
-  close(fd);
-  return holds;
+  return !differs && read(fd, &extra, 1) == 0;
 }
 
 SaveOutcome CloseFile(AppState& state, const std::string& path, PasswordStore& passwords) {
