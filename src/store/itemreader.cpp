@@ -150,7 +150,8 @@ DateTime ItemReader::ReadDate() {
   StartItem();
   const std::string_view item = ReadBare();
   DateItem* known = nullptr;
-  if (item.size() <= sizeof(DateItem::text)) {
+  // An empty item never matches an empty place: a date item has its two hashes at least.
+  if (item.size() >= 2 && item.size() <= sizeof(DateItem::text)) {
     known = &dates_[TextHash(item) % dates_.size()];
     if (known->length == item.size() && std::memcmp(known->text, item.data(), item.size()) == 0) {
       return known->stamp;

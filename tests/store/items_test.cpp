@@ -206,8 +206,8 @@ TEST(ItemWriter, AStampWrittenAgainGivesTheSameTextWhateverCameBetween) {
 TEST(ItemReader, ADateReadAgainGivesTheSameStampWhateverCameBetween) {
   // More date texts than the reader keeps, each read several times in a mixed order, with
   // texts that are not dates among them: a refused text is refused every time.
-  std::vector<std::string> texts{"#00:00:00#", "#2026-02-03#", "#2026-02-30#", "#1996-01-01 00:01:00#",
-                                 "#2026-1-01#"};
+  std::vector<std::string> texts{
+      "", "#00:00:00#", "#2026-02-03#", "#2026-02-30#", "#1996-01-01 00:01:00#", "#2026-1-01#", "##", "#"};
   for (int i = 0; i < 60; ++i) {
     ItemWriter one;
     one.Date(MakeDateTime(2000 + i, 1 + i % 12, 1 + i % 28, i % 24, i, 0));
@@ -218,13 +218,13 @@ TEST(ItemReader, ADateReadAgainGivesTheSameStampWhateverCameBetween) {
   for (int round = 0; round < 3; ++round) {
     for (std::size_t k = 0; k < texts.size(); ++k) {
       order.push_back(&texts[(k * (round + 1) * 7) % texts.size()]);
-      line += (line.empty() ? "" : ",") + *order.back();
+      line += (order.size() == 1 ? "" : ",") + *order.back();
     }
   }
   ItemReader in(line);
   for (const std::string* text : order) {
     DateTime expected = 0;
-    if (ParseIso(std::string_view(*text).substr(1, text->size() - 2), expected)) {
+    if (text->size() >= 2 && ParseIso(std::string_view(*text).substr(1, text->size() - 2), expected)) {
       EXPECT_EQ(in.ReadDate(), expected) << *text;
     } else {
       EXPECT_THROW(in.ReadDate(), ReadError) << *text;
