@@ -51,14 +51,19 @@ bool ItemReader::More() {
 
 bool ItemReader::AtEnd() { return !Has(pos_); }
 
-void ItemReader::SkipBlanks() {
+template <class Skipped>
+void ItemReader::SkipWhile(Skipped skipped) {
+  // Scans the bytes held without asking for more at each one; only at their end is the file
+  // read on.
   do {
     const char* at = data_.data() + pos_;
     const char* const held = data_.data() + data_.size();
-    while (at != held && IsBlank(*at)) ++at;
+    while (at != held && skipped(*at)) ++at;
     pos_ = static_cast<std::size_t>(at - data_.data());
   } while (pos_ == data_.size() && More());
 }
+
+void ItemReader::SkipBlanks() { SkipWhile(IsBlank); }
 
 void ItemReader::StartItem() {
   // What was read before this item is no longer needed: reading a file keeps about one
@@ -87,14 +92,7 @@ void ItemReader::ConsumeSeparator() {
 }
 
 void ItemReader::SkipToEndOfItem() {
-  // Scans the bytes held without asking for more at each one; only at their end is the file
-  // read on.
-  do {
-    const char* at = data_.data() + pos_;
-    const char* const held = data_.data() + data_.size();
-    while (at != held && *at != ',' && !IsLineEnd(*at)) ++at;
-    pos_ = static_cast<std::size_t>(at - data_.data());
-  } while (pos_ == data_.size() && More());
+  SkipWhile([](char c) { return c != ',' && !IsLineEnd(c); });
 }
 
 std::string_view ItemReader::ReadBare() {

@@ -46,6 +46,9 @@ class ItemReader {
  private:
   // The raw text of the next unquoted item, trailing blanks removed; valid until the next read.
   std::string_view ReadBare();
+  // Moves past the bytes for which `skipped` holds, reading the file on as needed.
+  template <class Skipped>
+  void SkipWhile(Skipped skipped);
   void SkipBlanks();
   void SkipToSeparator();
   // Moves to the comma or line end that ends the current item, or to the end of the text.
