@@ -8,7 +8,7 @@
 #include <vector>
 
 #include "cli/command.h"
-#include "model/siteops.h"
+#include "model/objectlist.h"
 
 namespace tessarin::cli {
 namespace {
@@ -52,14 +52,17 @@ void PrintRow(std::FILE* out, int level, const WebObj* obj, std::string& row, Da
   std::fwrite(row.data(), 1, row.size(), out);
 }
 
-// Draws a root and everything beneath it, depth first. A name that is already on the
-// path (a loop in a hand-edited file) is drawn once more but not followed again.
-void PrintTree(Run& run, const WebObj& root) {
+// Draws the root at `rootPlace` and everything beneath it, depth first. A name that is
+// already on the path (a loop in a hand-edited file) is drawn once more but not followed again.
+void PrintTree(Run& run, int rootPlace) {
+  const ObjectList& objects = run.state.SiteObjects;
   struct Step {
     const WebObj* obj;
     std::size_t nextChild;
+    int guess;  // where the next child is looked for first: after the one found last
   };
-  std::vector<Step> path{{&root, 0}};
+  const WebObj& root = objects.Item(rootPlace);
+  std::vector<Step> path{{&root, 0, rootPlace + 1}};
   std::string row;
   DateCells dates;
   PrintRow(run.out, 1, &root, row, dates);
@@ -70,23 +73,24 @@ void PrintTree(Run& run, const WebObj& root) {
       continue;
     }
     const std::string& childRef = top.obj->Children()[top.nextChild++];
-    const int at = FindObjIndex(run.state, childRef);
+    const int at = objects.FindIndex(childRef, top.guess);
     const int level = static_cast<int>(path.size()) + 1;
     if (at == 0) {
       PrintRow(run.out, level, nullptr, row, dates);
       continue;
     }
-    const WebObj& child = run.state.SiteObjects.Item(at);
+    top.guess = at + 1;
+    const WebObj& child = objects.Item(at);
     PrintRow(run.out, level, &child, row, dates);
     const bool onPath = std::any_of(path.begin(), path.end(), [&](const Step& s) { return s.obj == &child; });
-    if (!onPath) path.push_back({&child, 0});
+    if (!onPath) path.push_back({&child, 0, at + 1});
   }
 }
 
 int RunList(Run& run) {
   const ObjectList& objects = run.state.SiteObjects;
   for (int i = 1; i <= objects.NoOfObjects(); ++i) {
-    if (objects.Item(i).NoOfParents() == 0) PrintTree(run, objects.Item(i));
+    if (objects.Item(i).NoOfParents() == 0) PrintTree(run, i);
   }
   return 0;
 }

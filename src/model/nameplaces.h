@@ -37,7 +37,11 @@ class NamePlaces {
   // Needs the room Reset made: never more places than its count.
   template <class NameAt>
   bool Enter(std::string_view name, std::size_t place, const NameAt& nameAt) {
-    const std::uint32_t hash = HashOf(name);
+    return Enter(name, HashOf(name), place, nameAt);
+  }
+  // The same, for a name whose HashOf is known.
+  template <class NameAt>
+  bool Enter(std::string_view name, std::uint32_t hash, std::size_t place, const NameAt& nameAt) {
     const std::size_t mask = slots_.size() - 1;
     std::size_t at = hash & mask;
     for (; slots_[at].place != 0; at = (at + 1) & mask) {
@@ -47,13 +51,13 @@ class NamePlaces {
     return true;
   }
 
+  static std::uint32_t HashOf(std::string_view name) { return static_cast<std::uint32_t>(TextHash(name)); }
+
  private:
   struct Slot {
     std::uint32_t hash = 0;
     std::uint32_t place = 0;  // 0: empty
   };
-
-  static std::uint32_t HashOf(std::string_view name) { return static_cast<std::uint32_t>(TextHash(name)); }
 
   std::vector<Slot> slots_;
 };

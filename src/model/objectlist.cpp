@@ -27,10 +27,24 @@ void ObjectList::RemoveAt(int index) {
   indexValid_ = false;
 }
 
+namespace {
+
+constexpr std::uint32_t kLaterHolder = 0x80000000U;
+
+std::uint32_t HeldName(std::uint32_t hash) { return hash & ~kLaterHolder; }
+
+}  // namespace
+
 void ObjectList::RebuildIndex() const {
   index_.Reset(objects_.size());
+  heldNames_.resize(objects_.size());
   // The first holder of a name keeps it.
-  for (std::size_t i = 0; i < objects_.size(); ++i) index_.Enter(objects_[i]->RefName, i + 1, RefNameAt());
+  for (std::size_t i = 0; i < objects_.size(); ++i) {
+    const std::string& name = objects_[i]->RefName;
+    const std::uint32_t hash = detail::NamePlaces::HashOf(name);
+    const bool first = index_.Enter(name, hash, i + 1, RefNameAt());
+    heldNames_[i] = HeldName(hash) | (first ? 0 : kLaterHolder);
+  }
   indexValid_ = true;
 }
 
@@ -49,6 +63,18 @@ int ObjectList::FindIndex(const std::string& ref) const {
   const int found = ScanFor(ref);
   if (found != 0) indexValid_ = false;
   return found;
+}
+
+int ObjectList::FindIndex(const std::string& ref, int guess) const {
+  if (!indexValid_) RebuildIndex();
+  // The guess must have been the name's first holder when the index was built and hold it
+  // still: a name changed in place since then answers as FindIndex does.
+  if (guess >= 1 && static_cast<std::size_t>(guess) <= objects_.size()) {
+    const auto at = static_cast<std::size_t>(guess) - 1;
+    if (heldNames_[at] == HeldName(detail::NamePlaces::HashOf(ref)) && objects_[at]->RefName == ref)
+      return guess;
+  }
+  return FindIndex(ref);
 }
 
 }  // namespace tessarin

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstdint>
 #include <memory>
 #include <string>
 #include <vector>
@@ -30,6 +31,10 @@ class ObjectList {
 
   // Index (1-based) of the first object with that RefName, or 0.
   int FindIndex(const std::string& ref) const;
+  // The same, for a caller that expects the name at place `guess`: the names of a list were
+  // mostly read one after another, so a walk over one guesses the place after the last it
+  // found. A right guess is answered without a probe of the index's table.
+  int FindIndex(const std::string& ref, int guess) const;
   // Call after a stored object's RefName was changed in place, so that a name that now
   // occurs twice resolves to its first holder again.
   void NamesChanged() const { indexValid_ = false; }
@@ -44,6 +49,9 @@ class ObjectList {
 
   std::vector<std::unique_ptr<WebObj>> objects_;
   mutable detail::NamePlaces index_;
+  // For each place, the hash of the name it held at the last rebuild with the top bit
+  // clear if it was that name's first holder, set if it was not.
+  mutable std::vector<std::uint32_t> heldNames_;
   mutable bool indexValid_ = false;
 };
 

@@ -1,6 +1,5 @@
 #include "model/webobj.h"
 
-#include "model/appstate.h"
 #include "model/attriblist.h"
 #include "model/plannedstamps.h"
 #include "model/siteops.h"
@@ -10,11 +9,14 @@ namespace tessarin {
 namespace {
 
 // Stamp of a linked object as the plan sees it; a name that matches no object stands for
-// a fresh object, whose dates are all the zero date.
+// a fresh object, whose dates are all the zero date. `guess` is where the walk over a list
+// of links looks first; it moves past each object found.
 template <class Stamp>
-DateTime LinkedDate(const AppState& state, const std::string& ref, Stamp stamp) {
-  const int index = FindObjIndex(state, ref);
-  return index ? stamp(state.SiteObjects.Item(index)) : DateTime{0};
+DateTime LinkedDate(const AppState& state, const std::string& ref, int& guess, Stamp stamp) {
+  const int index = state.SiteObjects.FindIndex(ref, guess);
+  if (index == 0) return DateTime{0};
+  guess = index + 1;
+  return stamp(state.SiteObjects.Item(index));
 }
 
 bool IsMarked(const AppState& state, int days, const std::string& token, DateTime since) {
@@ -39,8 +41,9 @@ bool WebObj::ReGenerate(const AppState& state, const PlannedStamps& planned) con
   if (Updated > Generated) return true;
   if (!children_.empty()) {
     const auto generated = [&planned](const WebObj& obj) { return planned.Generated(obj); };
+    int guess = 0;
     for (const std::string& child : children_) {
-      if (LinkedDate(state, child, generated) > Generated) return true;
+      if (LinkedDate(state, child, guess, generated) > Generated) return true;
     }
     return false;
   }
@@ -57,8 +60,9 @@ bool WebObj::ReInstall(const AppState& state, const PlannedStamps& planned) cons
   if (Filename == "fred") return false;
   if (planned.Generated(*this) > Uploaded) return true;
   const auto uploaded = [&planned](const WebObj& obj) { return planned.Uploaded(obj); };
+  int guess = 0;
   for (const std::string& parent : parents_) {
-    if (LinkedDate(state, parent, uploaded) > Uploaded) return true;
+    if (LinkedDate(state, parent, guess, uploaded) > Uploaded) return true;
   }
   return false;
 }

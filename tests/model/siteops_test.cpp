@@ -51,6 +51,35 @@ TEST(SiteLookups, EveryNameOfALargeSiteFindsItsFirstHolder) {
   EXPECT_EQ(FindObjIndex(site.state, "other"), 5);
 }
 
+// A guessed place is only a shortcut: every answer is the one FindIndex gives.
+TEST(SiteLookups, AGuessedPlaceNeverChangesTheAnswer) {
+  TestSite site;
+  for (const char* name : {"a", "b", "a", "c", "d"}) site.Add(name);
+  const ObjectList& objects = site.state.SiteObjects;
+  struct Case {
+    const char* name;
+    int guess;
+    int found;
+  };
+  const Case cases[] = {
+      {"b", 2, 2}, {"b", 3, 2}, {"a", 3, 1},  // a later holder of a name is no answer
+      {"a", 1, 1}, {"c", 0, 4}, {"c", -7, 4}, {"d", 5, 5}, {"d", 6, 5}, {"zz", 2, 0}, {"", 1, 0},
+  };
+  for (const Case& c : cases)
+    EXPECT_EQ(objects.FindIndex(c.name, c.guess), c.found) << c.name << " at " << c.guess;
+
+  // Names changed in place without telling the list: a guess answers as the index does.
+  site.state.SiteObjects.Item(4).RefName = "b";
+  EXPECT_EQ(objects.FindIndex("b", 4), objects.FindIndex("b"));
+  EXPECT_EQ(objects.FindIndex("b", 4), 2);
+  site.state.SiteObjects.Item(2).RefName = "x";
+  EXPECT_EQ(objects.FindIndex("x", 2), 2);
+  EXPECT_EQ(objects.FindIndex("b", 2), 4);
+  site.state.SiteObjects.NamesChanged();
+  EXPECT_EQ(objects.FindIndex("b", 4), 4);
+  EXPECT_EQ(objects.FindIndex("d", 4), 5);
+}
+
 TEST(SiteOps, RemoveObjShiftsDownAndUnlinks) {
   TestSite site;
   site.Add("a");
