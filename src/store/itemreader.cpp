@@ -13,6 +13,9 @@
 namespace tessarin {
 namespace {
 
+// Bytes still to read that are moved to the front of the room at the start of an item.
+constexpr std::size_t kFewBytes = 4096;
+
 bool IsBlank(char c) { return c == ' ' || c == '\t'; }
 bool IsLineEnd(char c) { return c == '\r' || c == '\n'; }
 
@@ -36,13 +39,14 @@ bool ParseInteger(std::string_view text, long long& value) {
 // Only appends: places in data_ stay valid across it.
 bool ItemReader::More() {
   if (fd_ < 0) return false;
-  const std::size_t filled = data_.size();
-  data_.resize(filled + piece_);
+  if (data_.size() < held_ + piece_) data_.resize(held_ + piece_);
   for (;;) {
-    const ssize_t got = read(fd_, data_.data() + filled, piece_);
+    const ssize_t got = read(fd_, data_.data() + held_, piece_);
     if (got < 0 && errno == EINTR) continue;
-    data_.resize(filled + (got > 0 ? static_cast<std::size_t>(got) : 0));
-    if (got > 0) return true;
+    if (got > 0) {
+      held_ += static_cast<std::size_t>(got);
+      return true;
+    }
     if (got < 0) readFailure_ = errno;
     fd_ = -1;
     return false;
@@ -51,28 +55,37 @@ bool ItemReader::More() {
 
 bool ItemReader::AtEnd() { return !Has(pos_); }
 
+std::size_t ItemReader::Find(char c, std::size_t from) const {
+  const void* found = std::memchr(data_.data() + from, c, held_ - from);
+  return found == nullptr ? std::string::npos
+                          : static_cast<std::size_t>(static_cast<const char*>(found) - data_.data());
+}
+
 template <class Skipped>
 void ItemReader::SkipWhile(Skipped skipped) {
   // Scans the bytes held without asking for more at each one; only at their end is the file
   // read on.
   do {
     const char* at = data_.data() + pos_;
-    const char* const held = data_.data() + data_.size();
+    const char* const held = data_.data() + held_;
     while (at != held && skipped(*at)) ++at;
     pos_ = static_cast<std::size_t>(at - data_.data());
-  } while (pos_ == data_.size() && More());
+  } while (pos_ == held_ && More());
 }
 
 void ItemReader::SkipBlanks() { SkipWhile(IsBlank); }
 
 void ItemReader::StartItem() {
-  // What was read before this item is no longer needed: reading a file keeps about one
-  // piece in memory, however long the file.
-  if (fd_ >= 0 && pos_ >= piece_) {
-    data_.erase(0, pos_);
+  // What was read before this item is no longer needed: reading a file keeps a few pieces
+  // in memory, however long the file. The bytes still to read move to the front only when
+  // they are few, as they are just before the next piece is read, or when three pieces lie
+  // behind them (items too long to leave few).
+  if (fd_ >= 0 && pos_ >= piece_ && (held_ - pos_ <= kFewBytes || pos_ >= 3 * piece_)) {
+    std::memmove(data_.data(), data_.data() + pos_, held_ - pos_);
+    held_ -= pos_;
     pos_ = 0;
   }
-  if (pos_ < data_.size() && !IsBlank(data_[pos_])) return;
+  if (pos_ < held_ && !IsBlank(data_[pos_])) return;
   SkipBlanks();
   // A file that ends after a separator has no further item.
   if (AtEnd()) throw ReadError("read past the end of the file");
@@ -86,7 +99,7 @@ void ItemReader::SkipToSeparator() {
 
 void ItemReader::ConsumeSeparator() {
   // At the end of the text the file has been read to its end already.
-  if (pos_ == data_.size()) return;
+  if (pos_ == held_) return;
   const char c = data_[pos_++];
   if (c == '\r' && Has(pos_) && data_[pos_] == '\n') ++pos_;
 }
@@ -102,7 +115,7 @@ std::string_view ItemReader::ReadBare() {
   while (end > start && IsBlank(data_[end - 1])) --end;
   // Reading on may move the text: the view is made after.
   ConsumeSeparator();
-  return std::string_view(data_).substr(start, end - start);
+  return std::string_view(data_.data() + start, end - start);
 }
 
 std::string ItemReader::ReadText() {
@@ -115,11 +128,11 @@ std::string ItemReader::ReadText() {
     return text;
   }
   const std::size_t start = pos_ + 1;
-  std::size_t close = data_.find('"', start);
+  std::size_t close = Find('"', start);
   while (close == std::string::npos) {
-    const std::size_t searched = data_.size();
+    const std::size_t searched = held_;
     if (!More()) throw ReadError("text without its closing quote");
-    close = data_.find('"', searched);
+    close = Find('"', searched);
   }
   std::string text = data_.substr(start, close - start);
   pos_ = close + 1;

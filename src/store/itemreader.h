@@ -23,7 +23,7 @@ class ReadError : public std::runtime_error {
 // skipped. Bytes pass through untouched.
 class ItemReader {
  public:
-  explicit ItemReader(std::string data) : data_(std::move(data)) {}
+  explicit ItemReader(std::string data) : data_(std::move(data)), held_(data_.size()) {}
   // Reads from the descriptor (which stays the caller's) `piece` bytes at a time, so a large
   // file never sits in memory whole. A failed read ends the input; ReadFailure tells.
   ItemReader(int fd, std::size_t piece) : fd_(fd), piece_(piece == 0 ? 1 : piece) {}
@@ -59,9 +59,14 @@ class ItemReader {
   // Appends the next piece of the file to data_; false when there is no more.
   bool More();
   // True when data_ holds the byte at `at`, reading more of the file when needed.
-  bool Has(std::size_t at) { return at < data_.size() || (More() && at < data_.size()); }
+  bool Has(std::size_t at) { return at < held_ || (More() && at < held_); }
+  // The place of the first `c` held from `from` on, or npos.
+  std::size_t Find(char c, std::size_t from) const;
 
+  // The text from pos_ to held_; data_ beyond held_ is room for the next piece, kept from
+  // one piece to the next so that it is neither cleared nor moved for each.
   std::string data_;
+  std::size_t held_ = 0;
   std::size_t pos_ = 0;
   // Date items read lately, by their text: the objects of a site share most of their
   // stamps, and checking and converting one costs more than the rest of an object's line.

@@ -136,12 +136,18 @@ TEST(ItemReader, AFileReadInPiecesGivesWhatTheWholeTextGives) {
     }
     texts.push_back(text);
   }
+  // Items longer than the bytes the reader moves to the front of its room, in a text of
+  // several of its largest pieces.
+  std::string longItems;
+  for (int n = 0; n < 16; ++n)
+    longItems += "\"" + std::string(3000 + 700 * n, 'a' + n) + "\",12,#TRUE#\r\n7,";
+  texts.push_back(longItems);
   TempDir dir;
   for (const std::string& text : texts) {
     ItemReader whole(text);
     const std::vector<std::string> expected = ReadScript(whole);
     const std::string path = dir.Write("items", text);
-    for (const std::size_t piece : {1, 2, 3, 5, 8, 64, 4096}) {
+    for (const std::size_t piece : {1, 2, 3, 5, 8, 64, 4096, 16384}) {
       const int fd = open(path.c_str(), O_RDONLY | O_CLOEXEC);
       ASSERT_GE(fd, 0);
       ItemReader parts(fd, piece);
