@@ -1,6 +1,7 @@
 #pragma once
 
 #include <algorithm>
+#include <cstdint>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -37,11 +38,16 @@ inline void MoveAllUnique(std::vector<std::string>& list, std::vector<std::strin
   const auto nameAt = [&list](std::size_t place) -> const std::string& { return list[place - 1]; };
   for (std::size_t i = 0; i < list.size(); ++i) places.Enter(list[i], i + 1, nameAt);
   list.reserve(list.size() + names.size());
-  for (std::string& name : names) {
+  std::vector<std::uint32_t> hashes(names.size());
+  for (std::size_t i = 0; i < names.size(); ++i) hashes[i] = NamePlaces::HashOf(names[i]);
+  for (std::size_t i = 0; i < names.size(); ++i) {
+    if (i + NamePlaces::kPrefetchAhead < names.size())
+      places.Prefetch(hashes[i + NamePlaces::kPrefetchAhead]);
+    std::string& name = names[i];
     if (name.empty()) continue;
     // Entered at the place it will take; taken back when the name is already there.
     list.push_back(std::move(name));
-    if (!places.Enter(list.back(), list.size(), nameAt)) {
+    if (!places.Enter(list.back(), hashes[i], list.size(), nameAt)) {
       name = std::move(list.back());
       list.pop_back();
     }

@@ -1,5 +1,7 @@
 #include "model/objectlist.h"
 
+#include <algorithm>
+
 namespace tessarin {
 
 void ObjectList::Init() {
@@ -36,13 +38,21 @@ std::uint32_t HeldName(std::uint32_t hash) { return hash & ~kLaterHolder; }
 }  // namespace
 
 void ObjectList::RebuildIndex() const {
-  index_.Reset(objects_.size());
-  heldNames_.resize(objects_.size());
+  const std::size_t count = objects_.size();
+  index_.Reset(count);
+  heldNames_.resize(count);
+  // Each name is hashed and its slot prefetched a few names before it is entered.
+  constexpr std::size_t ahead = detail::NamePlaces::kPrefetchAhead;
+  const auto hashAhead = [this](std::size_t at) {
+    heldNames_[at] = detail::NamePlaces::HashOf(objects_[at]->RefName);
+    index_.Prefetch(heldNames_[at]);
+  };
+  for (std::size_t i = 0; i < std::min(ahead, count); ++i) hashAhead(i);
   // The first holder of a name keeps it.
-  for (std::size_t i = 0; i < objects_.size(); ++i) {
-    const std::string& name = objects_[i]->RefName;
-    const std::uint32_t hash = detail::NamePlaces::HashOf(name);
-    const bool first = index_.Enter(name, hash, i + 1, RefNameAt());
+  for (std::size_t i = 0; i < count; ++i) {
+    if (i + ahead < count) hashAhead(i + ahead);
+    const std::uint32_t hash = heldNames_[i];
+    const bool first = index_.Enter(objects_[i]->RefName, hash, i + 1, RefNameAt());
     heldNames_[i] = HeldName(hash) | (first ? 0 : kLaterHolder);
   }
   indexValid_ = true;
