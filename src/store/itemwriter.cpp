@@ -1,5 +1,6 @@
 #include "store/itemwriter.h"
 
+#include <algorithm>
 #include <charconv>
 #include <cstring>
 
@@ -22,41 +23,47 @@ void AppendTriple(std::string& out, int first, int second, int third, int firstW
   AppendDigits(out, third, 2);
 }
 
-}  // namespace
-
-void ItemWriter::Separate() {
-  if (lineStarted_) out_ += ',';
-  lineStarted_ = true;
+// A text item cannot hold a double quote: each one becomes an apostrophe.
+void QuotesToApostrophes(char* at, char* end) {
+  while ((at = static_cast<char*>(std::memchr(at, '"', static_cast<std::size_t>(end - at)))) != nullptr)
+    *at++ = '\'';
 }
 
+}  // namespace
+
+void ItemWriter::Grow(std::size_t size) { out_.resize(std::max(2 * out_.size(), used_ + size + 64)); }
+
 ItemWriter& ItemWriter::Text(std::string_view text) {
-  Separate();
-  out_ += '"';
-  const std::size_t start = out_.size();
-  out_.append(text);
-  for (std::size_t at = out_.find('"', start); at != std::string::npos; at = out_.find('"', at + 1)) {
-    out_[at] = '\'';
-  }
-  out_ += '"';
+  char* at = Separate(Room(text.size() + 3));
+  *at++ = '"';
+  if (!text.empty()) std::memcpy(at, text.data(), text.size());
+  QuotesToApostrophes(at, at + text.size());
+  at += text.size();
+  *at++ = '"';
+  Used(at);
   return *this;
 }
 
+void ItemWriter::Bare(std::string_view item) {
+  char* at = Separate(Room(item.size() + 1));
+  std::memcpy(at, item.data(), item.size());
+  Used(at + item.size());
+}
+
 ItemWriter& ItemWriter::Integer(long long value) {
-  Separate();
-  char buf[24];
-  const auto [end, error] = std::to_chars(buf, buf + sizeof buf, value);
-  out_.append(buf, end);
+  constexpr std::size_t kDigits = 20;  // a minus sign and nineteen digits at most
+  char* at = Separate(Room(kDigits + 1));
+  at = std::to_chars(at, at + kDigits, value).ptr;
+  Used(at);
   return *this;
 }
 
 ItemWriter& ItemWriter::Bool(bool value) {
-  Separate();
-  out_ += value ? "#TRUE#" : "#FALSE#";
+  Bare(value ? "#TRUE#" : "#FALSE#");
   return *this;
 }
 
 ItemWriter& ItemWriter::Date(DateTime stamp) {
-  Separate();
   std::uint64_t bits = 0;
   std::memcpy(&bits, &stamp, sizeof bits);
   DateItem& known = dates_[(bits * 0x9E3779B97F4A7C15ULL) >> 60];
@@ -70,27 +77,30 @@ ItemWriter& ItemWriter::Date(DateTime stamp) {
     if (hasTime) AppendTriple(item, p.hour, p.minute, p.second, 2, ':');
     item += '#';
     if (item.size() > sizeof known.text) {
-      out_ += item;  // a year beyond four digits: too long to keep
+      Bare(item);  // a year beyond four digits: too long to keep
       return *this;
     }
     known.bits = bits;
     known.length = static_cast<std::uint8_t>(item.size());
     std::memcpy(known.text, item.data(), item.size());
   }
-  out_.append(known.text, known.length);
+  Bare(std::string_view(known.text, known.length));
   return *this;
 }
 
 void ItemWriter::EndLine() {
-  out_ += "\r\n";
+  char* at = Room(2);
+  *at++ = '\r';
+  *at++ = '\n';
+  Used(at);
   lineStarted_ = false;
-  if (sink_ && out_.size() >= kPiece) Finish();
+  if (sink_ && used_ >= kPiece) Finish();
 }
 
 void ItemWriter::Finish() {
   if (!sink_) return;
-  sink_(out_);
-  out_.clear();
+  sink_(std::string_view(out_.data(), used_));
+  used_ = 0;
 }
 
 }  // namespace tessarin

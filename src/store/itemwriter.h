@@ -32,15 +32,42 @@ class ItemWriter {
   void EndLine();
   void Finish();
 
-  const std::string& Contents() const { return out_; }
-  std::string TakeContents() { return std::move(out_); }
+  // The text so far (the room after it is given up).
+  const std::string& Contents() const {
+    out_.resize(used_);
+    return out_;
+  }
+  std::string TakeContents() {
+    out_.resize(used_);
+    std::string text = std::move(out_);
+    out_.clear();
+    used_ = 0;
+    return text;
+  }
 
  private:
   static constexpr std::size_t kPiece = 1 << 20;
-  void Separate();
+  // Room for `size` more bytes after the text, and where it starts. Items are written into
+  // it directly and then counted in used_: out_ beyond used_ is room, kept from one item and
+  // one piece to the next so that it is not cleared for each.
+  char* Room(std::size_t size) {
+    if (out_.size() - used_ < size) Grow(size);
+    return out_.data() + used_;
+  }
+  void Grow(std::size_t size);
+  // Writes the comma before every item of a line but the first.
+  char* Separate(char* at) {
+    if (lineStarted_) *at++ = ',';
+    lineStarted_ = true;
+    return at;
+  }
+  // An unquoted item.
+  void Bare(std::string_view item);
+  void Used(const char* end) { used_ = static_cast<std::size_t>(end - out_.data()); }
 
   Sink sink_;
-  std::string out_;
+  mutable std::string out_;
+  std::size_t used_ = 0;
   bool lineStarted_ = false;
   // Date items written lately, by their stamp's bits: the objects of a site share most of
   // their stamps, and making the text of one costs more than the rest of an object's line.
