@@ -22,39 +22,56 @@ void AppendCell(std::string& row, std::string_view text) {
   for (const char c : text) *out++ = c == '\t' || c == '\r' || c == '\n' ? ' ' : c;
 }
 
-// The date cells of the row drawn last: the rows of a site mostly repeat them.
-struct DateCells {
-  std::array<DateTime, 3> stamps{};
-  std::array<std::string, 3> texts;
-  bool filled = false;
-};
+// The rows drawn so far, written out a large block at a time: a site of many objects is
+// many short rows, and a system call for each few of them cost more than drawing them.
+class Rows {
+ public:
+  explicit Rows(std::FILE* out) : out_(out) { text_.reserve(kBlock + 4096); }
+  Rows(const Rows&) = delete;
+  Rows& operator=(const Rows&) = delete;
+  ~Rows() { Flush(); }
 
-// `row` is room for the line, reused from one row to the next.
-void PrintRow(std::FILE* out, int level, const WebObj* obj, std::string& row, DateCells& dates) {
-  // Every object is expanded, so the marker is always the expanded one.
-  row.assign(static_cast<std::size_t>(2 * (level - 1)), ' ');
-  row += "|__";
-  if (obj != nullptr) {
-    for (const std::string* text : {&obj->Name, &obj->Filename, &obj->RefName}) AppendCell(row, *text);
-    const std::array<DateTime, 3> stamps{obj->Updated, obj->Generated, obj->Uploaded};
-    for (std::size_t i = 0; i < stamps.size(); ++i) {
-      if (!dates.filled || stamps[i] != dates.stamps[i]) {
-        dates.stamps[i] = stamps[i];
-        dates.texts[i] = FormatIso(stamps[i]);
+  void Add(int level, const WebObj* obj) {
+    // Every object is expanded, so the marker is always the expanded one.
+    text_.append(static_cast<std::size_t>(2 * (level - 1)), ' ');
+    text_ += "|__";
+    if (obj != nullptr) {
+      for (const std::string* text : {&obj->Name, &obj->Filename, &obj->RefName}) AppendCell(text_, *text);
+      const std::array<DateTime, 3> stamps{obj->Updated, obj->Generated, obj->Uploaded};
+      for (std::size_t i = 0; i < stamps.size(); ++i) {
+        if (!datesFilled_ || stamps[i] != dateStamps_[i]) {
+          dateStamps_[i] = stamps[i];
+          dateTexts_[i] = FormatIso(stamps[i]);
+        }
+        AppendCell(text_, dateTexts_[i]);
       }
-      AppendCell(row, dates.texts[i]);
+      datesFilled_ = true;
+    } else {
+      text_.append(6, '\t');  // a child name that names no object: empty texts
     }
-    dates.filled = true;
-  } else {
-    row += std::string(6, '\t');  // a child name that names no object: empty texts
+    text_ += '\n';
+    if (text_.size() >= kBlock) Flush();
   }
-  row += '\n';
-  std::fwrite(row.data(), 1, row.size(), out);
-}
+
+  void Flush() {
+    std::fwrite(text_.data(), 1, text_.size(), out_);
+    text_.clear();
+  }
+
+ private:
+  static constexpr std::size_t kBlock = std::size_t{64} << 10;
+
+  std::FILE* out_;
+  std::string text_;
+  // The date cells of the row drawn last: the rows of a site mostly repeat them.
+  std::array<DateTime, 3> dateStamps_{};
+  std::array<std::string, 3> dateTexts_;
+  bool datesFilled_ = false;
+};
 
 // Draws the root at `rootPlace` and everything beneath it, depth first. A name that is
 // already on the path (a loop in a hand-edited file) is drawn once more but not followed again.
-void PrintTree(Run& run, int rootPlace) {
+void PrintTree(Run& run, int rootPlace, Rows& rows) {
   const ObjectList& objects = run.state.SiteObjects;
   struct Step {
     const WebObj* obj;
@@ -63,9 +80,7 @@ void PrintTree(Run& run, int rootPlace) {
   };
   const WebObj& root = objects.Item(rootPlace);
   std::vector<Step> path{{&root, 0, rootPlace + 1}};
-  std::string row;
-  DateCells dates;
-  PrintRow(run.out, 1, &root, row, dates);
+  rows.Add(1, &root);
   while (!path.empty()) {
     Step& top = path.back();
     if (top.nextChild >= top.obj->Children().size()) {
@@ -76,12 +91,12 @@ void PrintTree(Run& run, int rootPlace) {
     const int at = objects.FindIndex(childRef, top.guess);
     const int level = static_cast<int>(path.size()) + 1;
     if (at == 0) {
-      PrintRow(run.out, level, nullptr, row, dates);
+      rows.Add(level, nullptr);
       continue;
     }
     top.guess = at + 1;
     const WebObj& child = objects.Item(at);
-    PrintRow(run.out, level, &child, row, dates);
+    rows.Add(level, &child);
     const bool onPath = std::any_of(path.begin(), path.end(), [&](const Step& s) { return s.obj == &child; });
     if (!onPath) path.push_back({&child, 0, at + 1});
   }
@@ -89,8 +104,9 @@ void PrintTree(Run& run, int rootPlace) {
 
 int RunList(Run& run) {
   const ObjectList& objects = run.state.SiteObjects;
+  Rows rows(run.out);
   for (int i = 1; i <= objects.NoOfObjects(); ++i) {
-    if (objects.Item(i).NoOfParents() == 0) PrintTree(run, i);
+    if (objects.Item(i).NoOfParents() == 0) PrintTree(run, i, rows);
   }
   return 0;
 }
