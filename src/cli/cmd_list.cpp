@@ -14,12 +14,9 @@ namespace tessarin::cli {
 namespace {
 
 // A cell stays on its line and in its column: tabs and line ends in it become spaces.
-void AppendCell(std::string& row, std::string_view text) {
-  const std::size_t start = row.size();
-  row.resize(start + 1 + text.size());
-  char* out = row.data() + start;
-  *out++ = '\t';
+char* CopyCell(char* out, std::string_view text) {
   for (const char c : text) *out++ = c == '\t' || c == '\r' || c == '\n' ? ' ' : c;
+  return out;
 }
 
 // The rows drawn so far, written out a large block at a time: a site of many objects is
@@ -32,24 +29,33 @@ class Rows {
   ~Rows() { Flush(); }
 
   void Add(int level, const WebObj* obj) {
-    // Every object is expanded, so the marker is always the expanded one.
-    text_.append(static_cast<std::size_t>(2 * (level - 1)), ' ');
-    text_ += "|__";
+    // A child name that names no object has empty texts.
+    std::array<std::string_view, 6> cells{};
     if (obj != nullptr) {
-      for (const std::string* text : {&obj->Name, &obj->Filename, &obj->RefName}) AppendCell(text_, *text);
       const std::array<DateTime, 3> stamps{obj->Updated, obj->Generated, obj->Uploaded};
       for (std::size_t i = 0; i < stamps.size(); ++i) {
         if (!datesFilled_ || stamps[i] != dateStamps_[i]) {
           dateStamps_[i] = stamps[i];
           dateTexts_[i] = FormatIso(stamps[i]);
         }
-        AppendCell(text_, dateTexts_[i]);
       }
       datesFilled_ = true;
-    } else {
-      text_.append(6, '\t');  // a child name that names no object: empty texts
+      cells = {obj->Name, obj->Filename, obj->RefName, dateTexts_[0], dateTexts_[1], dateTexts_[2]};
     }
-    text_ += '\n';
+    // Every object is expanded, so the marker is always the expanded one.
+    constexpr std::string_view marker = "|__";
+    const auto indent = static_cast<std::size_t>(2 * (level - 1));
+    std::size_t length = indent + marker.size() + cells.size() + 1;  // a tab before each cell
+    for (const std::string_view cell : cells) length += cell.size();
+    const std::size_t start = text_.size();
+    text_.resize(start + length);
+    char* out = std::fill_n(text_.data() + start, indent, ' ');
+    out = std::copy(marker.begin(), marker.end(), out);
+    for (const std::string_view cell : cells) {
+      *out++ = '\t';
+      out = CopyCell(out, cell);
+    }
+    *out = '\n';
     if (text_.size() >= kBlock) Flush();
   }
 
