@@ -52,12 +52,13 @@ class NamePlaces {
   }
 
   // Asks the processor to fetch the slot a name of this hash is looked for first. Entering
-  // many names, each a few names after its hash was prefetched, overlaps their slots'
-  // cache misses instead of waiting for one after the other.
-  static constexpr std::size_t kPrefetchAhead = 8;
+  // many names, each kPrefetchAhead names after its hash was prefetched, overlaps their
+  // slots' cache misses instead of waiting for one after the other.
   void Prefetch(std::uint32_t hash) const {
     if (!slots_.empty()) __builtin_prefetch(&slots_[hash & (slots_.size() - 1)]);
   }
+
+  static constexpr std::size_t kPrefetchAhead = 8;
 
   static std::uint32_t HashOf(std::string_view name) { return static_cast<std::uint32_t>(TextHash(name)); }
 
