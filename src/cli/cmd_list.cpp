@@ -20,7 +20,7 @@ char* CopyCell(char* out, std::string_view text) {
 }
 
 // The rows drawn so far, written out a large block at a time: a site of many objects is
-// many short rows, and a system call for each few of them cost more than drawing them.
+// many short rows, and a system call for every few of them cost more than drawing them.
 class Rows {
  public:
   explicit Rows(std::FILE* out) : out_(out) { text_.reserve(kBlock + 4096); }
@@ -45,7 +45,8 @@ class Rows {
     // Every object is expanded, so the marker is always the expanded one.
     constexpr std::string_view marker = "|__";
     const auto indent = static_cast<std::size_t>(2 * (level - 1));
-    std::size_t length = indent + marker.size() + cells.size() + 1;  // a tab before each cell
+    // A tab before each cell, and the line end.
+    std::size_t length = indent + marker.size() + cells.size() + 1;
     for (const std::string_view cell : cells) length += cell.size();
     const std::size_t start = text_.size();
     text_.resize(start + length);
