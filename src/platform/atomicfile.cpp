@@ -11,19 +11,28 @@
 #include <cstdlib>
 #include <ctime>
 #include <map>
+#include <string_view>
 
+#include "platform/filebytes.h"
 #include "platform/paths.h"
 
 namespace tessarin {
 namespace {
 
-// The mode of the new file: the old file's, or what a new file gets. `existing` is the
-// target's status, or null when there is none.
-mode_t NewFileMode(const struct stat* existing) {
-  if (existing != nullptr && S_ISREG(existing->st_mode)) return existing->st_mode & 07777;
-  const mode_t mask = umask(0);
-  umask(mask);
-  return 0666 & ~mask;
+// What a new file gets: 0666 less the process's umask, read without changing it. Setting the
+// umask to read it back would let a file or directory that another thread creates meanwhile
+// get the mode it gives for the moment. Without /proc, the file stays private to its owner.
+mode_t UsualNewFileMode() {
+  constexpr std::string_view kField = "\nUmask:";
+  std::string status;
+  if (!ReadWholeFile("/proc/self/status", status)) return 0600;
+  const std::size_t at = status.find(kField);
+  if (at == std::string::npos) return 0600;
+  const char* digits = status.c_str() + at + kField.size();
+  char* end = nullptr;
+  const unsigned long mask = std::strtoul(digits, &end, 8);
+  if (end == digits) return 0600;
+  return static_cast<mode_t>(0666 & ~mask);
 }
 
 // A file the user may not write is not replaced behind the user's back, as an ordinary write
@@ -111,8 +120,17 @@ AtomicFile::AtomicFile(int dirFd, const std::string& name, Commits commits)
 
 // A short hidden name beside the target, so that a target name near the file system's
 // limit can still be written, whatever its length.
+//
+// Where no file stands yet, the temporary is made with the mode the system gives a new file
+// (0666 less the umask, or what the directory's default access list says), which is then
+// already the file's own. In place of an existing file it is private to its owner while
+// its bytes are written, and takes the old file's mode when sealed.
 void AtomicFile::CreateTemporary() {
   static constexpr char kLetters[] = "abcdefghijklmnopqrstuvwxyzABCDEFGHIJKLMNOPQRSTUVWXYZ0123456789";
+  struct stat info {};
+  const bool fileThere = fstatat(dirFd_, target_.c_str(), &info, followLink_ ? 0 : AT_SYMLINK_NOFOLLOW) == 0;
+  usualMode_ = !(fileThere && S_ISREG(info.st_mode));
+  const mode_t mode = usualMode_ ? 0666 : 0600;
   for (int attempt = 0; attempt < 100; ++attempt) {
     // Straight from the kernel: a random number engine seeded per file cost more than the
     // file's own writing when a command writes thousands.
@@ -124,7 +142,7 @@ void AtomicFile::CreateTemporary() {
     std::string name(kAtomicTempPrefix);
     for (const unsigned char b : bytes) name += kLetters[b % (sizeof kLetters - 1)];
     temporary_ = dir_ + name;
-    fd_ = openat(dirFd_, temporary_.c_str(), O_RDWR | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0600);
+    fd_ = openat(dirFd_, temporary_.c_str(), O_RDWR | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, mode);
     if (fd_ >= 0 || errno != EEXIST) break;
   }
   created_ = fd_ >= 0;
@@ -178,7 +196,17 @@ void AtomicFile::Seal() {
   const struct stat* existing =
       fstatat(dirFd_, target_.c_str(), &info, followLink_ ? 0 : AT_SYMLINK_NOFOLLOW) == 0 ? &info : nullptr;
   if (error_ == 0) error_ = CheckReplaceable(dirFd_, target_, existing);
-  if (error_ == 0 && fchmod(fd_, NewFileMode(existing)) != 0) error_ = errno;
+  if (error_ != 0) return;
+  // A file that appeared meanwhile lends its mode; one that went away leaves the file new.
+  mode_t mode = 0;
+  if (existing != nullptr && S_ISREG(existing->st_mode)) {
+    mode = existing->st_mode & 07777;
+  } else if (usualMode_) {
+    return;  // made with a new file's mode
+  } else {
+    mode = UsualNewFileMode();
+  }
+  if (fchmod(fd_, mode) != 0) error_ = errno;
 }
 
 void AtomicFile::FlushTogether(const std::vector<AtomicFile*>& files) {

@@ -70,6 +70,7 @@ class AtomicFile {
   bool created_ = false;
   bool committed_ = false;
   bool sealed_ = false;
+  bool usualMode_ = false;  // the temporary was made with a new file's mode, not privately
 };
 
 // Removes the temporaries that saves killed before their rename left in the open directory.

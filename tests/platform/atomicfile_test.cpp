@@ -3,9 +3,13 @@
 #include <fcntl.h>
 #include <gtest/gtest.h>
 #include <sys/stat.h>
+#include <unistd.h>
 
+#include <cstdio>
 #include <ctime>
 #include <memory>
+#include <string>
+#include <thread>
 #include <vector>
 
 #include "platform/beneath.h"
@@ -34,6 +38,56 @@ TEST(AtomicFile, ReplacedFileKeepsItsModeAndNewFileGetsTheUsualOne) {
   EXPECT_EQ(ModeOf(dir.Path("fresh.site")), 0644u);
   EXPECT_EQ(TempDir::Read(kept), "new");
   EXPECT_EQ(dir.Entries(), (std::vector<std::string>{"fresh.site", "kept.site"}));
+}
+
+TEST(AtomicFile, AFileThatComesOrGoesDuringTheWriteDecidesTheMode) {
+  TempDir dir;
+  const mode_t oldMask = umask(027);
+  const std::string gone = dir.Write("gone.site", "old");
+  chmod(gone.c_str(), 0600);
+  const std::string come = dir.Path("come.site");
+  {
+    AtomicFile goneFile(gone);
+    AtomicFile comeFile(come);
+    goneFile.Write("new");
+    comeFile.Write("new");
+    std::remove(gone.c_str());
+    dir.Write("come.site", "theirs");
+    chmod(come.c_str(), 0604);
+    EXPECT_EQ(goneFile.Commit(), 0);
+    EXPECT_EQ(comeFile.Commit(), 0);
+  }
+  umask(oldMask);
+  EXPECT_EQ(ModeOf(gone), 0640u);
+  EXPECT_EQ(ModeOf(come), 0604u);
+  EXPECT_EQ(TempDir::Read(come), "new");
+}
+
+// Threads that write new files at once (page generation does) must each give their file the
+// usual mode and leave the process's umask as it was.
+TEST(AtomicFile, NewFilesWrittenFromTwoThreadsAtOnceGetTheUsualMode) {
+  TempDir dir;
+  const mode_t oldMask = umask(022);
+  constexpr int kFilesEach = 2000;
+  const int dirFd = open(dir.Path("").c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+  ASSERT_GE(dirFd, 0);
+  const auto writeFiles = [dirFd](char thread) {
+    for (int i = 0; i < kFilesEach; ++i) {
+      AtomicFile file(dirFd, thread + std::to_string(i), AtomicFile::Commits::InBatch);
+      file.Write("page");
+      file.Commit();
+    }
+  };
+  std::thread first(writeFiles, 'a');
+  std::thread second(writeFiles, 'b');
+  first.join();
+  second.join();
+  close(dirFd);
+  const mode_t maskAfter = umask(oldMask);
+  EXPECT_EQ(maskAfter, 022u);
+  int usual = 0;
+  for (const std::string& name : dir.Entries()) usual += ModeOf(dir.Path(name)) == 0644u ? 1 : 0;
+  EXPECT_EQ(usual, 2 * kFilesEach);
 }
 
 TEST(AtomicFile, NothingIsReplacedWithoutCommit) {
