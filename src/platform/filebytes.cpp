@@ -9,7 +9,9 @@
 namespace tessarin {
 
 int OpenRegularFile(const std::string& path) {
-  // O_NONBLOCK lets a FIFO without a writer open at once, so that fstat can turn it away.
+  // O_NONBLOCK lets a FIFO without a writer open at once, so that fstat can turn it away. It
+  // stays set: reading a regular file ignores it, and taking it off cost two more system
+  // calls for each file a command reads or installs.
   const int fd = open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK);
   if (fd < 0) return -1;
   struct stat info {};
@@ -18,8 +20,6 @@ int OpenRegularFile(const std::string& path) {
     errno = EINVAL;
     return -1;
   }
-  // A regular file ignores O_NONBLOCK, but the descriptor reads as an ordinary one either way.
-  fcntl(fd, F_SETFL, fcntl(fd, F_GETFL) & ~O_NONBLOCK);
   return fd;
 }
 
