@@ -4,6 +4,6 @@
 # Usage: bench/atomic-floor.sh [--files 20000] [--reps 5] [--dir DIR]   (default dir /tmp)
 set -euo pipefail
 cd "$(dirname "$0")/.."
-mkdir -p build-bench
-c++ -std=c++20 -O2 -Wall -Wextra -o build-bench/atomiccopy bench/floor/atomiccopy.cpp
-python3 bench/floor/atomic_floor.py --copier build-bench/atomiccopy "$@"
+cmake -S . -B build-bench -DCMAKE_BUILD_TYPE=Release -DTESSARIN_GUI=OFF -DBUILD_TESTING=OFF >/dev/null
+cmake --build build-bench -j "$(nproc)" --target atomiccopy >/dev/null
+python3 bench/floor/atomic_floor.py --copier build-bench/bin/atomiccopy "$@"
