@@ -94,7 +94,7 @@ void ItemWriter::EndLine() {
   *at++ = '\n';
   Used(at);
   lineStarted_ = false;
-  if (sink_ && used_ >= kPiece) Finish();
+  if (sink_ && used_ >= piece_) Finish();
 }
 
 void ItemWriter::Finish() {

@@ -19,8 +19,12 @@ class ItemWriter {
   // Keeps the whole text for Contents.
   ItemWriter() = default;
   // Hands the text to the sink a large piece at a time, at line ends; Finish hands over
-  // the rest. A file of many megabytes then never sits in memory whole.
-  explicit ItemWriter(Sink sink) : sink_(std::move(sink)) { out_.reserve(2 * kPiece); }
+  // the rest. A file of many megabytes then never sits in memory whole. A sink that may stop
+  // the writing early asks for smaller pieces: less is written past the point it stops at.
+  static constexpr std::size_t kPiece = 1 << 20;
+  explicit ItemWriter(Sink sink, std::size_t piece = kPiece) : sink_(std::move(sink)), piece_(piece) {
+    out_.reserve(2 * piece_);
+  }
 
   // A text between double quotes. A text item cannot hold a double quote, so any that
   // reaches the writer is written as an apostrophe and the file stays readable.
@@ -46,7 +50,6 @@ class ItemWriter {
   }
 
  private:
-  static constexpr std::size_t kPiece = 1 << 20;
   // Room for `size` more bytes after the text, and where it starts. Items are written into
   // it directly and then counted in used_: out_ beyond used_ is room, kept from one item and
   // one piece to the next so that it is not cleared for each.
@@ -66,6 +69,7 @@ class ItemWriter {
   void Used(const char* end) { used_ = static_cast<std::size_t>(end - out_.data()); }
 
   Sink sink_;
+  std::size_t piece_ = kPiece;
   mutable std::string out_;
   std::size_t used_ = 0;
   bool lineStarted_ = false;

@@ -156,18 +156,23 @@ bool SiteFileHolds(AppState& state, const std::string& path) {
   const int fd = file.Get();
   bool differs = false;
   std::string onDisk;
-  ItemWriter out([&](std::string_view piece) {
-    if (differs) return;
-    onDisk.resize(piece.size());
-    std::size_t filled = 0;
-    while (filled < piece.size()) {
-      const ssize_t got = read(fd, onDisk.data() + filled, piece.size() - filled);
-      if (got < 0 && errno == EINTR) continue;
-      if (got <= 0) break;
-      filled += static_cast<std::size_t>(got);
-    }
-    differs = filled != piece.size() || std::string_view(onDisk) != piece;
-  });
+  // Compared 64 KB at a time: where the file differs, no more than that is written past the
+  // difference for nothing (a file with an older header differs in its first line).
+  constexpr std::size_t kComparedPiece = 64 * 1024;
+  ItemWriter out(
+      [&](std::string_view piece) {
+        if (differs) return;
+        onDisk.resize(piece.size());
+        std::size_t filled = 0;
+        while (filled < piece.size()) {
+          const ssize_t got = read(fd, onDisk.data() + filled, piece.size() - filled);
+          if (got < 0 && errno == EINTR) continue;
+          if (got <= 0) break;
+          filled += static_cast<std::size_t>(got);
+        }
+        differs = filled != piece.size() || std::string_view(onDisk) != piece;
+      },
+      kComparedPiece);
   WriteSite(state, out, &differs);
   char extra = 0;
   return !differs && read(fd, &extra, 1) == 0;
