@@ -128,8 +128,8 @@ AtomicFile::AtomicFile(int dirFd, const std::string& name, Commits commits)
 void AtomicFile::CreateTemporary() {
   static constexpr char kLetters[] = "abcdefghijklmnopqrstuvwxyzABCDEFGHIJKLMNOPQRSTUVWXYZ0123456789";
   struct stat info {};
-  const bool fileThere = fstatat(dirFd_, target_.c_str(), &info, followLink_ ? 0 : AT_SYMLINK_NOFOLLOW) == 0;
-  usualMode_ = !(fileThere && S_ISREG(info.st_mode));
+  const struct stat* existing = TargetStatus(info);
+  usualMode_ = existing == nullptr || !S_ISREG(existing->st_mode);
   const mode_t mode = usualMode_ ? 0666 : 0600;
   for (int attempt = 0; attempt < 100; ++attempt) {
     // Straight from the kernel: a random number engine seeded per file cost more than the
@@ -189,12 +189,16 @@ void AtomicFile::CopyFrom(int source) {
   }
 }
 
+const struct stat* AtomicFile::TargetStatus(struct stat& info) const {
+  return fstatat(dirFd_, target_.c_str(), &info, followLink_ ? 0 : AT_SYMLINK_NOFOLLOW) == 0 ? &info
+                                                                                             : nullptr;
+}
+
 void AtomicFile::Seal() {
   if (sealed_) return;
   sealed_ = true;
   struct stat info {};
-  const struct stat* existing =
-      fstatat(dirFd_, target_.c_str(), &info, followLink_ ? 0 : AT_SYMLINK_NOFOLLOW) == 0 ? &info : nullptr;
+  const struct stat* existing = TargetStatus(info);
   if (error_ == 0) error_ = CheckReplaceable(dirFd_, target_, existing);
   if (error_ != 0) return;
   // A file that appeared meanwhile lends its mode; one that went away leaves the file new.

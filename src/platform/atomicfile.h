@@ -1,5 +1,7 @@
 #pragma once
 
+#include <sys/stat.h>
+
 #include <chrono>
 #include <string>
 #include <string_view>
@@ -58,6 +60,8 @@ class AtomicFile {
 
  private:
   void CreateTemporary();
+  // The status of whatever stands at the target now, in `info`; null when nothing does.
+  const struct stat* TargetStatus(struct stat& info) const;
 
   int dirFd_;  // AT_FDCWD for a path; the directory's descriptor (not owned) otherwise
   bool followLink_;
