@@ -8,7 +8,7 @@
 
 namespace tessarin {
 
-int OpenRegularFile(const std::string& path) {
+int OpenRegularFile(const std::string& path, struct stat* status) {
   // O_NONBLOCK lets a FIFO without a writer open at once, so that fstat can turn it away. It
   // stays set: reading a regular file ignores it, and taking it off cost two more system
   // calls for each file a command reads or installs.
@@ -20,18 +20,18 @@ int OpenRegularFile(const std::string& path) {
     errno = EINVAL;
     return -1;
   }
+  if (status != nullptr) *status = info;
   return fd;
 }
 
 bool ReadWholeFile(const std::string& path, std::string& contents) {
   contents.clear();
-  const int fd = OpenRegularFile(path);
-  if (fd < 0) return false;
-  // The file's size, and one byte more to see the end in the same call: a file read whole
-  // takes one read into the caller's buffer, whose room stays for the next file.
   struct stat info {};
-  std::size_t room =
-      fstat(fd, &info) == 0 && info.st_size > 0 ? static_cast<std::size_t>(info.st_size) + 1 : 4096;
+  const int fd = OpenRegularFile(path, &info);
+  if (fd < 0) return false;
+  // Room for the file's size and one byte more, so that a file read whole takes one read
+  // into the caller's buffer, whose room stays for the next file.
+  std::size_t room = info.st_size > 0 ? static_cast<std::size_t>(info.st_size) + 1 : 4096;
   std::size_t filled = 0;
   for (;;) {
     if (filled == room) room *= 2;

@@ -1,13 +1,16 @@
 #pragma once
 
+#include <sys/stat.h>
+
 #include <string>
 
 namespace tessarin {
 
 // Opens a file for reading as data, or gives -1. Only a regular file is opened: a FIFO, a
 // device or a directory is refused without blocking and without reading from it, as if it
-// could not be opened. The caller closes the descriptor.
-int OpenRegularFile(const std::string& path);
+// could not be opened. The caller closes the descriptor. The file's status, which the check
+// reads anyway, goes to `status` when given.
+int OpenRegularFile(const std::string& path, struct stat* status = nullptr);
 
 // Reads a whole regular file as bytes. False when it cannot be opened or read, or is not a
 // regular file; `contents` then holds what was read before the failure, empty when nothing was.
