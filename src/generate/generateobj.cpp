@@ -27,9 +27,12 @@ std::string GeneratedPath(const std::string& sourcePath, const TypeObj& type) {
 
 bool NamesOneFile(const std::string& a, const std::string& b) {
   struct stat sa {};
+  return stat(a.c_str(), &sa) == 0 && NamesOneFile(sa, b);
+}
+
+bool NamesOneFile(const struct stat& a, const std::string& b) {
   struct stat sb {};
-  return stat(a.c_str(), &sa) == 0 && stat(b.c_str(), &sb) == 0 && sa.st_dev == sb.st_dev &&
-         sa.st_ino == sb.st_ino;
+  return stat(b.c_str(), &sb) == 0 && a.st_dev == sb.st_dev && a.st_ino == sb.st_ino;
 }
 
 DueWork ClassifyDue(const AppState& state, const WebObj& obj) {

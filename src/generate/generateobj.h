@@ -1,5 +1,7 @@
 #pragma once
 
+#include <sys/stat.h>
+
 #include <string>
 
 #include "generate/generationplan.h"
@@ -32,6 +34,9 @@ DueWork ClassifyDue(const AppState& state, const WebObj& obj);
 // True when both paths name one existing file, whatever their texts (letter case on a
 // file system that ignores it, links): generating such a file would empty its source.
 bool NamesOneFile(const std::string& a, const std::string& b);
+// The same, with the first file's status already at hand (from stat, or from lstat of a
+// path that is not a link).
+bool NamesOneFile(const struct stat& a, const std::string& b);
 
 // Generates the object when it is due (ReGenerate), first its children, depth first, when
 // the program option says so: plans it (GenerationPlanner), then carries the plan out.

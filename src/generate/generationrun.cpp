@@ -23,9 +23,13 @@
 namespace tessarin {
 namespace {
 
-// How many pages may wait ahead of the calling thread, each in a temporary file with two
-// open descriptors: enough for the disk to take many files in one flush.
+// How many pages may wait ahead of the calling thread, each in a temporary file with an
+// open descriptor: enough for the disk to take many files in one flush.
 constexpr std::size_t kPagesAhead = 64;
+// How many made pages a flush waits for: a flush costs about as much for one file as for
+// many, so flushing whatever few pages the workers have just made would pay it for each
+// few. Half the pages ahead, so that the workers go on making pages during the flush.
+constexpr std::size_t kFlushBatch = kPagesAhead / 2;
 
 // A file as the steps of one command can reach it: its directory (device and inode, or its
 // text when it cannot be examined) and its name in lower case, so that names differing only
@@ -68,11 +72,6 @@ class FileKeys {
   std::unordered_map<std::string, FileKey> dirs_;
 };
 
-bool IsLink(const std::string& path) {
-  struct stat info {};
-  return lstat(path.c_str(), &info) == 0 && S_ISLNK(info.st_mode);
-}
-
 // One page of the plan, made ahead by a worker and finished by the calling thread.
 struct PageJob {
   std::size_t step = 0;        // its place in the plan
@@ -81,8 +80,9 @@ struct PageJob {
   DueWork work;
   // Filled in by the worker that makes it.
   bool made = false;
-  bool oneFile = false;  // its paths name one file: nothing is written
-  bool flushed = false;  // its bytes are durable, waiting to be put in place
+  bool oneFile = false;        // its paths name one file: nothing is written
+  bool waitsForSteps = false;  // its source is a link: it is made once the steps before it are done
+  bool flushed = false;        // its bytes are durable, waiting to be put in place
   PreparedPage page;
 };
 
@@ -155,6 +155,15 @@ class PagePipeline {
     return stepsDone_ >= job.readyAfter && index < jobsDone_ + kPagesAhead;
   }
 
+  // Whether the pages made from `first` on are worth a flush now: enough of them, or the
+  // next page cannot be made before these are put in place. Called with the mutex held.
+  bool BatchReady(std::size_t first) const {
+    std::size_t next = first;
+    while (next < jobs_.size() && jobs_[next].made) ++next;
+    if (next - first >= kFlushBatch || next == jobs_.size()) return true;
+    return !MayStart(jobs_[next], next) || jobs_[next].waitsForSteps;
+  }
+
   void Work() {
     std::unique_ptr<TokenReplacer> replacer;
     PageBuffers buffers;
@@ -168,13 +177,18 @@ class PagePipeline {
       lock.unlock();
       // A source reached through a link may name any file: it is read once every step
       // before its own is done.
-      if (IsLink(job.work.sourcePath)) {
+      struct stat source {};
+      bool sourceSeen = lstat(job.work.sourcePath.c_str(), &source) == 0;
+      if (sourceSeen && S_ISLNK(source.st_mode)) {
         lock.lock();
+        job.waitsForSteps = true;
+        changed_.notify_all();
         changed_.wait(lock, [&] { return stop_ || stepsDone_ >= job.step; });
         if (stop_) return;
         lock.unlock();
+        sourceSeen = stat(job.work.sourcePath.c_str(), &source) == 0;
       }
-      if (NamesOneFile(job.work.sourcePath, job.work.generatedPath)) {
+      if (sourceSeen && NamesOneFile(source, job.work.generatedPath)) {
         job.oneFile = true;
       } else {
         if (!replacer) replacer = makeReplacer_(state_, tokens_);
@@ -192,14 +206,14 @@ class PagePipeline {
   bool FinishPage(PageJob& job) {
     {
       std::unique_lock<std::mutex> lock(mutex_);
-      changed_.wait(lock, [&] { return job.made; });
+      changed_.wait(lock, [&] { return job.made && (job.flushed || BatchReady(jobOfStep_[job.step])); });
     }
     if (!job.flushed) FlushMadePages(job);
     WebObj& obj = *job.obj;
     if (!job.oneFile) {
       state_.ui.ProgressText("Generating " + obj.Filename);
       const bool ok = CommitPage(state_, job.work.sourcePath, job.work.generatedPath, job.page);
-      if (ok && jobs_.size() >= kSweepFromPages) SweepOnce(job.page.dir.Get());
+      if (ok && jobs_.size() >= kSweepFromPages) SweepOnce(job.page.dir->Get());
       job.page = PreparedPage();
       if (!ok) return false;
     }

@@ -21,9 +21,19 @@ namespace {
 // Written lines are collected and handed to the file in blocks of this size.
 constexpr std::size_t kWriteBlock = std::size_t{1} << 20;
 
+// The %date% text, made again only when the clock has moved since the last page.
+const std::string& PageDateText(const AppState& state, PageBuffers& buffers) {
+  const DateTime now = state.Now();
+  if (buffers.dateText.empty() || buffers.dateStamp != now) {
+    buffers.dateText = DateText(now);
+    buffers.dateStamp = now;
+  }
+  return buffers.dateText;
+}
+
 // Fills the page's own fields into a line whose tokens are done.
 void FillPageFields(const AppState& state, const WebObj& page, const std::string& sourcePath,
-                    std::string& line) {
+                    PageBuffers& buffers, std::string& line) {
   // Every field starts with "%": a line without one has nothing to fill.
   if (line.find('%') == std::string::npos) return;
   for (int i = 1; i <= page.NoOfAttribs(); ++i) {
@@ -31,7 +41,8 @@ void FillPageFields(const AppState& state, const WebObj& page, const std::string
   }
   line = ReplaceStr(line, "%file%", sourcePath);
   line = ReplaceStr(line, "%desc%", page.Name);
-  if (line.find("%date%") != std::string::npos) line = ReplaceStr(line, "%date%", DateText(state.Now()));
+  if (line.find("%date%") != std::string::npos)
+    line = ReplaceStr(line, "%date%", PageDateText(state, buffers));
 }
 
 }  // namespace
@@ -56,11 +67,17 @@ PreparedPage PreparePage(const AppState& state, const std::string& sourcePath,
   std::string dir;
   std::string name;
   SplitLastPart(generatedPath.substr(root.size() + 1), dir, name);
-  prepared.dir = OpenDirBeneath(root, dir);
-  if (!prepared.dir.IsOpen()) return prepared;
+  const std::string dirPath = root + "/" + dir;
+  if (buffers.dir == nullptr || buffers.dirPath != dirPath) {
+    auto opened = std::make_shared<const UniqueFd>(OpenDirBeneath(root, dir));
+    if (!opened->IsOpen()) return prepared;
+    buffers.dir = std::move(opened);
+    buffers.dirPath = dirPath;
+  }
+  prepared.dir = buffers.dir;
   if (!ReadWholeFile(sourcePath, buffers.source)) return prepared;
 
-  auto out = std::make_unique<AtomicFile>(prepared.dir.Get(), name, commits);
+  auto out = std::make_unique<AtomicFile>(prepared.dir->Get(), name, commits);
   replacer.BeginPage(page, GetFileDir(page.Filename));
   std::string& pending = buffers.output;
   pending.clear();
@@ -71,7 +88,7 @@ PreparedPage PreparePage(const AppState& state, const std::string& sourcePath,
     line.assign(text);
     ok = replacer.ReplaceTokens(line);
     if (!ok) return;
-    FillPageFields(state, page, sourcePath, line);
+    FillPageFields(state, page, sourcePath, buffers, line);
     pending += line;
     pending += "\r\n";
     // A usual page goes to the file in one write; a huge one in blocks.

@@ -13,16 +13,22 @@ class AppState;
 class TokenReplacer;
 class WebObj;
 
-// The texts one thread reuses from page to page, so that their room is not made afresh.
+// What one thread reuses from page to page: the texts, so that their room is not made
+// afresh; the directory the last page went into, so that the next page of the same one does
+// not open it again; and the %date% text of the stamp it was made for.
 struct PageBuffers {
   std::string source;
   std::string line;
   std::string output;
+  std::string dirPath;
+  std::shared_ptr<const UniqueFd> dir;
+  DateTime dateStamp = 0;
+  std::string dateText;
 };
 
 // A generated page waiting beside its target in a temporary file, or none when it failed.
 struct PreparedPage {
-  UniqueFd dir;  // the generated file's directory, open while the file waits
+  std::shared_ptr<const UniqueFd> dir;  // the generated file's directory, open while the file waits
   std::unique_ptr<AtomicFile> file;
 
   bool Ok() const { return file != nullptr; }

@@ -2,6 +2,7 @@
 #include <gtest/gtest.h>
 #include <sys/stat.h>
 
+#include <filesystem>
 #include <map>
 #include <random>
 
@@ -187,7 +188,8 @@ struct RunShape {
   int cancelAtEvent = 0;
 };
 
-// Pages whose sources are other steps' outputs, placed after the objects they read.
+// Pages whose sources are other steps' outputs, placed after the objects they read: by
+// their names, or through a link that names another page's generated file.
 void AddChainedPages(TestSite& site, RandomSite& random, const TempDir& dir) {
   AppState& state = site.state;
   site.AddType("Chain", "htm", "html");
@@ -200,7 +202,7 @@ void AddChainedPages(TestSite& site, RandomSite& random, const TempDir& dir) {
     if (obj.ObjType != "Page" || obj.Filename.empty()) continue;
     const std::string stem = obj.Filename.substr(0, obj.Filename.size() - 4);
     const std::string ref = "chain" + std::to_string(i);
-    switch (random.Pick(4)) {
+    switch (random.Pick(5)) {
       case 0:
         site.Add(ref, stem + ".htm", "Chain").RefVal = random.Text(2, true);
         break;
@@ -211,6 +213,13 @@ void AddChainedPages(TestSite& site, RandomSite& random, const TempDir& dir) {
       case 2:  // a second page writing the first one's generated file
         site.Add(ref, obj.Filename, "Page").RefVal = random.Text(2, true);
         break;
+      case 3: {  // a page whose source is a link to the first one's generated file
+        const std::filesystem::path link = dir.Path(ToNativePath(stem + "l.tpl"));
+        std::filesystem::create_directories(link.parent_path());
+        std::filesystem::create_symlink(dir.Path(ToNativePath(stem + ".htm")), link);
+        site.Add(ref, stem + "l.tpl", "Page").RefVal = random.Text(2, true);
+        break;
+      }
       default:
         break;
     }
@@ -301,6 +310,7 @@ TEST(TokenEngineDifferential, GenerateAllWritesTheSameFilesAsTheReference) {
 TEST(ParallelGeneration, PageThreadsLeaveTheSameFilesMessagesAndSiteFileAsOneThread) {
   TempDir dir;
   int chainedFiles = 0;
+  int linkedFiles = 0;
   for (unsigned seed = 1; seed <= 40; ++seed) {
     SCOPED_TRACE("seed " + std::to_string(seed));
     const Outcome single = GenerateRandomSite(dir, seed, {Replacer::Engine, 0, true});
@@ -308,10 +318,14 @@ TEST(ParallelGeneration, PageThreadsLeaveTheSameFilesMessagesAndSiteFileAsOneThr
       SCOPED_TRACE(std::to_string(workers) + " page threads");
       ExpectSameOutcome(GenerateRandomSite(dir, seed, {Replacer::Engine, workers, true}), single);
     }
-    for (const auto& [name, content] : single.files) chainedFiles += name.ends_with(".html") ? 1 : 0;
+    for (const auto& [name, content] : single.files) {
+      chainedFiles += name.ends_with(".html") ? 1 : 0;
+      linkedFiles += name.ends_with("l.htm") ? 1 : 0;
+    }
   }
   // Pages that read other steps' outputs must have been made often enough to mean something.
-  EXPECT_GT(chainedFiles, 40);
+  EXPECT_GT(chainedFiles, 20);
+  EXPECT_GT(linkedFiles, 10);
 }
 
 TEST(ParallelGeneration, CancelLeavesNoPageOfALaterStepAndNoTemporary) {
