@@ -1,10 +1,12 @@
 // The least an installation by copy must do for each file, as a plain program: open the
 // source, copy it in the kernel and close both files. With "atomic" the copy goes to a
 // temporary file beside the target, which is renamed over the target once complete (what
-// keeps a cancelled installation from leaving half a file); with "plain" the target is
-// written directly. With "sync" the target's file system is flushed once at the end.
+// keeps a cancelled installation from leaving half a file); with "unnamed" it goes to a
+// file without a name in the target's directory, which is linked under the target's name
+// once complete; with "plain" the target is written directly. With "sync" the target's
+// file system is flushed once at the end.
 //
-//   atomiccopy SOURCE-DIR TARGET-DIR plain|atomic [sync]
+//   atomiccopy SOURCE-DIR TARGET-DIR plain|atomic|unnamed [sync]
 #include <dirent.h>
 #include <fcntl.h>
 #include <sys/stat.h>
@@ -17,6 +19,7 @@ namespace {
 
 struct Copy {
   bool atomic = false;
+  bool unnamed = false;
   long copied = 0;
 };
 
@@ -25,6 +28,24 @@ int CopyFile(Copy& copy, const char* from, const char* dir, const char* to) {
   const int in = open(from, O_RDONLY | O_CLOEXEC);
   if (in < 0) return -1;
   const char* written = to;
+  if (copy.unnamed) {
+    const int out = open(dir, O_TMPFILE | O_WRONLY | O_CLOEXEC, 0666);
+    if (out < 0) {
+      close(in);
+      return -1;
+    }
+    ssize_t got;
+    while ((got = copy_file_range(in, nullptr, out, nullptr, 1 << 30, 0)) > 0) {
+    }
+    char self[64];
+    snprintf(self, sizeof self, "/proc/self/fd/%d", out);
+    const bool failed = got < 0 || linkat(AT_FDCWD, self, AT_FDCWD, to, AT_SYMLINK_FOLLOW) != 0;
+    close(out);
+    close(in);
+    if (failed) return -1;
+    ++copy.copied;
+    return 0;
+  }
   if (copy.atomic) {
     snprintf(temporary, sizeof temporary, "%s/.tmp%ld", dir, copy.copied);
     written = temporary;
@@ -65,11 +86,12 @@ int CopyTree(Copy& copy, const char* from, const char* to) {
 
 int main(int argc, char** argv) {
   if (argc < 4) {
-    fprintf(stderr, "usage: atomiccopy SOURCE-DIR TARGET-DIR plain|atomic [sync]\n");
+    fprintf(stderr, "usage: atomiccopy SOURCE-DIR TARGET-DIR plain|atomic|unnamed [sync]\n");
     return 2;
   }
   Copy copy;
   copy.atomic = std::strcmp(argv[3], "atomic") == 0;
+  copy.unnamed = std::strcmp(argv[3], "unnamed") == 0;
   if (CopyTree(copy, argv[1], argv[2]) != 0) {
     perror("atomiccopy");
     return 1;

@@ -104,6 +104,24 @@ int WriteAll(int fd, std::string_view contents) {
   return 0;
 }
 
+// A short hidden name beside the target, so that a target name near the file system's
+// limit can still be written, whatever its length.
+std::string TemporaryName() {
+  static constexpr char kLetters[] = "abcdefghijklmnopqrstuvwxyzABCDEFGHIJKLMNOPQRSTUVWXYZ0123456789";
+  // Straight from the kernel: a random number engine seeded per file cost more than the
+  // file's own writing when a command writes thousands.
+  unsigned char bytes[kAtomicTempRandomChars] = {};
+  if (getrandom(bytes, sizeof bytes, 0) != static_cast<ssize_t>(sizeof bytes)) {
+    // Without the kernel's numbers any name will do: O_EXCL keeps a taken one from being used.
+    for (unsigned char& b : bytes) b = static_cast<unsigned char>(std::rand());
+  }
+  std::string name(kAtomicTempPrefix);
+  for (const unsigned char b : bytes) name += kLetters[b % (sizeof kLetters - 1)];
+  return name;
+}
+
+constexpr int kNameAttempts = 100;
+
 }  // namespace
 
 AtomicFile::AtomicFile(const std::string& path)
@@ -118,35 +136,59 @@ AtomicFile::AtomicFile(int dirFd, const std::string& name, Commits commits)
   CreateTemporary();
 }
 
-// A short hidden name beside the target, so that a target name near the file system's
-// limit can still be written, whatever its length.
+// Where the system can, the bytes go to a file without a name in the target's directory
+// (O_TMPFILE): making it takes no lock on the directory, a killed save leaves nothing
+// behind, and a file where none stood takes the target's name at once. Elsewhere the
+// temporary has a hidden name of its own from the start.
 //
 // Where no file stands yet, the temporary is made with the mode the system gives a new file
 // (0666 less the umask, or what the directory's default access list says), which is then
 // already the file's own. In place of an existing file it is private to its owner while
 // its bytes are written, and takes the old file's mode when sealed.
 void AtomicFile::CreateTemporary() {
-  static constexpr char kLetters[] = "abcdefghijklmnopqrstuvwxyzABCDEFGHIJKLMNOPQRSTUVWXYZ0123456789";
   struct stat info {};
   const struct stat* existing = TargetStatus(info);
   usualMode_ = existing == nullptr || !S_ISREG(existing->st_mode);
   const mode_t mode = usualMode_ ? 0666 : 0600;
-  for (int attempt = 0; attempt < 100; ++attempt) {
-    // Straight from the kernel: a random number engine seeded per file cost more than the
-    // file's own writing when a command writes thousands.
-    unsigned char bytes[kAtomicTempRandomChars] = {};
-    if (getrandom(bytes, sizeof bytes, 0) != static_cast<ssize_t>(sizeof bytes)) {
-      // Without the kernel's numbers any name will do: O_EXCL keeps a taken one from being used.
-      for (unsigned char& b : bytes) b = static_cast<unsigned char>(std::rand());
-    }
-    std::string name(kAtomicTempPrefix);
-    for (const unsigned char b : bytes) name += kLetters[b % (sizeof kLetters - 1)];
-    temporary_ = dir_ + name;
+  // An unnamed file is given its name through /proc; without it, it could not be.
+  if (faccessat(AT_FDCWD, "/proc/self/fd", X_OK, 0) == 0) {
+    fd_ = openat(dirFd_, dir_.empty() ? "." : dir_.c_str(), O_TMPFILE | O_RDWR | O_CLOEXEC, mode);
+    unnamed_ = fd_ >= 0;
+    if (unnamed_) return;
+  }
+  for (int attempt = 0; attempt < kNameAttempts; ++attempt) {
+    temporary_ = dir_ + TemporaryName();
     fd_ = openat(dirFd_, temporary_.c_str(), O_RDWR | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, mode);
     if (fd_ >= 0 || errno != EEXIST) break;
   }
   created_ = fd_ >= 0;
   if (!created_) error_ = errno != 0 ? errno : EEXIST;
+}
+
+// Gives the unnamed file the target's name where nothing stands there (placed_), or else a
+// hidden name of its own beside the target, to be renamed over it.
+void AtomicFile::NameUnnamed() {
+  const std::string self = "/proc/self/fd/" + std::to_string(fd_);
+  if (targetFree_) {
+    if (linkat(AT_FDCWD, self.c_str(), dirFd_, target_.c_str(), AT_SYMLINK_FOLLOW) == 0) {
+      placed_ = true;
+      return;
+    }
+    // Something came in the meantime: it is replaced as any existing file is.
+    if (errno != EEXIST) {
+      error_ = errno;
+      return;
+    }
+  }
+  for (int attempt = 0; attempt < kNameAttempts; ++attempt) {
+    temporary_ = dir_ + TemporaryName();
+    if (linkat(AT_FDCWD, self.c_str(), dirFd_, temporary_.c_str(), AT_SYMLINK_FOLLOW) == 0) {
+      created_ = true;
+      return;
+    }
+    if (errno != EEXIST) break;
+  }
+  error_ = errno != 0 ? errno : EEXIST;
 }
 
 AtomicFile::~AtomicFile() {
@@ -199,6 +241,7 @@ void AtomicFile::Seal() {
   sealed_ = true;
   struct stat info {};
   const struct stat* existing = TargetStatus(info);
+  targetFree_ = existing == nullptr;
   if (error_ == 0) error_ = CheckReplaceable(dirFd_, target_, existing);
   if (error_ != 0) return;
   // A file that appeared meanwhile lends its mode; one that went away leaves the file new.
@@ -234,9 +277,12 @@ void AtomicFile::FlushTogether(const std::vector<AtomicFile*>& files) {
 int AtomicFile::Commit() {
   Seal();
   if (error_ == 0 && commits_ == Commits::Durable && fsync(fd_) != 0) error_ = errno;
+  if (error_ == 0 && unnamed_) NameUnnamed();
   if (fd_ >= 0 && close(fd_) != 0 && error_ == 0) error_ = errno;
   fd_ = -1;
-  if (error_ == 0 && renameat(dirFd_, temporary_.c_str(), dirFd_, target_.c_str()) != 0) error_ = errno;
+  if (error_ == 0 && !placed_ && renameat(dirFd_, temporary_.c_str(), dirFd_, target_.c_str()) != 0) {
+    error_ = errno;
+  }
   committed_ = error_ == 0;
   if (committed_ && commits_ == Commits::Durable) SweepDirectory(dirFd_, dir_);
   return error_;

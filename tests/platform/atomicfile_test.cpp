@@ -101,6 +101,26 @@ TEST(AtomicFile, NothingIsReplacedWithoutCommit) {
   EXPECT_EQ(dir.Entries(), std::vector<std::string>{"a.site"});
 }
 
+// Where the file system can make a file without a name, a write in progress has none: a
+// save killed before its commit leaves nothing behind.
+TEST(AtomicFile, AWriteInProgressLeavesNoNameWhereTheSystemAllowsIt) {
+  TempDir dir;
+  const int probe = open(dir.Path("").c_str(), O_TMPFILE | O_RDWR | O_CLOEXEC, 0600);
+  if (probe < 0) GTEST_SKIP() << "no unnamed files here";
+  close(probe);
+  const std::string old = dir.Write("old.site", "old");
+  AtomicFile fresh(dir.Path("new.site"));
+  AtomicFile replacing(old);
+  fresh.Write("new");
+  replacing.Write("newer");
+  EXPECT_EQ(dir.Entries(), std::vector<std::string>{"old.site"});
+  EXPECT_EQ(fresh.Commit(), 0);
+  EXPECT_EQ(replacing.Commit(), 0);
+  EXPECT_EQ(dir.Entries(), (std::vector<std::string>{"new.site", "old.site"}));
+  EXPECT_EQ(TempDir::Read(dir.Path("new.site")), "new");
+  EXPECT_EQ(TempDir::Read(old), "newer");
+}
+
 TEST(AtomicFile, TargetThatIsADirectoryFailsAndLeavesNoTemporaryFile) {
   TempDir dir;
   std::filesystem::create_directory(dir.Path("taken"));
