@@ -42,6 +42,47 @@ std::size_t FindLast(const std::string& text, const std::string& needle) {
   return std::string::npos;
 }
 
+// ReplaceOccurrences from the occurrence at `first` on, with the spans of the replacements
+// before it already in `inserted`.
+bool ReplaceEveryOccurrence(std::string& line, std::size_t first, const std::string& token,
+                            const std::string& replacement, bool resumeAfterInsert, std::size_t maxLineBytes,
+                            std::vector<TextSpan>& inserted) {
+  // The line is held as the text that no later search can reach (`done`) and the rest,
+  // kept reversed so that its front is the end of `rest`. Each replacement then costs the
+  // length of the texts it moves, never a shift of the whole line, so even a replacement
+  // that keeps forming new tokens reaches the line limit in time proportional to it.
+  const std::size_t m = token.size();
+  const std::string reversedToken(token.rbegin(), token.rend());
+  const std::string reversedReplacement(replacement.rbegin(), replacement.rend());
+
+  std::string done(line, 0, first);
+  std::string rest(line.rbegin(), line.rend() - static_cast<std::ptrdiff_t>(first));
+  std::size_t ahead = 0;  // distance from the front of the rest to the next occurrence
+  for (;;) {
+    done.append(rest.rbegin(), rest.rbegin() + static_cast<std::ptrdiff_t>(ahead));
+    rest.resize(rest.size() - ahead - m);
+    const std::size_t at = done.size();
+    RecordInsert(inserted, at, m, replacement.size());
+    if (resumeAfterInsert) {
+      done += replacement;
+    } else {
+      // Nothing before `at` holds the token, so the next one starts at most m - 1 bytes
+      // before the inserted text.
+      const std::size_t back = std::min(m - 1, done.size());
+      rest += reversedReplacement;
+      rest.append(done.rbegin(), done.rbegin() + static_cast<std::ptrdiff_t>(back));
+      done.resize(done.size() - back);
+    }
+    if (done.size() + rest.size() > maxLineBytes) return false;
+    const std::size_t found = FindLast(rest, reversedToken);
+    if (found == std::string::npos) break;
+    ahead = rest.size() - found - m;
+  }
+  done.append(rest.rbegin(), rest.rend());
+  line = std::move(done);
+  return true;
+}
+
 }  // namespace
 
 std::string ReplacementText(const AppState& state, const GatheredTokens& tokens, const WebObj& obj,
@@ -67,42 +108,20 @@ std::string ReplacementText(const AppState& state, const GatheredTokens& tokens,
 bool ReplaceOccurrences(std::string& line, std::size_t first, const std::string& token,
                         const std::string& replacement, std::size_t maxLineBytes,
                         std::vector<TextSpan>& inserted) {
-  // The line is held as the text that no later search can reach (`done`) and the rest,
-  // kept reversed so that its front is the end of `rest`. Each replacement then costs the
-  // length of the texts it moves, never a shift of the whole line, so even a replacement
-  // that keeps forming new tokens reaches the line limit in time proportional to it.
+  // Most lines hold a token once, and its replacement forms no new one: the first occurrence
+  // is replaced in place and one search shows that nothing is left, without the copies of
+  // the line that the walk over many occurrences makes.
   const std::size_t m = token.size();
-  const bool resumeAfterInsert = replacement.find(token) != std::string::npos;
-  const std::string reversedToken(token.rbegin(), token.rend());
-  const std::string reversedReplacement(replacement.rbegin(), replacement.rend());
-
-  std::string done(line, 0, first);
-  std::string rest(line.rbegin(), line.rend() - static_cast<std::ptrdiff_t>(first));
   inserted.clear();
-  std::size_t ahead = 0;  // distance from the front of the rest to the next occurrence
-  for (;;) {
-    done.append(rest.rbegin(), rest.rbegin() + static_cast<std::ptrdiff_t>(ahead));
-    rest.resize(rest.size() - ahead - m);
-    const std::size_t at = done.size();
-    RecordInsert(inserted, at, m, replacement.size());
-    if (resumeAfterInsert) {
-      done += replacement;
-    } else {
-      // Nothing before `at` holds the token, so the next one starts at most m - 1 bytes
-      // before the inserted text.
-      const std::size_t back = std::min(m - 1, done.size());
-      rest += reversedReplacement;
-      rest.append(done.rbegin(), done.rbegin() + static_cast<std::ptrdiff_t>(back));
-      done.resize(done.size() - back);
-    }
-    if (done.size() + rest.size() > maxLineBytes) return false;
-    const std::size_t found = FindLast(rest, reversedToken);
-    if (found == std::string::npos) break;
-    ahead = rest.size() - found - m;
-  }
-  done.append(rest.rbegin(), rest.rend());
-  line = std::move(done);
-  return true;
+  if (line.size() - m + replacement.size() > maxLineBytes) return false;
+  line.replace(first, m, replacement);
+  RecordInsert(inserted, first, m, replacement.size());
+  const bool resumeAfterInsert = replacement.find(token) != std::string::npos;
+  // As in the walk: a token formed anew begins at most m - 1 bytes before the inserted text.
+  const std::size_t from = resumeAfterInsert ? first + replacement.size() : first - std::min(m - 1, first);
+  const std::size_t next = line.find(token, from);
+  if (next == std::string::npos) return true;
+  return ReplaceEveryOccurrence(line, next, token, replacement, resumeAfterInsert, maxLineBytes, inserted);
 }
 
 }  // namespace tessarin
