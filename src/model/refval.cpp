@@ -1,4 +1,6 @@
 // The reference text of an object and the URL of its generated file.
+#include <algorithm>
+
 #include "model/appstate.h"
 #include "model/textutil.h"
 #include "model/typetable.h"
@@ -27,10 +29,11 @@ namespace {
 // The path of the object's generated file in URL form.
 std::string UrlPath(const AppState& state, const WebObj& obj) {
   const auto type = GetType(state.TypeTable, obj.ObjType);
-  const std::string path = type->GenerateExt.empty()
-                               ? obj.Filename
-                               : ReplaceStr(obj.Filename, "." + type->Extension, "." + type->GenerateExt);
-  return ReplacePattern(path, "\\", "/");
+  std::string path = type->GenerateExt.empty()
+                         ? obj.Filename
+                         : ReplaceStr(obj.Filename, "." + type->Extension, "." + type->GenerateExt);
+  std::replace(path.begin(), path.end(), '\\', '/');
+  return path;
 }
 
 std::string UrlSeenFrom(const AppState& state, const std::string& url, const std::string& FileDir) {
