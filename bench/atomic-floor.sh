@@ -1,6 +1,6 @@
 #!/usr/bin/env bash
 # The floor of copying a site's files when each is written atomically (temporary file, then
-# rename) and flushed once, against cp -r of the same files.
+# rename; or an unnamed file, then a link) and flushed once, against cp -r of the same files.
 # Usage: bench/atomic-floor.sh [--files 20000] [--reps 5] [--dir DIR]   (default dir /tmp)
 set -euo pipefail
 cd "$(dirname "$0")/.."
