@@ -1,5 +1,6 @@
 #include "generate/page.h"
 
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <ctime>
@@ -20,6 +21,13 @@ namespace {
 
 // Written lines are collected and handed to the file in blocks of this size.
 constexpr std::size_t kWriteBlock = std::size_t{1} << 20;
+
+// Whether an open directory still has a name: one that a step removed (a generator program
+// making the folder afresh, say) is opened again by its path.
+bool StillLinked(int dirFd) {
+  struct stat info {};
+  return fstat(dirFd, &info) == 0 && info.st_nlink > 0;
+}
 
 // The %date% text, made again only when the clock has moved since the last page.
 const std::string& PageDateText(const AppState& state, PageBuffers& buffers) {
@@ -68,7 +76,7 @@ PreparedPage PreparePage(const AppState& state, const std::string& sourcePath,
   std::string name;
   SplitLastPart(generatedPath.substr(root.size() + 1), dir, name);
   const std::string dirPath = root + "/" + dir;
-  if (buffers.dir == nullptr || buffers.dirPath != dirPath) {
+  if (buffers.dir == nullptr || buffers.dirPath != dirPath || !StillLinked(buffers.dir->Get())) {
     auto opened = std::make_shared<const UniqueFd>(OpenDirBeneath(root, dir));
     if (!opened->IsOpen()) return prepared;
     buffers.dir = std::move(opened);

@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <filesystem>
+
 #include "generate/generateobj.h"
 #include "generate/tokens.h"
 #include "model/textutil.h"
@@ -216,6 +218,28 @@ TEST_F(PageTest, ALineThatGrowsAlongEveryPathFailsThePage) {
   }
   ASSERT_TRUE(engine.ReplaceTokens(many));
   EXPECT_EQ(many, expected);
+}
+
+// A thread making many pages keeps the folder of its last page open; a folder removed and
+// made afresh between two pages gets the second page all the same.
+TEST_F(PageTest, APageGoesIntoAFolderMadeAfreshAfterThePageBefore) {
+  WebObj& first = Page("first_ref", "sub\\a.tpl");
+  WebObj& second = Page("second_ref", "sub\\b.tpl");
+  dir.Write("sub/a.tpl", "one\n");
+  TokenEngine engine(site.state, GatherTokens(site.state));
+  PageBuffers buffers;
+  const auto make = [&](WebObj& page) {
+    const std::string source = SourcePath(page);
+    const std::string generated = GeneratedPath(source, *GetType(site.state.TypeTable, page.ObjType));
+    PreparedPage prepared = PreparePage(site.state, source, generated, page, engine, buffers);
+    return CommitPage(site.state, source, generated, prepared);
+  };
+  ASSERT_TRUE(make(first));
+  std::filesystem::remove_all(dir.Path("sub"));
+  dir.Write("sub/b.tpl", "two\n");
+  EXPECT_TRUE(make(second));
+  EXPECT_EQ(TempDir::Read(dir.Path("sub/b.htm")), "two\r\n");
+  EXPECT_TRUE(site.ui.MessageTexts().empty());
 }
 
 TEST_F(PageTest, AMissingSourceLeavesTheOldGeneratedFile) {
