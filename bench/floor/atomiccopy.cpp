@@ -17,40 +17,33 @@
 
 namespace {
 
+enum class Way { Plain, Atomic, Unnamed };
+
 struct Copy {
-  bool atomic = false;
-  bool unnamed = false;
+  Way way = Way::Plain;
   long copied = 0;
 };
+
+// The file the bytes go to: the target itself, a temporary beside it, or an unnamed file in
+// its directory.
+int OpenWritten(const Copy& copy, const char* dir, const char* to, char (&temporary)[4096]) {
+  switch (copy.way) {
+    case Way::Unnamed:
+      return open(dir, O_TMPFILE | O_WRONLY | O_CLOEXEC, 0666);
+    case Way::Atomic:
+      snprintf(temporary, sizeof temporary, "%s/.tmp%ld", dir, copy.copied);
+      return open(temporary, O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
+    case Way::Plain:
+      break;
+  }
+  return open(to, O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0666);
+}
 
 int CopyFile(Copy& copy, const char* from, const char* dir, const char* to) {
   char temporary[4096];
   const int in = open(from, O_RDONLY | O_CLOEXEC);
   if (in < 0) return -1;
-  const char* written = to;
-  if (copy.unnamed) {
-    const int out = open(dir, O_TMPFILE | O_WRONLY | O_CLOEXEC, 0666);
-    if (out < 0) {
-      close(in);
-      return -1;
-    }
-    ssize_t got;
-    while ((got = copy_file_range(in, nullptr, out, nullptr, 1 << 30, 0)) > 0) {
-    }
-    char self[64];
-    snprintf(self, sizeof self, "/proc/self/fd/%d", out);
-    const bool failed = got < 0 || linkat(AT_FDCWD, self, AT_FDCWD, to, AT_SYMLINK_FOLLOW) != 0;
-    close(out);
-    close(in);
-    if (failed) return -1;
-    ++copy.copied;
-    return 0;
-  }
-  if (copy.atomic) {
-    snprintf(temporary, sizeof temporary, "%s/.tmp%ld", dir, copy.copied);
-    written = temporary;
-  }
-  const int out = open(written, O_WRONLY | O_CREAT | (copy.atomic ? O_EXCL : O_TRUNC) | O_CLOEXEC, 0666);
+  const int out = OpenWritten(copy, dir, to, temporary);
   if (out < 0) {
     close(in);
     return -1;
@@ -58,9 +51,15 @@ int CopyFile(Copy& copy, const char* from, const char* dir, const char* to) {
   ssize_t got;
   while ((got = copy_file_range(in, nullptr, out, nullptr, 1 << 30, 0)) > 0) {
   }
-  const bool failed = got < 0 || close(out) != 0;
+  bool failed = got < 0;
+  if (!failed && copy.way == Way::Unnamed) {
+    char self[64];
+    snprintf(self, sizeof self, "/proc/self/fd/%d", out);
+    failed = linkat(AT_FDCWD, self, AT_FDCWD, to, AT_SYMLINK_FOLLOW) != 0;
+  }
+  failed = close(out) != 0 || failed;
   close(in);
-  if (failed || (copy.atomic && rename(temporary, to) != 0)) return -1;
+  if (failed || (copy.way == Way::Atomic && rename(temporary, to) != 0)) return -1;
   ++copy.copied;
   return 0;
 }
@@ -90,8 +89,8 @@ int main(int argc, char** argv) {
     return 2;
   }
   Copy copy;
-  copy.atomic = std::strcmp(argv[3], "atomic") == 0;
-  copy.unnamed = std::strcmp(argv[3], "unnamed") == 0;
+  if (std::strcmp(argv[3], "atomic") == 0) copy.way = Way::Atomic;
+  if (std::strcmp(argv[3], "unnamed") == 0) copy.way = Way::Unnamed;
   if (CopyTree(copy, argv[1], argv[2]) != 0) {
     perror("atomiccopy");
     return 1;

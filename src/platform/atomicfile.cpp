@@ -120,7 +120,18 @@ std::string TemporaryName() {
   return name;
 }
 
-constexpr int kNameAttempts = 100;
+// Tries fresh hidden names in `dir` (kept in `name`) until `take` succeeds with one, or fails
+// for another reason than a name already taken (errno tells).
+template <typename Take>
+bool TakeFreshName(const std::string& dir, std::string& name, Take take) {
+  constexpr int kNameAttempts = 100;
+  for (int attempt = 0; attempt < kNameAttempts; ++attempt) {
+    name = dir + TemporaryName();
+    if (take(name)) return true;
+    if (errno != EEXIST) return false;
+  }
+  return false;
+}
 
 }  // namespace
 
@@ -156,12 +167,10 @@ void AtomicFile::CreateTemporary() {
     unnamed_ = fd_ >= 0;
     if (unnamed_) return;
   }
-  for (int attempt = 0; attempt < kNameAttempts; ++attempt) {
-    temporary_ = dir_ + TemporaryName();
-    fd_ = openat(dirFd_, temporary_.c_str(), O_RDWR | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, mode);
-    if (fd_ >= 0 || errno != EEXIST) break;
-  }
-  created_ = fd_ >= 0;
+  created_ = TakeFreshName(dir_, temporary_, [&](const std::string& name) {
+    fd_ = openat(dirFd_, name.c_str(), O_RDWR | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, mode);
+    return fd_ >= 0;
+  });
   if (!created_) error_ = errno != 0 ? errno : EEXIST;
 }
 
@@ -180,15 +189,10 @@ void AtomicFile::NameUnnamed() {
       return;
     }
   }
-  for (int attempt = 0; attempt < kNameAttempts; ++attempt) {
-    temporary_ = dir_ + TemporaryName();
-    if (linkat(AT_FDCWD, self.c_str(), dirFd_, temporary_.c_str(), AT_SYMLINK_FOLLOW) == 0) {
-      created_ = true;
-      return;
-    }
-    if (errno != EEXIST) break;
-  }
-  error_ = errno != 0 ? errno : EEXIST;
+  created_ = TakeFreshName(dir_, temporary_, [&](const std::string& name) {
+    return linkat(AT_FDCWD, self.c_str(), dirFd_, name.c_str(), AT_SYMLINK_FOLLOW) == 0;
+  });
+  if (!created_) error_ = errno != 0 ? errno : EEXIST;
 }
 
 AtomicFile::~AtomicFile() {
