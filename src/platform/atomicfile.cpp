@@ -183,16 +183,52 @@ void AtomicFile::NameUnnamed() {
       placed_ = true;
       return;
     }
-    // Something came in the meantime: it is replaced as any existing file is.
+    // Something that came in the meantime is replaced as any existing file is.
     if (errno != EEXIST) {
-      error_ = errno;
+      NameByCopy();
       return;
     }
   }
   created_ = TakeFreshName(dir_, temporary_, [&](const std::string& name) {
     return linkat(AT_FDCWD, self.c_str(), dirFd_, name.c_str(), AT_SYMLINK_FOLLOW) == 0;
   });
-  if (!created_) error_ = errno != 0 ? errno : EEXIST;
+  if (created_) return;
+  if (errno == EEXIST) {
+    error_ = EEXIST;
+    return;
+  }
+  NameByCopy();
+}
+
+// Where the system refuses to link the unnamed file through /proc (a security module may),
+// its bytes go to a named temporary instead, flushed on its own, which then takes the
+// target's place as any named temporary does. A failure here is the reason the save fails.
+void AtomicFile::NameByCopy() {
+  struct stat unnamed {};
+  if (fstat(fd_, &unnamed) != 0) {
+    error_ = errno;
+    return;
+  }
+  int copy = -1;
+  created_ = TakeFreshName(dir_, temporary_, [&](const std::string& name) {
+    copy = openat(dirFd_, name.c_str(), O_RDWR | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0600);
+    return copy >= 0;
+  });
+  if (!created_) {
+    error_ = errno != 0 ? errno : EEXIST;
+    return;
+  }
+  const int source = fd_;
+  fd_ = copy;
+  unnamed_ = false;
+  if (lseek(source, 0, SEEK_SET) != 0) {
+    error_ = errno;
+  } else {
+    CopyFrom(source);
+  }
+  close(source);
+  if (error_ == 0 && fchmod(fd_, unnamed.st_mode & 07777) != 0) error_ = errno;
+  if (error_ == 0 && fsync(fd_) != 0) error_ = errno;
 }
 
 AtomicFile::~AtomicFile() {

@@ -62,6 +62,7 @@ class AtomicFile {
  private:
   void CreateTemporary();
   void NameUnnamed();
+  void NameByCopy();
   // The status of whatever stands at the target now, in `info`; null when nothing does.
   const struct stat* TargetStatus(struct stat& info) const;
 
