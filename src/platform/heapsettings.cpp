@@ -1,6 +1,9 @@
 // Settings of the programs' allocator. A site of many objects is a great many small texts;
 // backed by 4 KiB pages, first touching them costs more than reading the site itself, so the
-// heap asks for transparent huge pages.
+// heap asks for transparent huge pages. Every thread allocates from the one arena set up
+// here: a thread given an arena of its own (the allocator's default) touched its own 4 KiB
+// pages, and reading half a site file or making pages on a second thread then cost more than
+// it saved.
 #include <jemalloc/jemalloc.h>
 
 #include <cstddef>
@@ -9,7 +12,7 @@
 extern "C" {
 // The allocator looks this name up itself; nothing in the program refers to it.
 // NOLINTNEXTLINE(cppcoreguidelines-avoid-non-const-global-variables)
-const char* malloc_conf = "thp:always,metadata_thp:auto";
+const char* malloc_conf = "thp:always,metadata_thp:auto,narenas:1";
 }
 
 namespace {
