@@ -16,6 +16,12 @@ WebObj& ObjectList::AppendFresh() {
   return *objects_.back();
 }
 
+WebObj& ObjectList::Append(std::unique_ptr<WebObj> obj) {
+  objects_.push_back(std::move(obj));
+  indexValid_ = false;
+  return *objects_.back();
+}
+
 void ObjectList::Truncate(int count) {
   if (count < 0) count = 0;
   if (static_cast<std::size_t>(count) < objects_.size()) {

@@ -24,6 +24,7 @@ class ObjectList {
   void Init();
   // Makes the next entry ready: a fresh object.
   WebObj& AppendFresh();
+  WebObj& Append(std::unique_ptr<WebObj> obj);
   // Keeps the first `count` entries and drops the rest.
   void Truncate(int count);
   // Removes entry `index`; later entries move down one place.

@@ -41,7 +41,7 @@ bool ItemReader::More() {
   if (fd_ < 0) return false;
   if (data_.size() < held_ + piece_) data_.resize(held_ + piece_);
   for (;;) {
-    const ssize_t got = read(fd_, data_.data() + held_, piece_);
+    const ssize_t got = pread(fd_, data_.data() + held_, piece_, static_cast<off_t>(dropped_ + held_));
     if (got < 0 && errno == EINTR) continue;
     if (got > 0) {
       held_ += static_cast<std::size_t>(got);
@@ -83,6 +83,7 @@ void ItemReader::StartItem() {
   if (fd_ >= 0 && pos_ >= piece_ && (held_ - pos_ <= kFewBytes || pos_ >= 3 * piece_)) {
     std::memmove(data_.data(), data_.data() + pos_, held_ - pos_);
     held_ -= pos_;
+    dropped_ += pos_;
     pos_ = 0;
   }
   if (pos_ < held_ && !IsBlank(data_[pos_])) return;

@@ -24,12 +24,18 @@ class ReadError : public std::runtime_error {
 class ItemReader {
  public:
   explicit ItemReader(std::string data) : data_(std::move(data)), held_(data_.size()) {}
-  // Reads from the descriptor (which stays the caller's) `piece` bytes at a time, so a large
-  // file never sits in memory whole. A failed read ends the input; ReadFailure tells.
-  ItemReader(int fd, std::size_t piece) : fd_(fd), piece_(piece == 0 ? 1 : piece) {}
+  // Reads the file open at the descriptor (which stays the caller's) from `from` on, `piece`
+  // bytes at a time, so a large file never sits in memory whole. The descriptor's own offset
+  // is neither used nor moved, so that readers of different parts can share it. A failed
+  // read ends the input; ReadFailure tells.
+  ItemReader(int fd, std::size_t piece, std::uint64_t from = 0)
+      : fd_(fd), piece_(piece == 0 ? 1 : piece), dropped_(from) {}
 
   // True when every byte has been consumed.
   bool AtEnd();
+  // Where the next item (or the blanks before it) begins: the count of bytes before it in
+  // the text, or in the file when read from one.
+  std::uint64_t Offset() const { return dropped_ + pos_; }
   // The error number of a read of the file that failed, or 0.
   int ReadFailure() const { return readFailure_; }
 
@@ -78,6 +84,7 @@ class ItemReader {
   std::array<DateItem, 16> dates_{};
   int fd_ = -1;  // -1: data_ is the whole text
   std::size_t piece_ = 0;
+  std::uint64_t dropped_ = 0;  // the offset in the file of data_'s first byte
   int readFailure_ = 0;
 };
 

@@ -1,10 +1,17 @@
 #include "store/sitereader.h"
 
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <algorithm>
 #include <cerrno>
 #include <cstddef>
+#include <optional>
+#include <system_error>
 
 #include "platform/beneath.h"
 #include "platform/filebytes.h"
+#include "store/laterobjects.h"
 
 namespace tessarin {
 namespace {
@@ -50,11 +57,39 @@ void ReadObjectLines(WebObj& obj, ItemReader& in, SiteLayout layout, std::vector
   }
 }
 
+// Appends what a thread read from where this reading came to, each object kept or declined
+// as the object loop would.
+void TakeLaterObjects(LaterObjects& later, SiteRead& read, ObjectList& objects, const KeepObject& keep,
+                      int n) {
+  for (std::unique_ptr<WebObj>& obj : later.Objects()) {
+    read.objectNo = n;
+    WebObj& entry = objects.Append(std::move(obj));
+    if (!keep(entry, n++)) {
+      objects.Truncate(objects.NoOfObjects() - 1);
+      read.end = SiteReadEnd::Declined;
+      return;
+    }
+  }
+  read.objectNo = 0;
+  read.end = SiteReadEnd::Finished;
+}
+
 // The object loop. A read error in a current-layout object damages only that object; in a
-// version 1.0 file it is thrown on as a broken line.
-void ReadObjects(ItemReader& in, SiteRead& read, ObjectList& objects, const KeepObject& keep) {
+// version 1.0 file it is thrown on as a broken line. Where a thread reads the later objects,
+// they are taken once this loop comes to the first of them.
+void ReadObjects(ItemReader& in, SiteRead& read, ObjectList& objects, const KeepObject& keep,
+                 LaterObjects* later) {
   std::vector<std::string> links;
   for (int n = 1; !in.AtEnd(); ++n) {
+    if (later != nullptr && in.Offset() >= later->Start()) {
+      if (in.Offset() == later->Start() && later->Finish()) {
+        TakeLaterObjects(*later, read, objects, keep, n);
+        return;
+      }
+      // The guess fell inside an object, or the thread met a fault: reading goes on here.
+      later->Abandon();
+      later = nullptr;
+    }
     read.objectNo = n;
     WebObj& entry = objects.AppendFresh();
     bool damaged = false;
@@ -151,9 +186,39 @@ void ReadSiteOptions(ItemReader& in, SiteLayout layout, SiteSettings& options) {
 
 namespace {
 
+// How much of the file is searched for an object's first line where the later objects begin.
+constexpr std::size_t kSplitWindow = std::size_t{256} << 10;
+
+// Starts a thread on the objects of the second half of a file of splitFrom bytes or more,
+// from the first object line after its middle; none where no such line is found.
+std::unique_ptr<LaterObjects> StartLaterObjects(int fd, std::uint64_t from, SiteLayout layout,
+                                                std::uint64_t splitFrom) {
+  struct stat info {};
+  if (fstat(fd, &info) != 0 || static_cast<std::uint64_t>(info.st_size) < splitFrom) return nullptr;
+  const auto size = static_cast<std::uint64_t>(info.st_size);
+  if (size <= from) return nullptr;
+  const std::uint64_t middle = from + (size - from) / 2;
+  std::string window(static_cast<std::size_t>(std::min<std::uint64_t>(kSplitWindow, size - middle)), '\0');
+  const ssize_t got = pread(fd, window.data(), window.size(), static_cast<off_t>(middle));
+  if (got <= 0) return nullptr;
+  window.resize(static_cast<std::size_t>(got));
+  const std::size_t items = layout == SiteLayout::Current ? 16 : 15;
+  const std::size_t line = FindObjectLine(window, items);
+  if (line == std::string::npos) return nullptr;
+  try {
+    return std::make_unique<LaterObjects>(
+        fd, middle + line, [layout](WebObj& obj, ItemReader& in, std::vector<std::string>& links) {
+          ReadObjectLines(obj, in, layout, links);
+          return obj.RefName != kFatalError;
+        });
+  } catch (const std::system_error&) {
+    return nullptr;  // no thread to be had: the caller's thread reads everything
+  }
+}
+
 // The header, the options line and the objects.
-void ReadSiteItems(ItemReader& in, SiteRead& read, SiteSettings& options, ObjectList& objects,
-                   const KeepObject& keep) {
+void ReadSiteItems(ItemReader& in, int fd, std::uint64_t splitFrom, SiteRead& read, SiteSettings& options,
+                   ObjectList& objects, const KeepObject& keep) {
   try {
     const std::optional<SiteLayout> layout = ReadSiteHeader(in, read.messages);
     if (!layout) {
@@ -167,7 +232,8 @@ void ReadSiteItems(ItemReader& in, SiteRead& read, SiteSettings& options, Object
   }
   try {
     ReadSiteOptions(in, read.layout, options);
-    ReadObjects(in, read, objects, keep);
+    const std::unique_ptr<LaterObjects> later = StartLaterObjects(fd, in.Offset(), read.layout, splitFrom);
+    ReadObjects(in, read, objects, keep, later.get());
   } catch (const ReadError&) {
     read.end = SiteReadEnd::BrokenLine;
   }
@@ -175,8 +241,8 @@ void ReadSiteItems(ItemReader& in, SiteRead& read, SiteSettings& options, Object
 
 }  // namespace
 
-SiteRead ReadSite(const std::string& path, SiteSettings& options, ObjectList& objects,
-                  const KeepObject& keep) {
+SiteRead ReadSite(const std::string& path, SiteSettings& options, ObjectList& objects, const KeepObject& keep,
+                  std::uint64_t splitFrom) {
   SiteRead read;
   errno = 0;
   const UniqueFd file(OpenRegularFile(path));
@@ -190,7 +256,7 @@ SiteRead ReadSite(const std::string& path, SiteSettings& options, ObjectList& ob
   ItemReader in(file.Get(), kSiteReadPiece);
   const SiteSettings optionsBefore = options;
   const int objectsBefore = objects.NoOfObjects();
-  ReadSiteItems(in, read, options, objects, keep);
+  ReadSiteItems(in, file.Get(), splitFrom, read, options, objects, keep);
   if (in.ReadFailure() != 0) {
     // A file that could not be read to its end reads as one that could not be opened: what
     // was taken from it goes again.
