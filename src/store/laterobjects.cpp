@@ -9,28 +9,25 @@ namespace {
 constexpr std::size_t kLaterReadPiece = std::size_t{256} << 10;
 constexpr std::size_t kDateItem = 9;  // counting from 0: CrDate, or Updated in a version 1.0 file
 
-// The number of items on the line beginning at `at`, with the place where the date item
-// begins (or npos); 0 when a quoted text runs past the line's end.
-std::size_t CountItems(std::string_view text, std::size_t at, std::size_t& dateAt) {
-  std::size_t items = 1;
-  dateAt = std::string_view::npos;
+// Whether a line (without its end) holds exactly `items` items, the tenth a date. Counting
+// stops at one item too many, so a long line costs no more than its length.
+bool HoldsObjectItems(std::string_view line, std::size_t items) {
+  std::size_t count = 1;
+  bool dated = false;
   bool itemStart = true;
-  for (; at < text.size(); ++at) {
-    const char c = text[at];
-    if (c == '\r' || c == '\n') return items;
-    if (itemStart && items - 1 == kDateItem) dateAt = at;
+  for (std::size_t at = 0; at < line.size(); ++at) {
+    const char c = line[at];
+    if (itemStart && count - 1 == kDateItem) dated = c == '#';
     if (itemStart && c == '"') {
-      const std::size_t close = text.find('"', at + 1);
-      const std::size_t lineEnd = text.find_first_of("\r\n", at + 1);
-      if (close == std::string_view::npos || close > lineEnd) return 0;
-      at = close;
+      at = line.find('"', at + 1);
+      if (at == std::string_view::npos) return false;  // the text runs on past the line
       itemStart = false;
       continue;
     }
     itemStart = c == ',';
-    if (itemStart) ++items;
+    if (itemStart && ++count > items) return false;
   }
-  return 0;  // the window ends inside the line
+  return count == items && dated;
 }
 
 }  // namespace
@@ -40,12 +37,9 @@ std::size_t FindObjectLine(std::string_view text, std::size_t items) {
   while (lineEnd != std::string_view::npos) {
     const std::size_t start = text.find_first_not_of("\r\n", lineEnd);
     if (start == std::string_view::npos) return std::string_view::npos;
-    std::size_t dateAt = 0;
-    if (text[start] == '"' && CountItems(text, start, dateAt) == items && dateAt != std::string_view::npos &&
-        text[dateAt] == '#') {
-      return start;
-    }
     lineEnd = text.find_first_of("\r\n", start);
+    if (lineEnd == std::string_view::npos) return std::string_view::npos;  // the window ends inside the line
+    if (text[start] == '"' && HoldsObjectItems(text.substr(start, lineEnd - start), items)) return start;
   }
   return std::string_view::npos;
 }

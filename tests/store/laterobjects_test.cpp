@@ -38,6 +38,7 @@ TEST(FindObjectLine, TakesTheFirstWholeLineThatBeginsAsAnObject) {
       {"not at the very start, which may lie inside a line", kObject + "\r\n" + kObject + "\r\n",
        kObject.size() + 2},
       {"not where the tenth item is no date", "x\r\n" + undated + "\r\n", none},
+      {"not a line of more items", "x\r\n" + kObject + ",\"more\"\r\n", none},
       {"not where the window ends inside the line", "x\r\n" + kObject.substr(0, 40), none},
       {"not where a quoted text runs past the line",
        "x\r\n\"Page\",\"A\r\n" + kObject.substr(kObject.find(',', 8)) + "\r\n", none},
