@@ -1,9 +1,9 @@
 // Settings of the programs' allocator. A site of many objects is a great many small texts;
 // backed by 4 KiB pages, first touching them costs more than reading the site itself, so the
 // heap asks for transparent huge pages. Every thread allocates from the one arena set up
-// here: a thread given an arena of its own (the allocator's default) touched its own 4 KiB
-// pages, and reading half a site file or making pages on a second thread then cost more than
-// it saved.
+// here: a thread given an arena of its own (the allocator's default) touched fresh 4 KiB
+// pages, which took the gain of reading half a site file on a second thread and made the
+// page threads of a generation slower and larger.
 #include <jemalloc/jemalloc.h>
 
 #include <cstddef>
