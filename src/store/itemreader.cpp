@@ -160,12 +160,29 @@ bool ItemReader::ReadBool() {
 
 DateTime ItemReader::ReadDate() {
   StartItem();
+  // The item at the same place of the object before (five dates back, four in a version 1.0
+  // file) is tried first, without looking for the item's end: a kept text holds no
+  // separator, so where its bytes stand here followed by one, the item is that text.
+  constexpr std::size_t kDatesPerObject[] = {5, 4};
+  for (const std::size_t back : kDatesPerObject) {
+    const DateItem* before = recentDates_[(datesRead_ - back) % recentDates_.size()];
+    if (before == nullptr || before->length == 0 || pos_ + before->length >= held_) continue;
+    const char after = data_[pos_ + before->length];
+    if ((after == ',' || IsLineEnd(after)) &&
+        std::memcmp(data_.data() + pos_, before->text, before->length) == 0) {
+      pos_ += before->length;
+      ConsumeSeparator();
+      recentDates_[datesRead_++ % recentDates_.size()] = before;
+      return before->stamp;
+    }
+  }
   const std::string_view item = ReadBare();
   DateItem* known = nullptr;
   // An empty item never matches an empty place: a date item has its two hashes at least.
   if (item.size() >= 2 && item.size() <= sizeof(DateItem::text)) {
     known = &dates_[TextHash(item) % dates_.size()];
     if (known->length == item.size() && std::memcmp(known->text, item.data(), item.size()) == 0) {
+      recentDates_[datesRead_++ % recentDates_.size()] = known;
       return known->stamp;
     }
   }
@@ -179,6 +196,7 @@ DateTime ItemReader::ReadDate() {
     std::memcpy(known->text, item.data(), item.size());
     known->stamp = stamp;
   }
+  recentDates_[datesRead_++ % recentDates_.size()] = known;
   return stamp;
 }
 

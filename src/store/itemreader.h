@@ -82,6 +82,11 @@ class ItemReader {
     DateTime stamp = 0;
   };
   std::array<DateItem, 16> dates_{};
+  // The places in dates_ of the last date items read, by their count (null for one not kept
+  // there): a site's objects list their stamps in one order, so the item at the same place
+  // of the object before is a few dates back.
+  std::array<const DateItem*, 8> recentDates_{};
+  std::size_t datesRead_ = 0;
   int fd_ = -1;  // -1: data_ is the whole text
   std::size_t piece_ = 0;
   std::uint64_t dropped_ = 0;  // the offset in the file of data_'s first byte

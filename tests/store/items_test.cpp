@@ -239,6 +239,44 @@ TEST(ItemReader, ADateReadAgainGivesTheSameStampWhateverCameBetween) {
   EXPECT_TRUE(in.AtEnd());
 }
 
+TEST(ItemReader, ADateAtTheSamePlaceAsInTheObjectBeforeIsStillReadWhole) {
+  // Objects of five dates and of four (version 1.0), each like the one before but for one
+  // item that only begins like its neighbour's: trailing blanks, more bytes, another end.
+  const std::vector<std::vector<std::string>> objects{
+      {"#2026-02-03#", "#2026-02-04#", "#00:00:00#", "#2026-02-05 10:00:00#", "#2026-02-06#"},
+      {"#2026-02-03#", "#2026-02-04#", "#00:00:00#", "#2026-02-05 10:00:00#", "#2026-02-06#"},
+      {"#2026-02-03#  ", "#2026-02-04#x", "#00:00:00#", "#2026-02-05 10:00:00#1", "#2026-02-06#"},
+      {"#2026-02-03#", "#2026-02-04", "#00:00:00#", "#2026-02-05 10:00:00#", "#2026-02-06#"},
+      {"#2026-02-03#", "#2026-02-04#", "#00:00:00#", "#2026-02-05 10:00:00#"},
+      {"#2026-02-03#", "#2026-02-04#", "#00:00:00#", "#2026-02-05 10:00:00#"},
+      {"#2026-02-03#", "#2026-02-04#", "#00:00:00#", "#2026-02-05 10:00:01#"},
+      {"#2026-02-03#", "#2026-02-04#", "#00:00:00#", "#2026-02-05 10:00:01#"},
+  };
+  const char* const ends[] = {"\r\n", "\n", "\r"};
+  std::string text;
+  std::vector<std::string> items;
+  for (std::size_t o = 0; o < objects.size(); ++o) {
+    for (std::size_t d = 0; d < objects[o].size(); ++d) {
+      text += objects[o][d];
+      items.push_back(objects[o][d]);
+      if (o + 1 < objects.size() || d + 1 < objects[o].size())
+        text += d + 1 < objects[o].size() ? "," : ends[o % 3];
+    }
+  }
+  ItemReader in(text);
+  for (std::string item : items) {
+    while (!item.empty() && item.back() == ' ') item.pop_back();
+    DateTime expected = 0;
+    if (item.size() >= 2 && item.front() == '#' && item.back() == '#' &&
+        ParseIso(std::string_view(item).substr(1, item.size() - 2), expected)) {
+      EXPECT_EQ(in.ReadDate(), expected) << item;
+    } else {
+      EXPECT_THROW(in.ReadDate(), ReadError) << item;
+    }
+  }
+  EXPECT_TRUE(in.AtEnd());
+}
+
 TEST(ItemWriter, EveryStorableDayReadsBackAsWritten) {
   // Days of the four-digit years, each at another time of day, written as a site file holds
   // them and read back: every day of the first and last century of the range and of the two
