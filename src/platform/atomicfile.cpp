@@ -133,6 +133,17 @@ bool TakeFreshName(const std::string& dir, std::string& name, Take take) {
   return false;
 }
 
+// Makes a fresh hidden file in `dir` (its name in `name`) and opens it; -1 when none could
+// be made (errno tells).
+int CreateHiddenFile(int dirFd, const std::string& dir, std::string& name, mode_t mode) {
+  int fd = -1;
+  TakeFreshName(dir, name, [&](const std::string& candidate) {
+    fd = openat(dirFd, candidate.c_str(), O_RDWR | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, mode);
+    return fd >= 0;
+  });
+  return fd;
+}
+
 }  // namespace
 
 AtomicFile::AtomicFile(const std::string& path)
@@ -167,10 +178,8 @@ void AtomicFile::CreateTemporary() {
     unnamed_ = fd_ >= 0;
     if (unnamed_) return;
   }
-  created_ = TakeFreshName(dir_, temporary_, [&](const std::string& name) {
-    fd_ = openat(dirFd_, name.c_str(), O_RDWR | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, mode);
-    return fd_ >= 0;
-  });
+  fd_ = CreateHiddenFile(dirFd_, dir_, temporary_, mode);
+  created_ = fd_ >= 0;
   if (!created_) error_ = errno != 0 ? errno : EEXIST;
 }
 
@@ -209,11 +218,8 @@ void AtomicFile::NameByCopy() {
     error_ = errno;
     return;
   }
-  int copy = -1;
-  created_ = TakeFreshName(dir_, temporary_, [&](const std::string& name) {
-    copy = openat(dirFd_, name.c_str(), O_RDWR | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0600);
-    return copy >= 0;
-  });
+  const int copy = CreateHiddenFile(dirFd_, dir_, temporary_, 0600);
+  created_ = copy >= 0;
   if (!created_) {
     error_ = errno != 0 ? errno : EEXIST;
     return;

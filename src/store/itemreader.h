@@ -82,10 +82,12 @@ class ItemReader {
     DateTime stamp = 0;
   };
   std::array<DateItem, 16> dates_{};
-  // The places in dates_ of the last date items read, by their count (null for one not kept
-  // there): a site's objects list their stamps in one order, so the item at the same place
-  // of the object before is a few dates back.
-  std::array<const DateItem*, 8> recentDates_{};
+  // The places in dates_ of the last date items read, by their count (kNotKept for one not
+  // kept there): a site's objects list their stamps in one order, so the item at the same
+  // place of the object before is a few dates back.
+  static constexpr std::uint8_t kNotKept = 0xFF;
+  std::array<std::uint8_t, 8> recentDates_{kNotKept, kNotKept, kNotKept, kNotKept,
+                                           kNotKept, kNotKept, kNotKept, kNotKept};
   std::size_t datesRead_ = 0;
   int fd_ = -1;  // -1: data_ is the whole text
   std::size_t piece_ = 0;

@@ -5,8 +5,6 @@
 namespace tessarin {
 namespace {
 
-// How much of the file a thread reads at a time, as the caller does.
-constexpr std::size_t kLaterReadPiece = std::size_t{256} << 10;
 constexpr std::size_t kDateItem = 9;  // counting from 0: CrDate, or Updated in a version 1.0 file
 
 // Whether a line (without its end) holds exactly `items` items, the tenth a date. Counting
@@ -44,8 +42,8 @@ std::size_t FindObjectLine(std::string_view text, std::size_t items) {
   return std::string_view::npos;
 }
 
-LaterObjects::LaterObjects(int fd, std::uint64_t start, ReadObject read)
-    : start_(start), thread_([this, fd, read = std::move(read)] { Read(fd, read); }) {}
+LaterObjects::LaterObjects(int fd, std::size_t piece, std::uint64_t start, ReadObject read)
+    : start_(start), thread_([this, fd, piece, read = std::move(read)] { Read(fd, piece, read); }) {}
 
 LaterObjects::~LaterObjects() {
   stop_ = true;
@@ -57,10 +55,10 @@ bool LaterObjects::Finish() {
   return complete_;
 }
 
-void LaterObjects::Read(int fd, const ReadObject& read) {
+void LaterObjects::Read(int fd, std::size_t piece, const ReadObject& read) {
   // Whatever goes wrong here, the caller reads these objects itself and meets it there.
   try {
-    ItemReader in(fd, kLaterReadPiece, start_);
+    ItemReader in(fd, piece, start_);
     std::vector<std::string> links;
     while (!in.AtEnd()) {
       if (stop_) return;

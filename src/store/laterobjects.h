@@ -31,8 +31,8 @@ class LaterObjects {
   using ReadObject = std::function<bool(WebObj& obj, ItemReader& in, std::vector<std::string>& links)>;
 
   // Starts reading the file open at fd (which must stay open until Finish or destruction)
-  // from `start`.
-  LaterObjects(int fd, std::uint64_t start, ReadObject read);
+  // from `start`, `piece` bytes at a time.
+  LaterObjects(int fd, std::size_t piece, std::uint64_t start, ReadObject read);
   ~LaterObjects();
   LaterObjects(const LaterObjects&) = delete;
   LaterObjects& operator=(const LaterObjects&) = delete;
@@ -46,7 +46,7 @@ class LaterObjects {
   std::vector<std::unique_ptr<WebObj>>& Objects() { return objects_; }
 
  private:
-  void Read(int fd, const ReadObject& read);
+  void Read(int fd, std::size_t piece, const ReadObject& read);
 
   std::uint64_t start_;
   std::vector<std::unique_ptr<WebObj>> objects_;

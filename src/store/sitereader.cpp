@@ -189,17 +189,22 @@ namespace {
 // How much of the file is searched for an object's first line where the later objects begin.
 constexpr std::size_t kSplitWindow = std::size_t{256} << 10;
 
+// An open site file as the reading of its objects needs it.
+struct SiteSource {
+  int fd;
+  std::uint64_t size;
+  std::uint64_t splitFrom;  // the size from which its later objects are read on a second thread
+};
+
 // Starts a thread on the objects of the second half of a file of splitFrom bytes or more,
 // from the first object line after its middle; none where no such line is found.
-std::unique_ptr<LaterObjects> StartLaterObjects(int fd, std::uint64_t from, SiteLayout layout,
-                                                std::uint64_t splitFrom) {
-  struct stat info {};
-  if (fstat(fd, &info) != 0 || static_cast<std::uint64_t>(info.st_size) < splitFrom) return nullptr;
-  const auto size = static_cast<std::uint64_t>(info.st_size);
-  if (size <= from) return nullptr;
-  const std::uint64_t middle = from + (size - from) / 2;
-  std::string window(static_cast<std::size_t>(std::min<std::uint64_t>(kSplitWindow, size - middle)), '\0');
-  const ssize_t got = pread(fd, window.data(), window.size(), static_cast<off_t>(middle));
+std::unique_ptr<LaterObjects> StartLaterObjects(const SiteSource& source, std::uint64_t from,
+                                                SiteLayout layout) {
+  if (source.size < source.splitFrom || source.size <= from) return nullptr;
+  const std::uint64_t middle = from + (source.size - from) / 2;
+  std::string window(static_cast<std::size_t>(std::min<std::uint64_t>(kSplitWindow, source.size - middle)),
+                     '\0');
+  const ssize_t got = pread(source.fd, window.data(), window.size(), static_cast<off_t>(middle));
   if (got <= 0) return nullptr;
   window.resize(static_cast<std::size_t>(got));
   const std::size_t items = layout == SiteLayout::Current ? 16 : 15;
@@ -207,7 +212,8 @@ std::unique_ptr<LaterObjects> StartLaterObjects(int fd, std::uint64_t from, Site
   if (line == std::string::npos) return nullptr;
   try {
     return std::make_unique<LaterObjects>(
-        fd, middle + line, [layout](WebObj& obj, ItemReader& in, std::vector<std::string>& links) {
+        source.fd, kSiteReadPiece, middle + line,
+        [layout](WebObj& obj, ItemReader& in, std::vector<std::string>& links) {
           ReadObjectLines(obj, in, layout, links);
           return obj.RefName != kFatalError;
         });
@@ -217,7 +223,7 @@ std::unique_ptr<LaterObjects> StartLaterObjects(int fd, std::uint64_t from, Site
 }
 
 // The header, the options line and the objects.
-void ReadSiteItems(ItemReader& in, int fd, std::uint64_t splitFrom, SiteRead& read, SiteSettings& options,
+void ReadSiteItems(ItemReader& in, const SiteSource& source, SiteRead& read, SiteSettings& options,
                    ObjectList& objects, const KeepObject& keep) {
   try {
     const std::optional<SiteLayout> layout = ReadSiteHeader(in, read.messages);
@@ -232,7 +238,7 @@ void ReadSiteItems(ItemReader& in, int fd, std::uint64_t splitFrom, SiteRead& re
   }
   try {
     ReadSiteOptions(in, read.layout, options);
-    const std::unique_ptr<LaterObjects> later = StartLaterObjects(fd, in.Offset(), read.layout, splitFrom);
+    const std::unique_ptr<LaterObjects> later = StartLaterObjects(source, in.Offset(), read.layout);
     ReadObjects(in, read, objects, keep, later.get());
   } catch (const ReadError&) {
     read.end = SiteReadEnd::BrokenLine;
@@ -245,7 +251,8 @@ SiteRead ReadSite(const std::string& path, SiteSettings& options, ObjectList& ob
                   std::uint64_t splitFrom) {
   SiteRead read;
   errno = 0;
-  const UniqueFd file(OpenRegularFile(path));
+  struct stat status {};
+  const UniqueFd file(OpenRegularFile(path, &status));
   if (!file.IsOpen()) {
     read.end = SiteReadEnd::CannotOpen;
     read.error = errno;
@@ -256,7 +263,8 @@ SiteRead ReadSite(const std::string& path, SiteSettings& options, ObjectList& ob
   ItemReader in(file.Get(), kSiteReadPiece);
   const SiteSettings optionsBefore = options;
   const int objectsBefore = objects.NoOfObjects();
-  ReadSiteItems(in, file.Get(), splitFrom, read, options, objects, keep);
+  const SiteSource source{file.Get(), static_cast<std::uint64_t>(status.st_size), splitFrom};
+  ReadSiteItems(in, source, read, options, objects, keep);
   if (in.ReadFailure() != 0) {
     // A file that could not be read to its end reads as one that could not be opened: what
     // was taken from it goes again.

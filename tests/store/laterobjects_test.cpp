@@ -161,7 +161,7 @@ TEST(LaterObjects, ReadsFromItsPlaceToTheEndOrTellsThatItCouldNot) {
     const int fd = open(path.c_str(), O_RDONLY | O_CLOEXEC);
     ASSERT_GE(fd, 0);
     {
-      LaterObjects later(fd, 3, readObject);
+      LaterObjects later(fd, 4096, 3, readObject);
       EXPECT_EQ(later.Finish(), complete);
       if (complete) {
         ASSERT_EQ(later.Objects().size(), static_cast<std::size_t>(objects));
