@@ -77,6 +77,7 @@ class WebObj {
 
   const std::vector<std::string>& Children() const { return children_; }
   const std::vector<std::string>& Parents() const { return parents_; }
+  const std::vector<detail::Attrib>& Attribs() const { return attribs_; }
 
  private:
   std::vector<std::string> children_;

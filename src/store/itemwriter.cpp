@@ -97,6 +97,19 @@ void ItemWriter::EndLine() {
   if (sink_ && used_ >= piece_) Finish();
 }
 
+ItemWriter& ItemWriter::Lines(std::string_view text) {
+  // Lines that would fill the piece go to the sink as they are, without a copy.
+  if (sink_ && used_ + text.size() >= piece_) {
+    if (used_ > 0) Finish();
+    if (!text.empty()) sink_(text);
+    return *this;
+  }
+  char* at = Room(text.size());
+  if (!text.empty()) std::memcpy(at, text.data(), text.size());
+  Used(at + text.size());
+  return *this;
+}
+
 void ItemWriter::Finish() {
   if (!sink_) return;
   sink_(std::string_view(out_.data(), used_));

@@ -34,12 +34,21 @@ class ItemWriter {
   // #yyyy-mm-dd hh:mm:ss#; only the time on day 0, only the date at midnight.
   ItemWriter& Date(DateTime stamp);
   void EndLine();
+  // Whole lines made by another writer, after the last line ended here.
+  ItemWriter& Lines(std::string_view text);
   void Finish();
 
   // The text so far (the room after it is given up).
   const std::string& Contents() const {
     out_.resize(used_);
     return out_;
+  }
+  // The text so far, keeping the room after it; valid until the next write.
+  std::string_view Made() const { return {out_.data(), used_}; }
+  // Starts the text anew, keeping the room.
+  void Clear() {
+    used_ = 0;
+    lineStarted_ = false;
   }
   std::string TakeContents() {
     out_.resize(used_);

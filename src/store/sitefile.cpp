@@ -8,6 +8,7 @@
 #include "platform/atomicfile.h"
 #include "platform/beneath.h"
 #include "platform/filebytes.h"
+#include "store/objectswriter.h"
 
 namespace tessarin {
 namespace {
@@ -42,9 +43,7 @@ void WriteSiteOptions(const SiteSettings& options, ItemWriter& out) {
 void WriteSite(AppState& state, ItemWriter& out, const bool* stop = nullptr) {
   out.Text(kProgramName).Integer(kMajorVersion).Integer(kMinorVersion).Integer(kRevision).EndLine();
   WriteSiteOptions(state.SiteOptions, out);
-  for (int i = 1; i <= state.SiteObjects.NoOfObjects() && !(stop != nullptr && *stop); ++i) {
-    WriteObj(state.SiteObjects.Item(i), out);
-  }
+  WriteObjects(state.SiteObjects, out, stop);
   // Cleaning RefName may have changed names in place.
   state.SiteObjects.NamesChanged();
   out.Finish();
@@ -101,9 +100,7 @@ void WriteObj(WebObj& obj, ItemWriter& out) {
       .EndLine();
   for (const std::string& child : obj.Children()) out.Text(child).EndLine();
   for (const std::string& parent : obj.Parents()) out.Text(parent).EndLine();
-  for (int i = 1; i <= obj.NoOfAttribs(); ++i) {
-    out.Text(obj.GetAttrib(i)).Text(obj.GetAttribValue(i)).EndLine();
-  }
+  for (const detail::Attrib& attrib : obj.Attribs()) out.Text(attrib.name).Text(attrib.value).EndLine();
 }
 
 SiteReport OpenFile(AppState& state, const std::string& path, PasswordStore& passwords) {

@@ -185,18 +185,21 @@ TEST_F(SiteFileTest, DoubleQuotesComeBackAsApostrophesAndTheFourFieldsChangeInTh
 }
 
 TEST_F(SiteFileTest, AFileHoldsTheSiteOnlyWhenEveryByteMatches) {
-  // Large enough to be compared in several pieces.
-  for (int i = 0; i < 3000; ++i) site.Add("R" + std::to_string(i)).RefVal = std::string(600, 'v');
+  // Large enough to be compared in several pieces and made on two threads.
+  for (int i = 0; i < 5000; ++i) site.Add("R" + std::to_string(i)).RefVal = std::string(600, 'v');
   const std::string path = dir.Path("site.site");
   ASSERT_EQ(CloseFile(site.state, path, passwords), SaveOutcome::Saved);
   EXPECT_TRUE(SiteFileHolds(site.state, path));
 
-  WebObj& last = site.state.SiteObjects.Item(3000);
-  const DateTime generated = last.Generated;
-  last.Generated = MakeDateTime(2026, 1, 1);
-  EXPECT_FALSE(SiteFileHolds(site.state, path));
-  last.Generated = generated;
-  EXPECT_TRUE(SiteFileHolds(site.state, path));
+  // A change in an object of either thread's share.
+  for (const int changed : {2000, 5000}) {
+    WebObj& obj = site.state.SiteObjects.Item(changed);
+    const DateTime generated = obj.Generated;
+    obj.Generated = MakeDateTime(2026, 1, 1);
+    EXPECT_FALSE(SiteFileHolds(site.state, path));
+    obj.Generated = generated;
+    EXPECT_TRUE(SiteFileHolds(site.state, path));
+  }
 
   const std::string text = TempDir::Read(path);
   dir.Write("site.site", text + "x");
