@@ -3,6 +3,7 @@
 #include <sys/stat.h>
 
 #include <algorithm>
+#include <chrono>
 #include <condition_variable>
 #include <map>
 #include <mutex>
@@ -19,17 +20,28 @@
 #include "generate/lazyreplacer.h"
 #include "generate/page.h"
 #include "model/appstate.h"
+#include "platform/openfiles.h"
 
 namespace tessarin {
 namespace {
 
 // How many pages may wait ahead of the calling thread, each in a temporary file with an
-// open descriptor: enough for the disk to take many files in one flush.
-constexpr std::size_t kPagesAhead = 64;
-// How many made pages a flush waits for: a flush costs about as much for one file as for
-// many, so flushing whatever few pages the workers have just made would pay it for each
-// few. Half the pages ahead, so that the workers go on making pages during the flush.
-constexpr std::size_t kFlushBatch = kPagesAhead / 2;
+// open descriptor (and at worst its directory's): enough for the disk to take many files in
+// one flush. A flush waits for the disk to have written everything, which costs about as
+// much for a few pages as for hundreds: 20,000 pages took 2.1 s with 64 ahead and 1.3 s with
+// 1,024. The rest of the program keeps kOtherFiles descriptors for itself.
+constexpr std::size_t kFewestPagesAhead = 64;
+constexpr std::size_t kMostPagesAhead = 1024;
+constexpr std::size_t kOtherFiles = 256;
+// How long the calling thread waits for a batch to fill before it flushes the pages made so
+// far: long pages must not keep the progress window and Cancel waiting for hundreds more.
+constexpr std::chrono::milliseconds kLongestBatchWait{200};
+
+std::size_t PagesAhead() {
+  const std::size_t allowed = OpenFilesAllowed(2 * kMostPagesAhead + kOtherFiles);
+  const std::size_t room = allowed > kOtherFiles ? (allowed - kOtherFiles) / 2 : 0;
+  return std::clamp(room, kFewestPagesAhead, kMostPagesAhead);
+}
 
 // A file as the steps of one command can reach it: its directory (device and inode, or its
 // text when it cannot be examined) and its name in lower case, so that names differing only
@@ -92,7 +104,7 @@ class PagePipeline {
  public:
   PagePipeline(AppState& state, const GenerationPlan& plan, const ReplacerFactory& makeReplacer,
                const GatheredTokens& tokens)
-      : state_(state), plan_(plan), makeReplacer_(makeReplacer), tokens_(tokens) {
+      : state_(state), plan_(plan), makeReplacer_(makeReplacer), tokens_(tokens), pagesAhead_(PagesAhead()) {
     FileKeys keys;
     std::map<FileKey, std::size_t> writtenBy;  // a generated file -> the step after the one writing it
     std::size_t afterGenerator = 0;
@@ -152,15 +164,16 @@ class PagePipeline {
   static constexpr std::size_t kNoJob = static_cast<std::size_t>(-1);
 
   bool MayStart(const PageJob& job, std::size_t index) const {
-    return stepsDone_ >= job.readyAfter && index < jobsDone_ + kPagesAhead;
+    return stepsDone_ >= job.readyAfter && index < jobsDone_ + pagesAhead_;
   }
 
-  // Whether the pages made from `first` on are worth a flush now: enough of them, or the
-  // next page cannot be made before these are put in place. Called with the mutex held.
+  // Whether the pages made from `first` on are worth a flush now: enough of them (half the
+  // pages ahead, so that the workers go on making pages during the flush), or the next page
+  // cannot be made before these are put in place. Called with the mutex held.
   bool BatchReady(std::size_t first) const {
     std::size_t next = first;
     while (next < jobs_.size() && jobs_[next].made) ++next;
-    if (next - first >= kFlushBatch || next == jobs_.size()) return true;
+    if (next - first >= pagesAhead_ / 2 || next == jobs_.size()) return true;
     return !MayStart(jobs_[next], next) || jobs_[next].waitsForSteps;
   }
 
@@ -206,7 +219,9 @@ class PagePipeline {
   bool FinishPage(PageJob& job) {
     {
       std::unique_lock<std::mutex> lock(mutex_);
-      changed_.wait(lock, [&] { return job.made && (job.flushed || BatchReady(jobOfStep_[job.step])); });
+      const auto batchDue = std::chrono::steady_clock::now() + kLongestBatchWait;
+      const auto flushable = [&] { return job.made && (job.flushed || BatchReady(jobOfStep_[job.step])); };
+      if (!changed_.wait_until(lock, batchDue, flushable)) changed_.wait(lock, [&] { return job.made; });
     }
     if (!job.flushed) FlushMadePages(job);
     WebObj& obj = *job.obj;
@@ -261,6 +276,7 @@ class PagePipeline {
   const GenerationPlan& plan_;
   const ReplacerFactory& makeReplacer_;
   const GatheredTokens& tokens_;
+  const std::size_t pagesAhead_;
   std::vector<PageJob> jobs_;
   std::vector<std::size_t> jobOfStep_;
   std::set<std::pair<dev_t, ino_t>> swept_;

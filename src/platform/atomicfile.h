@@ -49,8 +49,7 @@ class AtomicFile {
   // Appends everything that can still be read from an open descriptor.
   void CopyFrom(int source);
   // Does what Commit does before its flush, once the last byte is written: checks that the
-  // target may be replaced, gives the file its mode, and hands the bytes to the disk without
-  // waiting for them, so that files sealed one after another reach the disk together.
+  // target may be replaced and gives the file its mode. The bytes are left to the flush.
   void Seal();
   // Seals each file and makes all of them durable: many files of one file system with one
   // flush of it (syncfs), as the disk takes one flush for many files about as long as for

@@ -4,7 +4,11 @@
 #include <gtest/gtest.h>
 #include <sys/stat.h>
 
+#include <atomic>
+#include <chrono>
 #include <ctime>
+#include <filesystem>
+#include <thread>
 
 #include "platform/atomicfile.h"
 #include "support/tempdir.h"
@@ -100,6 +104,45 @@ TEST_F(CommandsTest, CancelStopsAfterTheObjectInProgress) {
   EXPECT_EQ(site.Obj("c").Generated, NeverDate());
   EXPECT_TRUE(site.state.fSiteChanged);
   EXPECT_FALSE(site.ui.Busy());
+}
+
+// A replacer that holds a page until another page's generated file is in place.
+class WaitingReplacer : public TokenReplacer {
+ public:
+  WaitingReplacer(std::unique_ptr<TokenReplacer> inner, std::string page, std::string awaited)
+      : inner_(std::move(inner)), page_(std::move(page)), awaited_(std::move(awaited)) {}
+  void BeginPage(WebObj& page, const std::string& fileDir) override {
+    if (page.RefName == page_) {
+      // Bounded, so that a run that never puts the awaited file in place fails instead of hanging.
+      for (int i = 0; i < 3000 && !std::filesystem::exists(awaited_); ++i)
+        std::this_thread::sleep_for(std::chrono::milliseconds(10));
+      sawAwaited = std::filesystem::exists(awaited_);
+    }
+    inner_->BeginPage(page, fileDir);
+  }
+  bool ReplaceTokens(std::string& line) override { return inner_->ReplaceTokens(line); }
+
+  static inline std::atomic<bool> sawAwaited{false};
+
+ private:
+  std::unique_ptr<TokenReplacer> inner_;
+  std::string page_;
+  std::string awaited_;
+};
+
+TEST_F(CommandsTest, APageMadeIsPutInPlaceWithoutWaitingForAWholeBatch) {
+  // c is made only once b, generated first, is in place: the made pages are flushed and put
+  // in place after a while even though the batch is far from full and c is still being made.
+  WaitingReplacer::sawAwaited = false;
+  const std::string awaited = dir.Path("b.htm");
+  GenerateAllCmd(
+      site.state,
+      [&](AppState& state, GatheredTokens tokens) {
+        return std::make_unique<WaitingReplacer>(MakeTokenEngine(state, std::move(tokens)), "c", awaited);
+      },
+      2);
+  EXPECT_TRUE(WaitingReplacer::sawAwaited);
+  for (const char* ref : {"a", "b", "c"}) EXPECT_EQ(site.Obj(ref).Generated, site.clock.Now()) << ref;
 }
 
 TEST_F(CommandsTest, MarkCommandsStampTheSelection) {
