@@ -243,7 +243,18 @@ AtomicFile::~AtomicFile() {
 }
 
 void AtomicFile::Write(std::string_view bytes) {
-  if (error_ == 0) error_ = WriteAll(fd_, bytes);
+  if (error_ != 0) return;
+  error_ = WriteAll(fd_, bytes);
+  written_ += bytes.size();
+  // A large file goes to the disk while the rest of it is still being made, so that the
+  // flush at the end waits only for its last part. Only a hint: where it cannot be taken,
+  // the flush writes everything.
+  constexpr std::uint64_t kHandOverEvery = std::uint64_t{1} << 20;
+  if (error_ == 0 && written_ - handedOver_ >= kHandOverEvery) {
+    sync_file_range(fd_, static_cast<off_t>(handedOver_), static_cast<off_t>(written_ - handedOver_),
+                    SYNC_FILE_RANGE_WRITE);
+    handedOver_ = written_;
+  }
 }
 
 // The kernel copies between the files where it can; a pair of file systems it cannot copy

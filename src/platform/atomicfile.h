@@ -3,6 +3,7 @@
 #include <sys/stat.h>
 
 #include <chrono>
+#include <cstdint>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -80,6 +81,9 @@ class AtomicFile {
   bool committed_ = false;
   bool sealed_ = false;
   bool usualMode_ = false;  // the temporary was made with a new file's mode, not privately
+
+  std::uint64_t written_ = 0;     // bytes written by Write
+  std::uint64_t handedOver_ = 0;  // of those, the bytes already handed to the disk
 };
 
 // Removes the temporaries that saves killed before their rename left in the open directory.
