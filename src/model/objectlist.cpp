@@ -10,11 +10,7 @@ void ObjectList::Init() {
   indexValid_ = false;
 }
 
-WebObj& ObjectList::AppendFresh() {
-  objects_.push_back(std::make_unique<WebObj>());
-  indexValid_ = false;
-  return *objects_.back();
-}
+WebObj& ObjectList::AppendFresh() { return Append(std::make_unique<WebObj>()); }
 
 WebObj& ObjectList::Append(std::unique_ptr<WebObj> obj) {
   objects_.push_back(std::move(obj));
