@@ -49,6 +49,8 @@ class AtomicFile {
   void Write(std::string_view bytes);
   // Appends everything that can still be read from an open descriptor.
   void CopyFrom(int source);
+  // A step so far failed: Commit will fail.
+  bool Failed() const { return error_ != 0; }
   // Does what Commit does before its flush, once the last byte is written: checks that the
   // target may be replaced and gives the file its mode. The bytes are left to the flush.
   void Seal();

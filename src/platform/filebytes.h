@@ -9,8 +9,11 @@ namespace tessarin {
 // Opens a file for reading as data, or gives -1. Only a regular file is opened: a FIFO, a
 // device or a directory is refused without blocking and without reading from it, as if it
 // could not be opened. The caller closes the descriptor. The file's status, which the check
-// reads anyway, goes to `status` when given.
-int OpenRegularFile(const std::string& path, struct stat* status = nullptr);
+// reads anyway, goes to `status` when given. With `lastPartLink` Refuse, a path whose last
+// part is a symbolic link is not opened either.
+enum class LastPartLink { Follow, Refuse };
+int OpenRegularFile(const std::string& path, struct stat* status = nullptr,
+                    LastPartLink lastPartLink = LastPartLink::Follow);
 
 // Reads a whole regular file as bytes. False when it cannot be opened or read, or is not a
 // regular file; `contents` then holds what was read before the failure, empty when nothing was.

@@ -56,6 +56,31 @@ bool MakeDirBeneath(const std::string& root, const std::string& relative) {
   return dirFd.IsOpen() && MakeDirIn(dirFd.Get(), name);
 }
 
+CopyPreparer::CopyPreparer(std::string root) : root_(std::move(root)) {}
+
+PreparedCopy CopyPreparer::Prepare(const std::string& from, const std::string& relative) {
+  std::string dir;
+  std::string name;
+  SplitLastPart(relative, dir, name);
+  if (!IsPlainName(name)) return {};
+  auto kept = dirs_.find(dir);
+  if (kept == dirs_.end()) {
+    UniqueFd opened = OpenDirBeneath(root_, dir);
+    // A directory that is not there yet may be made by an earlier step: not kept.
+    if (!opened.IsOpen()) return {};
+    if (dirs_.size() >= kDirsKept) dirs_.clear();
+    kept = dirs_.emplace(dir, std::make_shared<const UniqueFd>(std::move(opened))).first;
+  }
+  const UniqueFd source(OpenRegularFile(from, nullptr, LastPartLink::Refuse));
+  if (!source.IsOpen()) return {};
+  PreparedCopy copy;
+  copy.dir = kept->second;
+  copy.file = std::make_unique<AtomicFile>(copy.dir->Get(), name, AtomicFile::Commits::InBatch);
+  copy.file->CopyFrom(source.Get());
+  if (!copy.file->Failed()) return copy;
+  return {};
+}
+
 BeneathCopier::BeneathCopier(std::string root) : root_(std::move(root)) {}
 
 int BeneathCopier::Dir(const std::string& dir) {
@@ -78,6 +103,18 @@ bool BeneathCopier::Copy(const std::string& from, const std::string& relative) {
   if (dirFd < 0) return false;
   wrote_ = true;
   return CopyInto(dirFd, name, from, AtomicFile::Commits::InBatch);
+}
+
+bool BeneathCopier::Place(PreparedCopy& copy, const std::string& relative) {
+  std::string dir;
+  std::string name;
+  SplitLastPart(relative, dir, name);
+  // The directory is opened here too, so that it is swept as a copy made at its turn sweeps it.
+  if (!copy.Ok() || Dir(dir) < 0) return false;
+  wrote_ = true;
+  const bool placed = copy.file->Commit() == 0;
+  copy = PreparedCopy();
+  return placed;
 }
 
 bool BeneathCopier::MakeDir(const std::string& relative) {

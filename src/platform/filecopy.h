@@ -1,8 +1,10 @@
 #pragma once
 
+#include <memory>
 #include <string>
 #include <unordered_map>
 
+#include "platform/atomicfile.h"
 #include "platform/beneath.h"
 
 namespace tessarin {
@@ -20,6 +22,33 @@ bool CopyFileBeneath(const std::string& from, const std::string& root, const std
 // there already; false when something else is there or it cannot be made.
 bool MakeDirBeneath(const std::string& root, const std::string& relative);
 
+// A copy made ahead of its turn by a CopyPreparer: the bytes wait in a file without a name
+// in the destination's directory, which stays open meanwhile, until BeneathCopier::Place
+// puts the file there.
+struct PreparedCopy {
+  std::shared_ptr<const UniqueFd> dir;
+  std::unique_ptr<AtomicFile> file;
+
+  bool Ok() const { return file != nullptr; }
+};
+
+// Makes copies for a BeneathCopier of the same root ahead of their turn, on another thread
+// than the copier's; each directory on the way is opened once, as the copier opens them.
+class CopyPreparer {
+ public:
+  explicit CopyPreparer(std::string root);
+
+  // The copy of `from` to `relative` below the root, made but not in place. None (not Ok)
+  // when anything stands in the way: a source that is not a regular file or whose last part
+  // is a link, a directory that is not there (yet), a failed read or write. The copy is then
+  // made at its turn, which reports what failed.
+  PreparedCopy Prepare(const std::string& from, const std::string& relative);
+
+ private:
+  std::string root_;
+  std::unordered_map<std::string, std::shared_ptr<const UniqueFd>> dirs_;
+};
+
 // CopyFileBeneath and MakeDirBeneath for many files below one root, as an installation
 // makes them: each directory on the way is opened (and swept of temporaries that killed
 // saves left) once, not once per file, and every copy still goes to a temporary renamed into
@@ -31,6 +60,8 @@ class BeneathCopier {
 
   bool Copy(const std::string& from, const std::string& relative);
   bool MakeDir(const std::string& relative);
+  // Puts a copy that a CopyPreparer of this root made for `relative` in place.
+  bool Place(PreparedCopy& copy, const std::string& relative);
   // Flushes what the batch wrote to the disk; false when that failed.
   bool Finish();
 
