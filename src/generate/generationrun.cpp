@@ -95,7 +95,7 @@ struct PageJob {
   bool oneFile = false;        // its paths name one file: nothing is written
   bool waitsForSteps = false;  // its source is a link: it is made once the steps before it are done
   bool flushed = false;        // its bytes are durable, waiting to be put in place
-  PreparedPage page;
+  PreparedFile page;
 };
 
 constexpr std::size_t kSweepFromPages = 16;
@@ -229,7 +229,7 @@ class PagePipeline {
       state_.ui.ProgressText("Generating " + obj.Filename);
       const bool ok = CommitPage(state_, job.work.sourcePath, job.work.generatedPath, job.page);
       if (ok && jobs_.size() >= kSweepFromPages) SweepOnce(job.page.dir->Get());
-      job.page = PreparedPage();
+      job.page = PreparedFile();
       if (!ok) return false;
     }
     obj.Generated = state_.Now();

@@ -64,12 +64,12 @@ std::string DateText(DateTime stamp) {
   return std::string(text, length);
 }
 
-PreparedPage PreparePage(const AppState& state, const std::string& sourcePath,
+PreparedFile PreparePage(const AppState& state, const std::string& sourcePath,
                          const std::string& generatedPath, WebObj& page, TokenReplacer& replacer,
                          PageBuffers& buffers, AtomicFile::Commits commits) {
   // The page is written inside the source directory only, through no link on the way, and
   // replaces the old generated file only once it is complete: a failure keeps the old one.
-  PreparedPage prepared;
+  PreparedFile prepared;
   const std::string root = ToNativePath(state.SiteOptions.SrcDir);
   if (generatedPath.compare(0, root.size() + 1, root + "/") != 0) return prepared;
   std::string dir;
@@ -112,7 +112,7 @@ PreparedPage PreparePage(const AppState& state, const std::string& sourcePath,
 }
 
 bool CommitPage(AppState& state, const std::string& sourcePath, const std::string& generatedPath,
-                PreparedPage& prepared) {
+                PreparedFile& prepared) {
   if (!prepared.Ok() || prepared.file->Commit() != 0) {
     state.ui.MessageBox(
         "An error occured trying to make " + generatedPath + ". Check that " + sourcePath + " exists.",
@@ -128,7 +128,7 @@ bool GeneratePage(AppState& state, const std::string& sourcePath, const std::str
   // A page made on its own (as by installation's automatic generation) is a batch of one: it
   // is flushed before it is put in place, and its directory is left to the next command that
   // makes pages in bulk to sweep, as a sweep after every page costs the folder's size each.
-  PreparedPage prepared =
+  PreparedFile prepared =
       PreparePage(state, sourcePath, generatedPath, page, replacer, buffers, AtomicFile::Commits::InBatch);
   if (prepared.Ok()) AtomicFile::FlushTogether({prepared.file.get()});
   return CommitPage(state, sourcePath, generatedPath, prepared);

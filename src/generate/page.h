@@ -6,6 +6,7 @@
 #include "platform/atomicfile.h"
 #include "platform/beneath.h"
 #include "platform/datetime.h"
+#include "platform/preparedfile.h"
 
 namespace tessarin {
 
@@ -26,14 +27,6 @@ struct PageBuffers {
   std::string dateText;
 };
 
-// A generated page waiting beside its target in a temporary file, or none when it failed.
-struct PreparedPage {
-  std::shared_ptr<const UniqueFd> dir;  // the generated file's directory, open while the file waits
-  std::unique_ptr<AtomicFile> file;
-
-  bool Ok() const { return file != nullptr; }
-};
-
 // Writes the generated file of a page: each source line with its tokens replaced, then
 // the page's attributes, %file%, %desc% and %date% filled in, followed by CR LF. Both paths
 // are native; the generated one lies in the source directory. The new file replaces the
@@ -48,14 +41,14 @@ bool GeneratePage(AppState& state, const std::string& sourcePath, const std::str
 // so pages can be prepared on several threads at once, each with a replacer of its own.
 // The pages of a batch (AtomicFile::Commits::InBatch) are flushed and their directories
 // swept by the caller.
-PreparedPage PreparePage(const AppState& state, const std::string& sourcePath,
+PreparedFile PreparePage(const AppState& state, const std::string& sourcePath,
                          const std::string& generatedPath, WebObj& page, TokenReplacer& replacer,
                          PageBuffers& buffers, AtomicFile::Commits commits = AtomicFile::Commits::Durable);
 
 // GeneratePage's last step: puts a prepared page in place, or shows the page's failure
 // message when it failed before or fails now; false then.
 bool CommitPage(AppState& state, const std::string& sourcePath, const std::string& generatedPath,
-                PreparedPage& prepared);
+                PreparedFile& prepared);
 
 // The %date% text: the local date and time in the locale's format.
 std::string DateText(DateTime stamp);

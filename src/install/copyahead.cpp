@@ -36,11 +36,11 @@ void CopyAhead::Reached(std::size_t step) {
   changed_.notify_all();
 }
 
-PreparedCopy CopyAhead::Take(std::size_t step) {
+PreparedFile CopyAhead::Take(std::size_t step) {
   while (nextTaken_ < jobs_.size() && jobs_[nextTaken_].copy.step < step) ++nextTaken_;
   if (nextTaken_ == jobs_.size() || jobs_[nextTaken_].copy.step != step) return {};
   Job& job = jobs_[nextTaken_++];
-  PreparedCopy prepared;
+  PreparedFile prepared;
   {
     std::unique_lock<std::mutex> lock(mutex_);
     while (job.state == State::Making) {
@@ -73,7 +73,7 @@ bool CopyAhead::HelpWith(std::unique_lock<std::mutex>& lock) {
   Job& later = jobs_[helpFrom_++];
   later.state = State::Making;
   lock.unlock();
-  PreparedCopy prepared = helper_.Prepare(*later.copy.from, *later.copy.relative);
+  PreparedFile prepared = helper_.Prepare(*later.copy.from, *later.copy.relative);
   lock.lock();
   later.prepared = std::move(prepared);
   later.state = State::Made;
@@ -92,7 +92,7 @@ void CopyAhead::Work() {
       if (job.state != State::Waiting) continue;
       job.state = State::Making;
     }
-    PreparedCopy prepared = preparer.Prepare(*job.copy.from, *job.copy.relative);
+    PreparedFile prepared = preparer.Prepare(*job.copy.from, *job.copy.relative);
     {
       const std::lock_guard<std::mutex> lock(mutex_);
       job.prepared = std::move(prepared);

@@ -39,14 +39,14 @@ class CopyAhead {
   void Reached(std::size_t step);
   // The copy of `step`, made ahead or else now (while it is being made, the caller makes
   // later ones); none when it cannot be made so, and it is then made as any copy is.
-  PreparedCopy Take(std::size_t step);
+  PreparedFile Take(std::size_t step);
 
  private:
   enum class State { Waiting, Making, Made, Taken };
   struct Job {
     EarlyCopy copy;
     State state = State::Waiting;
-    PreparedCopy prepared;
+    PreparedFile prepared;
   };
 
   void Work();

@@ -91,7 +91,7 @@ void TransferByFtp(AppState& state, const InstallPlan& plan, const InstallStep& 
 
 // Copies into the target directory, or for a refresh back over the local file (kept as
 // ".bak"); no write leaves the directory it is meant for. A copy made ahead is put in place.
-bool CopyInto(const InstallPlan& plan, const InstallStep& step, InstallRun& run, PreparedCopy& early) {
+bool CopyInto(const InstallPlan& plan, const InstallStep& step, InstallRun& run, PreparedFile& early) {
   if (plan.refresh)
     return run.sourceCopier->Copy(step.local, step.name + ".bak") &&
            run.sourceCopier->Copy(step.target, step.name);
@@ -101,7 +101,7 @@ bool CopyInto(const InstallPlan& plan, const InstallStep& step, InstallRun& run,
 }
 
 void TransferByCopy(AppState& state, const InstallPlan& plan, const InstallStep& step, InstallRun& run,
-                    PreparedCopy& early) {
+                    PreparedFile& early) {
   if (!CopyInto(plan, step, run, early)) {
     state.ui.MessageBox("Could not Copy " + step.local + " to " + step.target);
     return;
@@ -319,7 +319,7 @@ bool CarryOut(AppState& state, const InstallPlan& plan, std::size_t stepIndex, I
       state.ui.ProgressText("Source and Dest are the same. Skipping");
       return true;
     case InstallStep::Kind::Transfer: {
-      PreparedCopy early = run.ahead ? run.ahead->Take(stepIndex) : PreparedCopy();
+      PreparedFile early = run.ahead ? run.ahead->Take(stepIndex) : PreparedFile();
       // A page that could not be made is not published in its old form.
       if (run.notGenerated.count(step.obj) != 0) return true;
       if (plan.ftp) {

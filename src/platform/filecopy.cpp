@@ -14,7 +14,7 @@ namespace tessarin {
 
 namespace {
 
-// An open directory's descriptors kept by one BeneathCopier at most; a site of more
+// The open directories kept by one OpenDirs at most; a site of more
 // directories opens some of them again.
 constexpr std::size_t kDirsKept = 64;
 
@@ -56,42 +56,46 @@ bool MakeDirBeneath(const std::string& root, const std::string& relative) {
   return dirFd.IsOpen() && MakeDirIn(dirFd.Get(), name);
 }
 
-CopyPreparer::CopyPreparer(std::string root) : root_(std::move(root)) {}
+OpenDirs::OpenDirs(std::string root) : root_(std::move(root)) {}
 
-PreparedCopy CopyPreparer::Prepare(const std::string& from, const std::string& relative) {
+std::shared_ptr<const UniqueFd> OpenDirs::Get(const std::string& dir, bool& openedNow) {
+  openedNow = false;
+  const auto kept = dirs_.find(dir);
+  if (kept != dirs_.end()) return kept->second;
+  UniqueFd opened = OpenDirBeneath(root_, dir);
+  if (!opened.IsOpen()) return nullptr;
+  openedNow = true;
+  if (dirs_.size() >= kDirsKept) dirs_.clear();
+  return dirs_.emplace(dir, std::make_shared<const UniqueFd>(std::move(opened))).first->second;
+}
+
+CopyPreparer::CopyPreparer(std::string root) : dirs_(std::move(root)) {}
+
+PreparedFile CopyPreparer::Prepare(const std::string& from, const std::string& relative) {
   std::string dir;
   std::string name;
   SplitLastPart(relative, dir, name);
   if (!IsPlainName(name)) return {};
-  auto kept = dirs_.find(dir);
-  if (kept == dirs_.end()) {
-    UniqueFd opened = OpenDirBeneath(root_, dir);
-    // A directory that is not there yet may be made by an earlier step: not kept.
-    if (!opened.IsOpen()) return {};
-    if (dirs_.size() >= kDirsKept) dirs_.clear();
-    kept = dirs_.emplace(dir, std::make_shared<const UniqueFd>(std::move(opened))).first;
-  }
+  bool openedNow = false;
+  PreparedFile copy;
+  copy.dir = dirs_.Get(dir, openedNow);
+  if (copy.dir == nullptr) return {};
   const UniqueFd source(OpenRegularFile(from, nullptr, LastPartLink::Refuse));
   if (!source.IsOpen()) return {};
-  PreparedCopy copy;
-  copy.dir = kept->second;
   copy.file = std::make_unique<AtomicFile>(copy.dir->Get(), name, AtomicFile::Commits::InBatch);
   copy.file->CopyFrom(source.Get());
   if (!copy.file->Failed()) return copy;
   return {};
 }
 
-BeneathCopier::BeneathCopier(std::string root) : root_(std::move(root)) {}
+BeneathCopier::BeneathCopier(std::string root) : dirs_(std::move(root)) {}
 
 int BeneathCopier::Dir(const std::string& dir) {
-  const auto kept = dirs_.find(dir);
-  if (kept != dirs_.end()) return kept->second.Get();
-  UniqueFd opened = OpenDirBeneath(root_, dir);
-  // A directory that cannot be opened now may be made by a later step: not kept.
-  if (!opened.IsOpen()) return -1;
-  RemoveStaleTemporaries(opened.Get());
-  if (dirs_.size() >= kDirsKept) dirs_.clear();
-  return dirs_.emplace(dir, std::move(opened)).first->second.Get();
+  bool openedNow = false;
+  const std::shared_ptr<const UniqueFd> opened = dirs_.Get(dir, openedNow);
+  if (opened == nullptr) return -1;
+  if (openedNow) RemoveStaleTemporaries(opened->Get());
+  return opened->Get();
 }
 
 bool BeneathCopier::Copy(const std::string& from, const std::string& relative) {
@@ -105,7 +109,7 @@ bool BeneathCopier::Copy(const std::string& from, const std::string& relative) {
   return CopyInto(dirFd, name, from, AtomicFile::Commits::InBatch);
 }
 
-bool BeneathCopier::Place(PreparedCopy& copy, const std::string& relative) {
+bool BeneathCopier::Place(PreparedFile& copy, const std::string& relative) {
   std::string dir;
   std::string name;
   SplitLastPart(relative, dir, name);
@@ -113,7 +117,7 @@ bool BeneathCopier::Place(PreparedCopy& copy, const std::string& relative) {
   if (!copy.Ok() || Dir(dir) < 0) return false;
   wrote_ = true;
   const bool placed = copy.file->Commit() == 0;
-  copy = PreparedCopy();
+  copy = PreparedFile();
   return placed;
 }
 

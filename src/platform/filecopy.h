@@ -4,8 +4,8 @@
 #include <string>
 #include <unordered_map>
 
-#include "platform/atomicfile.h"
 #include "platform/beneath.h"
+#include "platform/preparedfile.h"
 
 namespace tessarin {
 
@@ -22,14 +22,20 @@ bool CopyFileBeneath(const std::string& from, const std::string& root, const std
 // there already; false when something else is there or it cannot be made.
 bool MakeDirBeneath(const std::string& root, const std::string& relative);
 
-// A copy made ahead of its turn by a CopyPreparer: the bytes wait in a file without a name
-// in the destination's directory, which stays open meanwhile, until BeneathCopier::Place
-// puts the file there.
-struct PreparedCopy {
-  std::shared_ptr<const UniqueFd> dir;
-  std::unique_ptr<AtomicFile> file;
+// The directories below one root that a batch of copies writes into, each opened (as
+// OpenDirBeneath does) once and kept open; a batch into more directories opens some again.
+class OpenDirs {
+ public:
+  explicit OpenDirs(std::string root);
 
-  bool Ok() const { return file != nullptr; }
+  // The open directory `dir` below the root, null when it cannot be opened now (an earlier
+  // step may still make it: nothing is kept). `openedNow` tells whether it was opened by
+  // this call.
+  std::shared_ptr<const UniqueFd> Get(const std::string& dir, bool& openedNow);
+
+ private:
+  std::string root_;
+  std::unordered_map<std::string, std::shared_ptr<const UniqueFd>> dirs_;
 };
 
 // Makes copies for a BeneathCopier of the same root ahead of their turn, on another thread
@@ -42,11 +48,10 @@ class CopyPreparer {
   // when anything stands in the way: a source that is not a regular file or whose last part
   // is a link, a directory that is not there (yet), a failed read or write. The copy is then
   // made at its turn, which reports what failed.
-  PreparedCopy Prepare(const std::string& from, const std::string& relative);
+  PreparedFile Prepare(const std::string& from, const std::string& relative);
 
  private:
-  std::string root_;
-  std::unordered_map<std::string, std::shared_ptr<const UniqueFd>> dirs_;
+  OpenDirs dirs_;
 };
 
 // CopyFileBeneath and MakeDirBeneath for many files below one root, as an installation
@@ -61,7 +66,7 @@ class BeneathCopier {
   bool Copy(const std::string& from, const std::string& relative);
   bool MakeDir(const std::string& relative);
   // Puts a copy that a CopyPreparer of this root made for `relative` in place.
-  bool Place(PreparedCopy& copy, const std::string& relative);
+  bool Place(PreparedFile& copy, const std::string& relative);
   // Flushes what the batch wrote to the disk; false when that failed.
   bool Finish();
 
@@ -69,8 +74,7 @@ class BeneathCopier {
   // The descriptor of the directory `dir` below the root, -1 when it cannot be opened.
   int Dir(const std::string& dir);
 
-  std::string root_;
-  std::unordered_map<std::string, UniqueFd> dirs_;
+  OpenDirs dirs_;
   bool wrote_ = false;
 };
 

@@ -231,7 +231,7 @@ TEST_F(PageTest, APageGoesIntoAFolderMadeAfreshAfterThePageBefore) {
   const auto make = [&](WebObj& page) {
     const std::string source = SourcePath(page);
     const std::string generated = GeneratedPath(source, *GetType(site.state.TypeTable, page.ObjType));
-    PreparedPage prepared = PreparePage(site.state, source, generated, page, engine, buffers);
+    PreparedFile prepared = PreparePage(site.state, source, generated, page, engine, buffers);
     return CommitPage(site.state, source, generated, prepared);
   };
   ASSERT_TRUE(make(first));

@@ -46,7 +46,7 @@ TEST(CopyAhead, CopiesAreMadeAheadAndPutInPlaceAtTheirTurnOrLeftToIt) {
   for (std::size_t i = 0; i < froms.size(); ++i) {
     if (i == 30) WriteFile(froms[30], "changed before its turn");
     ahead.Reached(i);
-    PreparedCopy copy = ahead.Take(i);
+    PreparedFile copy = ahead.Take(i);
     EXPECT_EQ(copy.Ok(), i != 5 && i != 6) << i;
     if (copy.Ok()) {
       EXPECT_TRUE(copier.Place(copy, names[i]));
