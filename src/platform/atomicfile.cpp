@@ -144,6 +144,13 @@ int CreateHiddenFile(int dirFd, const std::string& dir, std::string& name, mode_
   return fd;
 }
 
+// An unnamed file is given its name through /proc; without it, it could not be. Whether
+// /proc is there is asked once per process, as a command may write thousands of files.
+bool ProcLinksUnnamedFiles() {
+  static const bool kThere = faccessat(AT_FDCWD, "/proc/self/fd", X_OK, 0) == 0;
+  return kThere;
+}
+
 }  // namespace
 
 AtomicFile::AtomicFile(const std::string& path)
@@ -163,22 +170,22 @@ AtomicFile::AtomicFile(int dirFd, const std::string& name, Commits commits)
 // behind, and a file where none stood takes the target's name at once. Elsewhere the
 // temporary has a hidden name of its own from the start.
 //
-// Where no file stands yet, the temporary is made with the mode the system gives a new file
-// (0666 less the umask, or what the directory's default access list says), which is then
-// already the file's own. In place of an existing file it is private to its owner while
-// its bytes are written, and takes the old file's mode when sealed.
+// An unnamed file is made with the mode the system gives a new file (0666 less the umask,
+// or what the directory's default access list says): nobody else can open it while its bytes
+// are written, and where a file stands at the target when it is sealed, it takes that file's
+// mode then. A named temporary in place of an existing file is private to its owner while
+// its bytes are written.
 void AtomicFile::CreateTemporary() {
+  if (ProcLinksUnnamedFiles()) {
+    fd_ = openat(dirFd_, dir_.empty() ? "." : dir_.c_str(), O_TMPFILE | O_RDWR | O_CLOEXEC, 0666);
+    unnamed_ = fd_ >= 0;
+    usualMode_ = unnamed_;
+    if (unnamed_) return;
+  }
   struct stat info {};
   const struct stat* existing = TargetStatus(info);
   usualMode_ = existing == nullptr || !S_ISREG(existing->st_mode);
-  const mode_t mode = usualMode_ ? 0666 : 0600;
-  // An unnamed file is given its name through /proc; without it, it could not be.
-  if (faccessat(AT_FDCWD, "/proc/self/fd", X_OK, 0) == 0) {
-    fd_ = openat(dirFd_, dir_.empty() ? "." : dir_.c_str(), O_TMPFILE | O_RDWR | O_CLOEXEC, mode);
-    unnamed_ = fd_ >= 0;
-    if (unnamed_) return;
-  }
-  fd_ = CreateHiddenFile(dirFd_, dir_, temporary_, mode);
+  fd_ = CreateHiddenFile(dirFd_, dir_, temporary_, usualMode_ ? 0666 : 0600);
   created_ = fd_ >= 0;
   if (!created_) error_ = errno != 0 ? errno : EEXIST;
 }
