@@ -20,6 +20,8 @@
 #include "generate/lazyreplacer.h"
 #include "generate/page.h"
 #include "model/appstate.h"
+#include "platform/beneath.h"
+#include "platform/filebytes.h"
 #include "platform/openfiles.h"
 
 namespace tessarin {
@@ -189,9 +191,10 @@ class PagePipeline {
       if (stop_) return;
       lock.unlock();
       // A source reached through a link may name any file: it is read once every step
-      // before its own is done.
+      // before its own is done. Any other is read from the descriptor opened here.
       struct stat source {};
-      bool sourceSeen = lstat(job.work.sourcePath.c_str(), &source) == 0;
+      const UniqueFd sourceFd(OpenRegularFile(job.work.sourcePath, &source, LastPartLink::Refuse));
+      bool sourceSeen = sourceFd.IsOpen() || lstat(job.work.sourcePath.c_str(), &source) == 0;
       if (sourceSeen && S_ISLNK(source.st_mode)) {
         lock.lock();
         job.waitsForSteps = true;
@@ -206,7 +209,8 @@ class PagePipeline {
       } else {
         if (!replacer) replacer = makeReplacer_(state_, tokens_);
         job.page = PreparePage(state_, job.work.sourcePath, job.work.generatedPath, *job.obj, *replacer,
-                               buffers, AtomicFile::Commits::InBatch);
+                               buffers, AtomicFile::Commits::InBatch,
+                               {sourceFd.Get(), static_cast<std::size_t>(source.st_size)});
         if (job.page.Ok()) job.page.file->Seal();
       }
       lock.lock();

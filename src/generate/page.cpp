@@ -66,7 +66,7 @@ std::string DateText(DateTime stamp) {
 
 PreparedFile PreparePage(const AppState& state, const std::string& sourcePath,
                          const std::string& generatedPath, WebObj& page, TokenReplacer& replacer,
-                         PageBuffers& buffers, AtomicFile::Commits commits) {
+                         PageBuffers& buffers, AtomicFile::Commits commits, OpenSource source) {
   // The page is written inside the source directory only, through no link on the way, and
   // replaces the old generated file only once it is complete: a failure keeps the old one.
   PreparedFile prepared;
@@ -83,7 +83,9 @@ PreparedFile PreparePage(const AppState& state, const std::string& sourcePath,
     buffers.dirPath = dirPath;
   }
   prepared.dir = buffers.dir;
-  if (!ReadWholeFile(sourcePath, buffers.source)) return prepared;
+  const bool sourceRead = source.fd >= 0 ? ReadOpenFile(source.fd, source.size, buffers.source)
+                                         : ReadWholeFile(sourcePath, buffers.source);
+  if (!sourceRead) return prepared;
 
   auto out = std::make_unique<AtomicFile>(prepared.dir->Get(), name, commits);
   replacer.BeginPage(page, GetFileDir(page.Filename));

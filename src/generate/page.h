@@ -40,10 +40,16 @@ bool GeneratePage(AppState& state, const std::string& sourcePath, const std::str
 // target, not yet in place; nothing is shown. It reads the site and changes nothing in it,
 // so pages can be prepared on several threads at once, each with a replacer of its own.
 // The pages of a batch (AtomicFile::Commits::InBatch) are flushed and their directories
-// swept by the caller.
+// swept by the caller. A caller that has the source open already passes it (and its size)
+// as `source`; it is read from there instead of being opened again.
+struct OpenSource {
+  int fd = -1;
+  std::size_t size = 0;
+};
 PreparedFile PreparePage(const AppState& state, const std::string& sourcePath,
                          const std::string& generatedPath, WebObj& page, TokenReplacer& replacer,
-                         PageBuffers& buffers, AtomicFile::Commits commits = AtomicFile::Commits::Durable);
+                         PageBuffers& buffers, AtomicFile::Commits commits = AtomicFile::Commits::Durable,
+                         OpenSource source = {});
 
 // GeneratePage's last step: puts a prepared page in place, or shows the page's failure
 // message when it failed before or fails now; false then.

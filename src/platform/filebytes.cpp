@@ -30,9 +30,15 @@ bool ReadWholeFile(const std::string& path, std::string& contents) {
   struct stat info {};
   const int fd = OpenRegularFile(path, &info);
   if (fd < 0) return false;
+  const bool ok = ReadOpenFile(fd, static_cast<std::size_t>(info.st_size), contents);
+  close(fd);
+  return ok;
+}
+
+bool ReadOpenFile(int fd, std::size_t size, std::string& contents) {
   // Room for the file's size and one byte more, so that a file read whole takes one read
   // into the caller's buffer, whose room stays for the next file.
-  std::size_t room = info.st_size > 0 ? static_cast<std::size_t>(info.st_size) + 1 : 4096;
+  std::size_t room = size > 0 ? size + 1 : 4096;
   std::size_t filled = 0;
   for (;;) {
     if (filled == room) room *= 2;
@@ -41,7 +47,6 @@ bool ReadWholeFile(const std::string& path, std::string& contents) {
     if (got < 0 && errno == EINTR) continue;
     if (got <= 0) {
       contents.resize(filled);
-      close(fd);
       return got == 0;
     }
     filled += static_cast<std::size_t>(got);

@@ -18,5 +18,8 @@ int OpenRegularFile(const std::string& path, struct stat* status = nullptr,
 // Reads a whole regular file as bytes. False when it cannot be opened or read, or is not a
 // regular file; `contents` then holds what was read before the failure, empty when nothing was.
 bool ReadWholeFile(const std::string& path, std::string& contents);
+// The same from a regular file the caller opened (and closes), read from where its offset
+// stands; `size` is what the caller last knew of the file's size, room for one read.
+bool ReadOpenFile(int fd, std::size_t size, std::string& contents);
 
 }  // namespace tessarin
