@@ -36,16 +36,17 @@ struct PageBuffers {
 bool GeneratePage(AppState& state, const std::string& sourcePath, const std::string& generatedPath,
                   WebObj& page, TokenReplacer& replacer);
 
-// GeneratePage up to its last step: the page is written to a temporary file beside its
-// target, not yet in place; nothing is shown. It reads the site and changes nothing in it,
-// so pages can be prepared on several threads at once, each with a replacer of its own.
-// The pages of a batch (AtomicFile::Commits::InBatch) are flushed and their directories
-// swept by the caller. A caller that has the source open already passes it (and its size)
-// as `source`; it is read from there instead of being opened again.
+// A page's source that the caller has open already (the caller closes it), and its size.
 struct OpenSource {
   int fd = -1;
   std::size_t size = 0;
 };
+
+// GeneratePage up to its last step: the page is written to a temporary file beside its
+// target, not yet in place; nothing is shown. It reads the site and changes nothing in it,
+// so pages can be prepared on several threads at once, each with a replacer of its own.
+// The pages of a batch (AtomicFile::Commits::InBatch) are flushed and their directories
+// swept by the caller. A source given open is read from there instead of being opened again.
 PreparedFile PreparePage(const AppState& state, const std::string& sourcePath,
                          const std::string& generatedPath, WebObj& page, TokenReplacer& replacer,
                          PageBuffers& buffers, AtomicFile::Commits commits = AtomicFile::Commits::Durable,
