@@ -23,6 +23,7 @@
 #include "platform/beneath.h"
 #include "platform/filebytes.h"
 #include "platform/openfiles.h"
+#include "platform/processors.h"
 
 namespace tessarin {
 namespace {
@@ -296,7 +297,7 @@ class PagePipeline {
 
 }  // namespace
 
-int DefaultPageWorkers() { return static_cast<int>(std::clamp(std::thread::hardware_concurrency(), 1U, 8U)); }
+int DefaultPageWorkers() { return std::clamp(ProcessorsAvailable(), 1, 8); }
 
 void CarryOutGeneration(AppState& state, const GenerationPlan& plan, const ReplacerFactory& makeReplacer,
                         const GatheredTokens& tokens, int pageWorkers) {
