@@ -297,7 +297,10 @@ class PagePipeline {
 
 }  // namespace
 
-int DefaultPageWorkers() { return std::clamp(ProcessorsAvailable(), 1, 8); }
+// Pages of a folder are created under that folder's lock, so past a few threads the rest only
+// wait for it and hold pages in memory: on 15 processors, 20,000 pages of one folder took
+// 1.6 s on two to four threads and 2.1 s on eight.
+int DefaultPageWorkers() { return std::clamp(ProcessorsAvailable(), 1, 4); }
 
 void CarryOutGeneration(AppState& state, const GenerationPlan& plan, const ReplacerFactory& makeReplacer,
                         const GatheredTokens& tokens, int pageWorkers) {

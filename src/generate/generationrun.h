@@ -15,7 +15,8 @@ struct GenerationPlan;
 // Pages made side by side each get a replacer of their own thread, built on that thread.
 using ReplacerFactory = std::function<std::unique_ptr<TokenReplacer>(AppState&, GatheredTokens)>;
 
-// The number of threads that make pages by default: one per processor this process may use.
+// The number of threads that make pages by default: one per processor this process may use,
+// up to four.
 int DefaultPageWorkers();
 
 // Carries out a generation plan step by step (CarryOut), stopping at a Yield when Cancel
