@@ -1,7 +1,12 @@
 # Shared settings for every target of the project.
 
+option(TESSARIN_WERROR "Treat compiler warnings as errors" OFF)
+
 function(tessarin_warnings target)
-  target_compile_options(${target} PRIVATE -Wall -Wextra -Wpedantic)
+  target_compile_options(${target} PRIVATE -Wall -Wextra -Wpedantic -Wshadow -Wconversion)
+  if(TESSARIN_WERROR)
+    target_compile_options(${target} PRIVATE -Werror)
+  endif()
 endfunction()
 
 if(TESSARIN_SANITIZE)

@@ -21,12 +21,12 @@ if [ ${#unformatted[@]} -gt 0 ]; then
 fi
 
 echo "== build and test =="
-cmake --preset normal >/dev/null
+cmake --preset normal -DTESSARIN_WERROR=ON >/dev/null
 cmake --build --preset normal -j "$jobs"
 ctest --preset normal -j "$jobs"
 
 echo "== sanitizer build and test =="
-cmake --preset sanitizer >/dev/null
+cmake --preset sanitizer -DTESSARIN_WERROR=ON >/dev/null
 cmake --build --preset sanitizer -j "$jobs"
 ctest --preset sanitizer -j "$jobs"
 

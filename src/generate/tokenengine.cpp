@@ -56,8 +56,8 @@ bool IsIncludeType(const AppState& state, const WebObj& obj) {
 }  // namespace
 
 struct TokenEngine::Impl {
-  Impl(AppState& state, GatheredTokens tokens, std::size_t maxLineBytes, std::size_t maxLineWork)
-      : state(state), tokens(std::move(tokens)), maxLineBytes(maxLineBytes), maxLineWork(maxLineWork) {
+  Impl(AppState& site, GatheredTokens gathered, std::size_t lineBytes, std::size_t lineWork)
+      : state(site), tokens(std::move(gathered)), maxLineBytes(lineBytes), maxLineWork(lineWork) {
     Build();
   }
 

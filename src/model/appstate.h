@@ -39,7 +39,7 @@ struct ProgramSettings {
 // handed by reference to whoever needs it.
 class AppState {
  public:
-  AppState(UiServices& ui, const Clock& clock) : ui(ui), clock(clock) {}
+  AppState(UiServices& services, const Clock& time) : ui(services), clock(time) {}
   AppState(const AppState&) = delete;
   AppState& operator=(const AppState&) = delete;
 

@@ -322,13 +322,13 @@ TEST_F(CliTest, TheProgramEndsWithTheSameStatusOutputMessagesAndSiteAsTheCommand
   // back and one that shows messages: the program run and the command run in this process
   // agree on every byte.
   for (int i = 0; i < 3000; ++i) Page("P" + std::to_string(i), "p" + std::to_string(i) + ".tpl");
-  const std::string site = Save("big.site");
+  const std::string bigSite = Save("big.site");
   const std::string old =
       "\"Tessarin\",1,0,0\r\n\"t\",\"s\",\"b\",#FALSE#,\"\",\"\",\"\"\r\n"
       "\"Page\",\"N\",\"a.tpl\",\"A\",\"\",0,0,0,\"\",#2026-01-03#,#00:00:00#,#00:00:00#,#00:00:00#,0,"
       "\"\"\r\n";
   const std::vector<std::vector<std::string>> commands{
-      {"list", site}, {"resave", work.Path("old.site")}, {"list", work.Path("absent.site")}};
+      {"list", bigSite}, {"resave", work.Path("old.site")}, {"list", work.Path("absent.site")}};
   for (const std::vector<std::string>& words : commands) {
     std::vector<std::string> args{"--options", app.Path("tessarin.ini"), "--now", "2026-12-01 10:00:00"};
     args.insert(args.end(), words.begin(), words.end());
@@ -344,7 +344,7 @@ TEST_F(CliTest, TheProgramEndsWithTheSameStatusOutputMessagesAndSiteAsTheCommand
     if (words[0] == "resave") {
       EXPECT_NE(written, old);
     }
-    if (words[1] == site) {
+    if (words[1] == bigSite) {
       EXPECT_GT(program.out.size(), std::size_t{100000});
     }
   }

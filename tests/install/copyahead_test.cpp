@@ -191,7 +191,7 @@ INSTANTIATE_TEST_SUITE_P(Cases, CopyAheadInstall,
                          ::testing::Values(Scenario{"TargetBesideSource", false, 0, "\nwww/a.gif: old a\n"},
                                            Scenario{"TargetInSource", true, 0, "\nwww/a.gif: new a\n"},
                                            Scenario{"CancelledHalfway", false, 20, "\nf2/i5.gif\n"}),
-                         [](const auto& info) { return std::string(info.param.name); });
+                         [](const auto& param) { return std::string(param.param.name); });
 
 }  // namespace
 }  // namespace tessarin

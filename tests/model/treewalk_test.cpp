@@ -73,8 +73,8 @@ TEST(WalkTree, AChainDeeperThanTheCallStackIsWalked) {
   int left = 0;
   WalkTree(
       site.state, site.Obj("n0"), TreeLinks::Children,
-      [&deepest](WebObj&, int depth) {
-        deepest = std::max(deepest, depth);
+      [&deepest](WebObj&, int level) {
+        deepest = std::max(deepest, level);
         return TreeStep::Descend;
       },
       [&left](WebObj&, int) { ++left; }, kNoLoop);

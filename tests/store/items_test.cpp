@@ -140,7 +140,7 @@ TEST(ItemReader, AFileReadInPiecesGivesWhatTheWholeTextGives) {
   // several of its largest pieces.
   std::string longItems;
   for (int n = 0; n < 16; ++n)
-    longItems += "\"" + std::string(3000 + 700 * n, 'a' + n) + "\",12,#TRUE#\r\n7,";
+    longItems += "\"" + std::string(3000 + 700 * n, static_cast<char>('a' + n)) + "\",12,#TRUE#\r\n7,";
   texts.push_back(longItems);
   TempDir dir;
   for (const std::string& text : texts) {
