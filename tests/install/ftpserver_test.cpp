@@ -154,6 +154,16 @@ TEST_F(FtpRealServer, AwkwardNamesNestedAndExistingFoldersAndReplacedFiles) {
   EXPECT_EQ(site.Obj("menu").Uploaded, Now());
 }
 
+TEST_F(FtpRealServer, AMissingTargetFolderIsMadeWithItsParents) {
+  site.state.SiteOptions.TargetDir = "\\site\\www\\new";
+  InstallObjectCmd(site.state, kAll);
+  EXPECT_TRUE(site.ui.Messages().empty()) << site.ui.MessageTexts()[0];
+  EXPECT_EQ(
+      ListTree(site_),
+      "www/\nwww/new/\nwww/new/about us.htm\nwww/new/images/\nwww/new/images/logo.gif\nwww/new/index.htm\n");
+  for (const std::string& ref : kAll) EXPECT_EQ(site.Obj(ref).Uploaded, Now()) << ref;
+}
+
 TEST_F(FtpRealServer, AFailedTransferLeavesThatObjectDueAndNamesTheLine) {
   std::filesystem::remove(dir.Path("src/images/logo.gif"));
   InstallObjectCmd(site.state, kAll);
