@@ -4,7 +4,7 @@
 set -euo pipefail
 
 packages=(
-  cmake g++ make pkg-config libjemalloc-dev
+  cmake g++ make pkg-config
   googletest libgtest-dev
   qt6-base-dev qt6-base-dev-tools libgl1-mesa-dev
   clang libclang-rt-14-dev clang-format git
