@@ -11,6 +11,7 @@ packages=(
   libsecret-1-dev gnome-keyring dbus dbus-daemon dbus-x11
   libcurl4-openssl-dev pure-ftpd openssh-server openssh-client openssl
   xdg-utils
+  dpkg-dev help2man appstream
   xvfb xauth
 )
 
