@@ -83,10 +83,9 @@ void PrintTree(Run& run, int rootPlace, Rows& rows) {
   struct Step {
     const WebObj* obj;
     std::size_t nextChild;
-    int guess;  // where the next child is looked for first: after the one found last
   };
   const WebObj& root = objects.Item(rootPlace);
-  std::vector<Step> path{{&root, 0, rootPlace + 1}};
+  std::vector<Step> path{{&root, 0}};
   rows.Add(1, &root);
   while (!path.empty()) {
     Step& top = path.back();
@@ -95,17 +94,16 @@ void PrintTree(Run& run, int rootPlace, Rows& rows) {
       continue;
     }
     const std::string& childRef = top.obj->Children()[top.nextChild++];
-    const int at = objects.FindIndex(childRef, top.guess);
+    const int at = objects.FindIndex(childRef);
     const int level = static_cast<int>(path.size()) + 1;
     if (at == 0) {
       rows.Add(level, nullptr);
       continue;
     }
-    top.guess = at + 1;
     const WebObj& child = objects.Item(at);
     rows.Add(level, &child);
     const bool onPath = std::any_of(path.begin(), path.end(), [&](const Step& s) { return s.obj == &child; });
-    if (!onPath) path.push_back({&child, 0, at + 1});
+    if (!onPath) path.push_back({&child, 0});
   }
 }
 
