@@ -54,7 +54,7 @@ bool GenerateDue(AppState& state, WebObj& obj, TokenReplacer& replacer) {
     if (work.kind == DueWork::Kind::Generator) {
       // Whatever a generator program did counts as its generated file.
       RunGenerator(state, work.sourcePath, work.generatedPath, obj);
-    } else if (!GeneratePage(state, work.sourcePath, work.generatedPath, obj, replacer)) {
+    } else if (!GeneratePage(state, obj, replacer)) {
       return false;
     }
   }
