@@ -33,7 +33,9 @@ bool CommitPage(AppState& state, const RenderedPage& page, PreparedFile& written
 
 // Renders the generated file of a page and writes it through the safe writer: the new file
 // replaces the old one only when complete, and a failure (reported) keeps the old one;
-// false then.
-bool GeneratePage(AppState& state, WebObj& page, TokenReplacer& replacer);
+// false then. Durable: the page is flushed to the disk before it is put in place. InBatch:
+// it is put in place at once, and the caller flushes it with the rest of its batch.
+bool GeneratePage(AppState& state, WebObj& page, TokenReplacer& replacer,
+                  AtomicFile::Commits commits = AtomicFile::Commits::Durable);
 
 }  // namespace tessarin
