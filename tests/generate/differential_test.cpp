@@ -311,7 +311,7 @@ TEST(ParallelGeneration, PageThreadsLeaveTheSameFilesMessagesAndSiteFileAsOneThr
   TempDir dir;
   int chainedFiles = 0;
   int linkedFiles = 0;
-  for (unsigned seed = 1; seed <= 40; ++seed) {
+  for (unsigned seed = 1; seed <= 60; ++seed) {
     SCOPED_TRACE("seed " + std::to_string(seed));
     const Outcome single = GenerateRandomSite(dir, seed, {Replacer::Engine, 0, true});
     for (const int workers : {1, 3}) {
