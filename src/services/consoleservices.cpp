@@ -33,8 +33,11 @@ MsgAnswer ConsoleServices::MessageBox(const std::string& text, MsgStyle style) {
 std::string ConsoleServices::InputBox(const std::string& prompt, const std::string&, const std::string&) {
   // Nobody can type an answer: the prompt is shown and treated as cancelled, so a
   // repeated question can never loop.
+  // A line break that ends the prompt only sets the box's answer apart; it is no part of the line.
+  std::string text = prompt;
+  while (!text.empty() && (text.back() == '\n' || text.back() == '\r')) text.pop_back();
   ++messagesShown_;
-  std::fprintf(messages_, "tessarin: %s\n", EscapedLine(prompt).c_str());
+  std::fprintf(messages_, "tessarin: %s\n", EscapedLine(text).c_str());
   std::fflush(messages_);
   return {};
 }
