@@ -18,7 +18,6 @@ namespace {
 
 // The RefName that marks an object whose read failed. A file may carry it too (an object
 // saved after a failed read); such an object ends the reading the same way.
-constexpr const char* kFatalError = "FATAL:ERROR";
 
 // How much of a site file is read at a time.
 constexpr std::size_t kSiteReadPiece = std::size_t{256} << 10;
@@ -102,7 +101,7 @@ void ReadObjects(ItemReader& in, SiteRead& read, ObjectList& objects, const Keep
       }
       damaged = true;
     }
-    if (damaged || entry.RefName == kFatalError) {
+    if (damaged || entry.RefName == kDamagedRefName) {
       objects.Truncate(objects.NoOfObjects() - 1);
       read.end = SiteReadEnd::Damaged;
       return;
@@ -128,7 +127,7 @@ void ReadSiteObj(WebObj& obj, ItemReader& in) {
   try {
     ReadObjectLines(obj, in, SiteLayout::Current, links);
   } catch (const ReadError&) {
-    obj.RefName = kFatalError;
+    obj.RefName = kDamagedRefName;
   }
 }
 
@@ -215,7 +214,7 @@ std::unique_ptr<LaterObjects> StartLaterObjects(const SiteSource& source, std::u
         source.fd, kSiteReadPiece, middle + line,
         [layout](WebObj& obj, ItemReader& in, std::vector<std::string>& links) {
           ReadObjectLines(obj, in, layout, links);
-          return obj.RefName != kFatalError;
+          return obj.RefName != kDamagedRefName;
         });
   } catch (const std::system_error&) {
     return nullptr;  // no thread to be had: the caller's thread reads everything
