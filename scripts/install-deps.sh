@@ -4,7 +4,7 @@
 set -euo pipefail
 
 packages=(
-  cmake g++ make pkg-config libjemalloc-dev
+  cmake g++ make pkg-config
   googletest libgtest-dev
   qt6-base-dev qt6-base-dev-tools libgl1-mesa-dev
   clang libclang-rt-14-dev clang-format git
@@ -12,6 +12,7 @@ packages=(
   libcurl4-openssl-dev pure-ftpd openssh-server openssh-client openssl
   libgumbo-dev libmicrohttpd-dev
   xdg-utils
+  dpkg-dev help2man appstream
   xvfb xauth
 )
 

@@ -3,13 +3,10 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
-#include <ctime>
 #include <memory>
 
-#include "generate/textfile.h"
-#include "generate/tokenreplacer.h"
+#include "generate/renderpage.h"
 #include "model/appstate.h"
-#include "model/textutil.h"
 #include "model/webobj.h"
 #include "platform/atomicfile.h"
 #include "platform/beneath.h"
@@ -19,9 +16,6 @@
 namespace tessarin {
 namespace {
 
-// Written lines are collected and handed to the file in blocks of this size.
-constexpr std::size_t kWriteBlock = std::size_t{1} << 20;
-
 // Whether an open directory still has a name: one that a step removed (a generator program
 // making the folder afresh, say) is opened again by its path.
 bool StillLinked(int dirFd) {
@@ -29,40 +23,7 @@ bool StillLinked(int dirFd) {
   return fstat(dirFd, &info) == 0 && info.st_nlink > 0;
 }
 
-// The %date% text, made again only when the clock has moved since the last page.
-const std::string& PageDateText(const AppState& state, PageBuffers& buffers) {
-  const DateTime now = state.Now();
-  if (buffers.dateText.empty() || buffers.dateStamp != now) {
-    buffers.dateText = DateText(now);
-    buffers.dateStamp = now;
-  }
-  return buffers.dateText;
-}
-
-// Fills the page's own fields into a line whose tokens are done.
-void FillPageFields(const AppState& state, const WebObj& page, const std::string& sourcePath,
-                    PageBuffers& buffers, std::string& line) {
-  // Every field starts with "%": a line without one has nothing to fill.
-  if (line.find('%') == std::string::npos) return;
-  for (int i = 1; i <= page.NoOfAttribs(); ++i) {
-    line = ReplaceStr(line, "%" + page.GetAttrib(i) + "%", page.GetAttribValue(i));
-  }
-  line = ReplaceStr(line, "%file%", sourcePath);
-  line = ReplaceStr(line, "%desc%", page.Name);
-  if (line.find("%date%") != std::string::npos)
-    line = ReplaceStr(line, "%date%", PageDateText(state, buffers));
-}
-
 }  // namespace
-
-std::string DateText(DateTime stamp) {
-  const std::time_t moment = ToTimeT(stamp);
-  std::tm parts{};
-  localtime_r(&moment, &parts);
-  char text[128];
-  const std::size_t length = std::strftime(text, sizeof text, "%c", &parts);
-  return std::string(text, length);
-}
 
 PreparedFile PreparePage(const AppState& state, const std::string& sourcePath,
                          const std::string& generatedPath, WebObj& page, TokenReplacer& replacer,
@@ -87,28 +48,11 @@ PreparedFile PreparePage(const AppState& state, const std::string& sourcePath,
                                          : ReadWholeFile(sourcePath, buffers.source);
   if (!sourceRead) return prepared;
 
+  std::string& bytes = buffers.output;
+  bytes.clear();
+  if (!RenderPageText(state, page, sourcePath, buffers.source, replacer, bytes)) return prepared;
   auto out = std::make_unique<AtomicFile>(prepared.dir->Get(), name, commits);
-  replacer.BeginPage(page, GetFileDir(page.Filename));
-  std::string& pending = buffers.output;
-  pending.clear();
-  bool ok = true;
-  ForEachLine(buffers.source, [&](std::string_view text) {
-    if (!ok) return;
-    std::string& line = buffers.line;
-    line.assign(text);
-    ok = replacer.ReplaceTokens(line);
-    if (!ok) return;
-    FillPageFields(state, page, sourcePath, buffers, line);
-    pending += line;
-    pending += "\r\n";
-    // A usual page goes to the file in one write; a huge one in blocks.
-    if (pending.size() >= kWriteBlock) {
-      out->Write(pending);
-      pending.clear();
-    }
-  });
-  if (!ok) return prepared;
-  out->Write(pending);
+  out->Write(bytes);
   prepared.file = std::move(out);
   return prepared;
 }
@@ -116,9 +60,7 @@ PreparedFile PreparePage(const AppState& state, const std::string& sourcePath,
 bool CommitPage(AppState& state, const std::string& sourcePath, const std::string& generatedPath,
                 PreparedFile& prepared) {
   if (!prepared.Ok() || prepared.file->Commit() != 0) {
-    state.ui.MessageBox(
-        "An error occured trying to make " + generatedPath + ". Check that " + sourcePath + " exists.",
-        MsgStyle::Critical);
+    state.ui.MessageBox(PageFailureMessage(sourcePath, generatedPath), MsgStyle::Critical);
     return false;
   }
   return true;

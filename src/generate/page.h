@@ -5,7 +5,6 @@
 
 #include "platform/atomicfile.h"
 #include "platform/beneath.h"
-#include "platform/datetime.h"
 #include "platform/preparedfile.h"
 
 namespace tessarin {
@@ -15,20 +14,16 @@ class TokenReplacer;
 class WebObj;
 
 // What one thread reuses from page to page: the texts, so that their room is not made
-// afresh; the directory the last page went into, so that the next page of the same one does
-// not open it again; and the %date% text of the stamp it was made for.
+// afresh, and the directory the last page went into, so that the next page of the same one
+// does not open it again.
 struct PageBuffers {
   std::string source;
-  std::string line;
   std::string output;
   std::string dirPath;
   std::shared_ptr<const UniqueFd> dir;
-  DateTime dateStamp = 0;
-  std::string dateText;
 };
 
-// Writes the generated file of a page: each source line with its tokens replaced, then
-// the page's attributes, %file%, %desc% and %date% filled in, followed by CR LF. Both paths
+// Writes the generated file of a page, as RenderPage renders it, through the safe writer. Both paths
 // are native; the generated one lies in the source directory. The new file replaces the
 // old one only when complete. A source that cannot be read, a file that cannot be written
 // (or would be written through a link) or a line that outgrows the line limit ends the page
@@ -56,8 +51,5 @@ PreparedFile PreparePage(const AppState& state, const std::string& sourcePath,
 // message when it failed before or fails now; false then.
 bool CommitPage(AppState& state, const std::string& sourcePath, const std::string& generatedPath,
                 PreparedFile& prepared);
-
-// The %date% text: the local date and time in the locale's format.
-std::string DateText(DateTime stamp);
 
 }  // namespace tessarin

@@ -5,6 +5,7 @@
 #include <filesystem>
 
 #include "generate/generateobj.h"
+#include "generate/renderpage.h"
 #include "generate/tokens.h"
 #include "model/textutil.h"
 #include "platform/paths.h"
