@@ -49,11 +49,11 @@ std::string LowerAscii(std::string text) {
   return text;
 }
 
-InstalledSite::InstalledSite(const AppState& state) {
+InstalledSite::InstalledSite(AppState& state) {
   folders_.insert("");
-  const ObjectList& objects = state.SiteObjects;
+  ObjectList& objects = state.SiteObjects;
   for (int i = 1; i <= objects.NoOfObjects(); ++i) {
-    const WebObj& obj = objects.Item(i);
+    WebObj& obj = objects.Item(i);
     const auto type = GetType(state.TypeTable, obj.ObjType);
     if (!type->fInstall || obj.Filename.empty()) continue;
     const std::string name = UrlName(InstalledName(obj, *type));

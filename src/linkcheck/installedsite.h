@@ -15,7 +15,7 @@ class WebObj;
 // under its installed name, and every folder that holds one or that a "Folder" object makes.
 class InstalledSite {
  public:
-  explicit InstalledSite(const AppState& state);
+  explicit InstalledSite(AppState& state);
 
   // The object installed under the name; none when no file has that name.
   const WebObj* File(const std::string& name) const;
@@ -28,7 +28,7 @@ class InstalledSite {
   // The installed files in site order, with their objects.
   struct Installed {
     std::string name;
-    const WebObj* obj;
+    WebObj* obj;
   };
   const std::vector<Installed>& Files() const { return files_; }
 
@@ -36,7 +36,7 @@ class InstalledSite {
   void AddFolder(const std::string& name);
 
   std::vector<Installed> files_;
-  std::unordered_map<std::string, const WebObj*> byName_;
+  std::unordered_map<std::string, WebObj*> byName_;
   std::unordered_set<std::string> folders_;
   std::unordered_map<std::string, std::string> indexes_;
   std::unordered_map<std::string, std::string> byLowerName_;

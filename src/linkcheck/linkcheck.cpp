@@ -17,18 +17,22 @@ namespace {
 
 struct ScannedPage {
   const InstalledSite::Installed* file = nullptr;
+  bool render = false;  // made in memory, not read from its file
   bool readable = false;
+  std::string failure;  // why it is not readable
   PageScan scan;
 };
 
-// Reads and parses the pages on `workers` threads, each taking the next page not yet taken.
-void ScanPages(const AppState& state, std::vector<ScannedPage>& pages, int workers) {
+// Reads (or renders) and parses the pages on `workers` threads, each taking the next page
+// not yet taken, each with a page reader of its own.
+void ScanPages(AppState& state, const GatheredTokens& tokens, std::vector<ScannedPage>& pages, int workers) {
   std::atomic<std::size_t> next{0};
   const auto work = [&] {
+    PageReader reader(state, tokens);
     std::string bytes;
     for (std::size_t i; (i = next.fetch_add(1)) < pages.size();) {
       ScannedPage& page = pages[i];
-      page.readable = PageBytes(state, *page.file->obj, bytes);
+      page.readable = reader.Read(*page.file->obj, page.render, bytes, page.failure);
       if (page.readable) page.scan = ScanHtml(bytes);
     }
   };
@@ -85,13 +89,20 @@ bool IsHtmlName(const std::string& name) {
   return extension == "htm" || extension == "html" || extension == "xhtml" || extension == "shtml";
 }
 
-LinkCheckResult CheckLinks(const AppState& state, const LinkCheckSettings& settings) {
+LinkCheckResult CheckLinks(AppState& state, const LinkCheckSettings& settings) {
   const InstalledSite site(state);
   std::vector<ScannedPage> pages;
+  bool anyRendered = false;
   for (const InstalledSite::Installed& file : site.Files()) {
-    if (IsHtmlName(file.name)) pages.push_back({&file, false, {}});
+    if (!IsHtmlName(file.name)) continue;
+    ScannedPage& page = pages.emplace_back();
+    page.file = &file;
+    page.render = NeedsRendering(state, *file.obj);
+    anyRendered = anyRendered || page.render;
   }
-  ScanPages(state, pages, settings.workers);
+  // The include texts are read once, and only when a page is made in memory.
+  const GatheredTokens tokens = anyRendered ? GatherTokens(state) : GatheredTokens{};
+  ScanPages(state, tokens, pages, settings.workers);
 
   std::unordered_map<std::string, const PageScan*> scans;
   for (const ScannedPage& page : pages) {
@@ -111,7 +122,7 @@ LinkCheckResult CheckLinks(const AppState& state, const LinkCheckSettings& setti
   for (const ScannedPage& page : pages) {
     const std::string& ref = page.file->obj->RefName;
     if (!page.readable) {
-      result.broken.push_back({ref, page.file->name, 0, {}, "the page cannot be read"});
+      result.broken.push_back({ref, page.file->name, 0, {}, page.failure});
       continue;
     }
     for (const PageLink& link : page.scan.links) {

@@ -35,8 +35,10 @@ struct LinkCheckResult {
 // Checks every link of the pages that installation puts on the target (its HTML files),
 // as installation would bring them there: a relative or root-relative URL, or one beginning
 // with the site's BaseUrl, must name an installed file or a folder with an index page, and
-// its fragment an anchor of the page it names. Changes nothing in the site.
-LinkCheckResult CheckLinks(const AppState& state, const LinkCheckSettings& settings);
+// its fragment an anchor of the page it names. A page that is due for generation, or was
+// never generated, is rendered in memory as generation would make it. Changes nothing in
+// the site and writes nothing.
+LinkCheckResult CheckLinks(AppState& state, const LinkCheckSettings& settings);
 
 // The result as lines of PAGE, LINE, URL and REASON separated by tabs; a tab or line break
 // inside a field becomes a space.

@@ -133,3 +133,31 @@ TEST_F(LinkCheckTest, TheSameNumbersOnAnyNumberOfThreads) {
 
 }  // namespace
 }  // namespace tessarin
+
+namespace tessarin {
+namespace {
+
+TEST(LinkCheckPagesTest, PagesNotGeneratedAreRenderedAndGeneratedOnesAreRead) {
+  LinkSite s;
+  WebObj& about = s.File("ABOUT_REF", "about.htm", "Html", "<p id=\"team\">");
+  about.RefVal = "<a href=\"%url%#staff\">About</a>";
+  // Never generated: made in memory with its tokens replaced.
+  WebObj& fresh = s.File("FRESH", "sub/fresh.tpl", "Page", "ABOUT_REF\r\n<a href=\"x.htm\">\n");
+  fresh.Updated = MakeDateTime(2026, 12, 1);
+  // Generated since its last change: its generated file is what is installed.
+  WebObj& done = s.File("DONE", "done.tpl", "Page", "<a href=\"about.htm\">\n");
+  done.Updated = MakeDateTime(2026, 12, 1);
+  done.Generated = MakeDateTime(2026, 12, 2);
+  s.src.Write("done.htm", "<a href=\"stale.htm\">\n");
+
+  const LinkCheckResult result = CheckLinks(s.site.state, {});
+  EXPECT_EQ(BrokenLines(result),
+            "sub/fresh.htm\t1\thttp://example.org/site/about.htm#staff\tno anchor \"staff\" in about.htm\n"
+            "sub/fresh.htm\t2\tx.htm\tno file of the site is installed as sub/x.htm\n"
+            "done.htm\t1\tstale.htm\tno file of the site is installed as stale.htm\n");
+  EXPECT_FALSE(s.src.Exists("sub/fresh.htm"));
+  EXPECT_EQ(fresh.Generated, WebObj().Generated);
+}
+
+}  // namespace
+}  // namespace tessarin
