@@ -76,3 +76,26 @@ TEST_F(CheckLinksCliTest, AReportNameWithoutTheFlagIsRefused) {
 
 }  // namespace
 }  // namespace tessarin::cli
+
+namespace tessarin::cli {
+namespace {
+
+TEST_F(CheckLinksCliTest, InstallingEverythingStopsAtABrokenLinkWhenTheSiteSaysSo) {
+  const TempDir target;
+  s.site.state.SiteOptions.TargetDir = target.Path();
+  WebObj& home = s.File("HOME", "index.htm", "Html", "<a href=\"gone.htm\">");
+  home.Generated = MakeDateTime(2026, 12, 2);
+  for (const bool option : {true, false}) {
+    s.site.state.SiteOptions.fCheckLinks = option;
+    Save();
+    const CliResult r = Cli({"install", sitePath});
+    EXPECT_EQ(r.status, option ? kExitMessages : kExitClean) << r.err;
+    EXPECT_EQ(target.Exists("index.htm"), !option) << r.err;
+    EXPECT_EQ(r.err.find("gone.htm: no file of the site is installed as gone.htm") != std::string::npos,
+              option)
+        << r.err;
+  }
+}
+
+}  // namespace
+}  // namespace tessarin::cli
