@@ -8,6 +8,7 @@ namespace tessarin::cli {
 
 extern const Command kAutoAdd;
 extern const Command kCheck;
+extern const Command kCheckLinks;
 extern const Command kEdit;
 extern const Command kFind;
 extern const Command kGenerate;
@@ -37,16 +38,16 @@ extern const Command kUnlink;
 
 const CommandTable& Commands() {
   static const CommandTable table{
-      {kAutoAdd, SiteFile::Needed},      {kCheck, SiteFile::Needed},         {kEdit, SiteFile::Needed},
-      {kFind, SiteFile::Needed},         {kGenerate, SiteFile::Needed},      {kInstall, SiteFile::Needed},
-      {kList, SiteFile::Needed},         {kMarkGenerated, SiteFile::Needed}, {kMarkUpdated, SiteFile::Needed},
-      {kNewObject, SiteFile::Needed},    {kPreview, SiteFile::Needed},       {kReplace, SiteFile::Needed},
-      {kResave, SiteFile::Needed},       {kSetObject, SiteFile::Needed},     {kRemove, SiteFile::Needed},
-      {kRename, SiteFile::Needed},       {kPaste, SiteFile::Needed},         {kLink, SiteFile::Needed},
-      {kUnlink, SiteFile::Needed},       {kImport, SiteFile::Needed},        {kSiteOptions, SiteFile::Needed},
-      {kNewSite, SiteFile::NotUsed},     {kOptions, SiteFile::NotUsed},      {kTypes, SiteFile::NotUsed},
-      {kTypeAdd, SiteFile::NotUsed},     {kTypeUpdate, SiteFile::NotUsed},   {kTypeRemove, SiteFile::NotUsed},
-      {kTypeAttribs, SiteFile::NotUsed},
+      {kAutoAdd, SiteFile::Needed},     {kCheck, SiteFile::Needed},        {kCheckLinks, SiteFile::Needed},
+      {kEdit, SiteFile::Needed},        {kFind, SiteFile::Needed},         {kGenerate, SiteFile::Needed},
+      {kInstall, SiteFile::Needed},     {kList, SiteFile::Needed},         {kMarkGenerated, SiteFile::Needed},
+      {kMarkUpdated, SiteFile::Needed}, {kNewObject, SiteFile::Needed},    {kPreview, SiteFile::Needed},
+      {kReplace, SiteFile::Needed},     {kResave, SiteFile::Needed},       {kSetObject, SiteFile::Needed},
+      {kRemove, SiteFile::Needed},      {kRename, SiteFile::Needed},       {kPaste, SiteFile::Needed},
+      {kLink, SiteFile::Needed},        {kUnlink, SiteFile::Needed},       {kImport, SiteFile::Needed},
+      {kSiteOptions, SiteFile::Needed}, {kNewSite, SiteFile::NotUsed},     {kOptions, SiteFile::NotUsed},
+      {kTypes, SiteFile::NotUsed},      {kTypeAdd, SiteFile::NotUsed},     {kTypeUpdate, SiteFile::NotUsed},
+      {kTypeRemove, SiteFile::NotUsed}, {kTypeAttribs, SiteFile::NotUsed},
   };
   return table;
 }
