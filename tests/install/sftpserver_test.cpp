@@ -97,6 +97,40 @@ TEST_F(SftpRealServer, AMissingTargetFolderIsMadeWithItsParents) {
   for (const std::string& ref : kAll) EXPECT_EQ(site.Obj(ref).Uploaded, Now()) << ref;
 }
 
+// A server with keys of three types, listed as ssh-keyscan may list them: RSA first. Every
+// known type is offered, the strongest first; a revoked key is refused wherever it stands.
+TEST_F(SftpRealServer, EveryKnownKeyTypeIsOfferedAndARevokedKeyIsRefused) {
+  server_.reset();
+  for (const char* file : {"/id_ed25519", "/id_ed25519.pub"}) std::filesystem::remove(SshDir() + file);
+  std::filesystem::create_directories(dir.Path("keys"));
+  server_ = std::make_unique<SshServer>(dir.Path("keys"), SshDir(),
+                                        std::vector<std::string>{"rsa", "ecdsa", "ed25519"});
+  ASSERT_EQ(server_->error(), "");
+  site.state.SiteOptions.Machine = "sftp://127.0.0.1:" + std::to_string(server_->port());
+  const std::string rsa = server_->KnownHostsLine("rsa");
+  const std::string ecdsa = server_->KnownHostsLine("ecdsa");
+  const std::string ed25519 = server_->KnownHostsLine("ed25519");
+  for (const std::string& known :
+       {rsa + ecdsa + ed25519, rsa + ed25519, rsa + ecdsa, "# a comment\n" + ecdsa}) {
+    site.ui.Clear();
+    std::filesystem::remove_all(dir.Path("remote/images"));
+    for (const std::string& ref : kAll) site.Obj(ref).Uploaded = NeverDate();
+    WriteFile(SshDir() + "/known_hosts", known);
+    InstallObjectCmd(site.state, kAll);
+    EXPECT_TRUE(site.ui.Messages().empty()) << known << site.ui.MessageTexts()[0];
+    EXPECT_EQ(ReadFile(dir.Path("remote/images/logo.gif")), ReadFile(dir.Path("src/images/logo.gif")))
+        << known;
+  }
+
+  site.ui.Clear();
+  for (const std::string& ref : kAll) site.Obj(ref).Uploaded = NeverDate();
+  WriteFile(SshDir() + "/known_hosts", rsa + "@revoked * " + ed25519.substr(ed25519.find(' ') + 1) + ed25519);
+  std::filesystem::remove_all(dir.Path("remote/images"));
+  std::filesystem::remove(dir.Path("remote/index.htm"));
+  InstallObjectCmd(site.state, kAll);
+  ExpectRefused("is revoked in the known hosts: refused");
+}
+
 TEST_F(SftpRealServer, AnUnknownHostKeyIsRefusedWithHowToAcceptIt) {
   InstallObjectCmd(site.state, kAll);
   ExpectRefused("is not known: refused");
