@@ -15,6 +15,7 @@
 
 #include "ftp/knownhosts.h"
 #include "ftp/networktext.h"
+#include "ftp/sftprename.h"
 #include "platform/atomicfile.h"
 #include "platform/filebytes.h"
 
@@ -139,8 +140,9 @@ struct FtpSession::Impl {
   std::string lastReply;  // the server's last reply line (FTP)
   int hostKeyMatch = -1;  // how the SSH host key compared with known_hosts, -1 before
   bool hostKeyRevoked = false;
-  std::vector<KnownHostKey> knownKeys;  // SFTP: what the known-hosts files say of the host
-  int knownHostsFd = -1;                // SFTP: those keys as the library reads them
+  std::vector<KnownHostKey> knownKeys;   // SFTP: what the known-hosts files say of the host
+  int knownHostsFd = -1;                 // SFTP: those keys as the library reads them
+  std::unique_ptr<SftpRenamer> renamer;  // SFTP: renames over a published file, made when needed
   long long bytes = 0;
   long logins = 0;  // FTP logins the server accepted
 
@@ -385,12 +387,17 @@ struct FtpSession::Impl {
     return Exists(remote) ? std::string() : "the folder " + remote + " cannot be made";
   }
 
-  // Renames the uploaded temporary file over the target. An SFTP server may refuse to
-  // rename over an existing file, and some FTP servers do too: then the old target goes
-  // first.
+  // Renames the uploaded temporary file over the target in one step, so the target is
+  // never missing: an SFTP server does that with "posix-rename" where it offers it, an FTP
+  // server with RNFR and RNTO. Where it cannot (some FTP servers refuse, an SFTP server
+  // without the extension always does), the old target goes first.
   std::string Rename(const std::string& from, const std::string& to) {
     CommandList commands;
     if (Sftp()) {
+      if (!renamer)
+        renamer = std::make_unique<SftpRenamer>(target.host, EffectivePort(target), login.user,
+                                                login.password, login.sshDir, knownKeys);
+      if (renamer->Offered()) return renamer->RenameOver(from, to);
       commands.Add("*rm " + SftpArgument(to));
       commands.Add("rename " + SftpArgument(from) + " " + SftpArgument(to));
       return Quote(commands);
