@@ -16,9 +16,14 @@ DateTime LinkedDate(const AppState& state, const std::string& ref, Stamp stamp) 
   return index == 0 ? DateTime{0} : stamp(state.SiteObjects.Item(index));
 }
 
+// A marker counts only with days set and a token that names an object: without one there
+// is no marker text, and its days must not make pages due.
+bool MarkerIsSet(const AppState& state, int days, const std::string& token) {
+  return days > 0 && !token.empty() && state.SiteObjects.FindIndex(token) != 0;
+}
+
 bool IsMarked(const AppState& state, int days, const std::string& token, DateTime since) {
-  if (days <= 0 || token.empty()) return false;
-  return DaysBetween(since, state.Now()) < days;
+  return MarkerIsSet(state, days, token) && DaysBetween(since, state.Now()) < days;
 }
 
 }  // namespace
@@ -45,8 +50,12 @@ bool WebObj::ReGenerate(const AppState& state, const PlannedStamps& planned) con
   }
   // A childless object generated while it still carried a marker that has since lapsed.
   const SiteSettings& site = state.SiteOptions;
-  if (AddDays(CrDate, site.NewDays) > Generated && !IsNew(state)) return true;
-  if (AddDays(Updated, site.UpdatedDays) > Generated && !IsUpdated(state)) return true;
+  if (MarkerIsSet(state, site.NewDays, site.NewToken) && AddDays(CrDate, site.NewDays) > Generated &&
+      !IsNew(state))
+    return true;
+  if (MarkerIsSet(state, site.UpdatedDays, site.UpdatedToken) &&
+      AddDays(Updated, site.UpdatedDays) > Generated && !IsUpdated(state))
+    return true;
   return false;
 }
 

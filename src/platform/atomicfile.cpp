@@ -215,7 +215,9 @@ void AtomicFile::Seal() {
   if (error_ != 0) return;
   // A file that appeared meanwhile lends its mode; one that went away leaves the file new.
   mode_t mode = 0;
-  if (existing != nullptr && S_ISREG(existing->st_mode)) {
+  if (givenMode_) {
+    mode = *givenMode_;
+  } else if (existing != nullptr && S_ISREG(existing->st_mode)) {
     mode = existing->st_mode & 07777;
   } else if (usualMode_) {
     return;  // made with a new file's mode
