@@ -118,7 +118,7 @@ namespace {
 // types they go to the settings folder that holds the options file, which then names them.
 std::string TypesFileToWrite(const AppState& state) {
   const std::string& types = state.ProgramOptions.TypesFile;
-  if (state.AppPath == state.BinPath) return types;
+  if (state.AppPath == state.BinPath || state.OptionsFile.empty()) return types;
   const std::filesystem::path appPath = std::filesystem::path(state.AppPath).lexically_normal();
   const std::filesystem::path settings =
       std::filesystem::path(state.OptionsFile).parent_path().lexically_normal();

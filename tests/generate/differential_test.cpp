@@ -312,7 +312,7 @@ TEST(BatchedGeneration, BatchesLeaveTheSameFilesMessagesAndSiteFileAsOnePageAtAT
   TempDir dir;
   int chainedFiles = 0;
   int linkedFiles = 0;
-  for (unsigned seed = 1; seed <= 40; ++seed) {
+  for (unsigned seed = 1; seed <= 60; ++seed) {
     SCOPED_TRACE("seed " + std::to_string(seed));
     const Outcome single = GenerateRandomSite(dir, seed, {Replacer::Engine, 1, true});
     for (const std::size_t pages : {std::size_t{3}, kPagesPerBatch}) {
