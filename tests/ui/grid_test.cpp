@@ -276,6 +276,18 @@ TEST_F(GridWindow, DoubleClickTogglesEveryRowOfTheObject) {
   EXPECT_EQ(grid().Rows(), 8);
 }
 
+TEST_F(GridWindow, TheObjectsOfALoopThatNoRootReachesCanBeSeenAndSelected) {
+  site.Link("C1", "P");  // P > C1 > P: no root reaches them
+  window.RefreshGrid();
+  std::vector<std::string> rows;
+  for (int row = 1; row < grid().Rows(); ++row)
+    rows.push_back(grid().Grid()->CellText(row, kColPrefix) + " " + Ref(row));
+  EXPECT_EQ(rows, (std::vector<std::string>{"|__ Q", "@__ P", "  |--+ C1", "  |__ C2", "@--+ C1"}));
+  grid().MouseDown(Qt::LeftButton, Qt::NoModifier, RowPoint(5));
+  grid().MouseUp();
+  EXPECT_EQ(window.SelectedRefs(), (std::vector<std::string>{"C1"}));
+}
+
 TEST_F(GridWindow, LeftClickSelectsShiftAloneExtendsRightClickOpensThePopup) {
   QSignalSpy popup(&grid(), &SiteGridView::PopupRequested);
   grid().MouseDown(Qt::LeftButton, Qt::NoModifier, RowPoint(2));
