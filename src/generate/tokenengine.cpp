@@ -200,11 +200,9 @@ void TokenEngine::Impl::CollectBelow() {
   above.assign(count, {});
   std::vector<std::int32_t> pending(count, 0);
   for (std::size_t n = 0; n < count; ++n) {
-    int guess = 0;
     for (const std::string& ref : nodes[n]->Children()) {
-      const int index = state.SiteObjects.FindIndex(ref, guess);
+      const int index = state.SiteObjects.FindIndex(ref);
       if (index == 0) continue;
-      guess = index + 1;
       const auto it = nodeOf.find(&state.SiteObjects.Item(index));
       if (it == nodeOf.end()) continue;
       below[n].push_back(it->second);

@@ -9,14 +9,11 @@ namespace tessarin {
 namespace {
 
 // Stamp of a linked object as the plan sees it; a name that matches no object stands for
-// a fresh object, whose dates are all the zero date. `guess` is where the walk over a list
-// of links looks first; it moves past each object found.
+// a fresh object, whose dates are all the zero date.
 template <class Stamp>
-DateTime LinkedDate(const AppState& state, const std::string& ref, int& guess, Stamp stamp) {
-  const int index = state.SiteObjects.FindIndex(ref, guess);
-  if (index == 0) return DateTime{0};
-  guess = index + 1;
-  return stamp(state.SiteObjects.Item(index));
+DateTime LinkedDate(const AppState& state, const std::string& ref, Stamp stamp) {
+  const int index = state.SiteObjects.FindIndex(ref);
+  return index == 0 ? DateTime{0} : stamp(state.SiteObjects.Item(index));
 }
 
 // A marker counts only with days set and a token that names an object: without one there
@@ -46,9 +43,8 @@ bool WebObj::ReGenerate(const AppState& state, const PlannedStamps& planned) con
   if (Updated > Generated) return true;
   if (!children_.empty()) {
     const auto generated = [&planned](const WebObj& obj) { return planned.Generated(obj); };
-    int guess = 0;
     for (const std::string& child : children_) {
-      if (LinkedDate(state, child, guess, generated) > Generated) return true;
+      if (LinkedDate(state, child, generated) > Generated) return true;
     }
     return false;
   }
@@ -69,9 +65,8 @@ bool WebObj::ReInstall(const AppState& state, const PlannedStamps& planned) cons
   if (Filename == "fred") return false;
   if (planned.Generated(*this) > Uploaded) return true;
   const auto uploaded = [&planned](const WebObj& obj) { return planned.Uploaded(obj); };
-  int guess = 0;
   for (const std::string& parent : parents_) {
-    if (LinkedDate(state, parent, guess, uploaded) > Uploaded) return true;
+    if (LinkedDate(state, parent, uploaded) > Uploaded) return true;
   }
   return false;
 }

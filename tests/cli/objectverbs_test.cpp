@@ -6,6 +6,7 @@
 #include <memory>
 
 #include "cli/cli.h"
+#include "model/renameref.h"
 #include "store/sitefile.h"
 #include "support/bmp.h"
 #include "support/clirun.h"
@@ -109,6 +110,7 @@ TEST_F(ObjectVerbsTest, RefusalsLeaveTheSiteFileUntouched) {
        "This relationship will result in an infinite loop. It cannot be added."},
       {{"set-object", siteFile, "ghost", "desc=x"},
        "No object has the reference name ghost. Nothing was changed."},
+      {{"new-object", siteFile, "FATAL:ERROR", "type=Page"}, kRefDamagedText},
       {{"new-object", siteFile, "x", "type=Page", "--autoadd"},
        "--autoadd adds the files of a folder: x is not of the type Folder."},
   };

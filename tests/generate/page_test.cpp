@@ -45,7 +45,7 @@ struct PageTest : ::testing::Test {
     TokenEngine engine(site.state, GatherTokens(site.state));
     const std::string generated =
         GeneratedPath(SourcePath(page), *GetType(site.state.TypeTable, page.ObjType));
-    GeneratePage(site.state, SourcePath(page), generated, page, engine);
+    GeneratePage(site.state, page, engine);
     return TempDir::Read(generated);
   }
 
@@ -268,19 +268,18 @@ TEST_F(PageTest, ALineThatGrowsAlongEveryPathFailsThePage) {
   EXPECT_EQ(many, expected);
 }
 
-// A thread making many pages keeps the folder of its last page open; a folder removed and
-// made afresh between two pages gets the second page all the same.
+// Generation keeps the folder of its last page open; a folder removed and made afresh
+// between two pages gets the second page all the same.
 TEST_F(PageTest, APageGoesIntoAFolderMadeAfreshAfterThePageBefore) {
   WebObj& first = Page("first_ref", "sub\\a.tpl");
   WebObj& second = Page("second_ref", "sub\\b.tpl");
   dir.Write("sub/a.tpl", "one\n");
   TokenEngine engine(site.state, GatherTokens(site.state));
-  PageBuffers buffers;
+  PageDir folder;
   const auto make = [&](WebObj& page) {
-    const std::string source = SourcePath(page);
-    const std::string generated = GeneratedPath(source, *GetType(site.state.TypeTable, page.ObjType));
-    PreparedFile prepared = PreparePage(site.state, source, generated, page, engine, buffers);
-    return CommitPage(site.state, source, generated, prepared);
+    const RenderedPage rendered = RenderPage(site.state, page, engine);
+    PreparedFile written = WritePage(site.state, rendered, folder, AtomicFile::Commits::Durable);
+    return CommitPage(site.state, rendered, written);
   };
   ASSERT_TRUE(make(first));
   std::filesystem::remove_all(dir.Path("sub"));
