@@ -21,11 +21,9 @@ std::vector<char> ReachedFromRoots(const ObjectList& objects) {
   while (!work.empty()) {
     const int at = work.back();
     work.pop_back();
-    int guess = 0;
     for (const std::string& ref : objects.Item(at).Children()) {
-      const int child = objects.FindIndex(ref, guess);
+      const int child = objects.FindIndex(ref);
       if (child == 0) continue;
-      guess = child + 1;
       if (reached[static_cast<std::size_t>(child)] != 0) continue;
       reached[static_cast<std::size_t>(child)] = 1;
       work.push_back(child);
