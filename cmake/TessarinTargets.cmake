@@ -14,6 +14,11 @@ if(TESSARIN_SANITIZE)
   add_link_options(-fsanitize=address,undefined)
 endif()
 
+if(TESSARIN_THREAD_SANITIZE)
+  add_compile_options(-fsanitize=thread -fno-omit-frame-pointer)
+  add_link_options(-fsanitize=thread)
+endif()
+
 # The fuzz build instruments every library for coverage; the fuzzers link libFuzzer itself.
 if(TESSARIN_FUZZ)
   add_compile_options(-fsanitize=fuzzer-no-link)

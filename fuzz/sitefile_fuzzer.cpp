@@ -1,18 +1,15 @@
-// Feeds arbitrary bytes to the site-file reader. It must read the same with and without a
-// second thread on the later objects. Whatever it loads must be written back in a form that
-// reads again completely, and writing that again must give the same bytes. (The
+// Feeds arbitrary bytes to the site-file reader. Whatever it loads must be written back in a
+// form that reads again completely, and writing that again must give the same bytes. (The
 // atomic save itself is tested elsewhere; flushing it to the disk here would only slow the
 // fuzzer down.)
 
 #include <cstddef>
 #include <cstdint>
-#include <limits>
 
 #include "fuzz/fuzzsupport.h"
 #include "platform/clock.h"
 #include "services/scriptedservices.h"
 #include "store/sitefile.h"
-#include "store/sitereader.h"
 
 namespace tessarin::fuzzing {
 namespace {
@@ -31,18 +28,6 @@ struct Site {
   }
 };
 
-// The outcome of reading the file, with everything read as the writer writes it.
-std::string Reading(const std::string& path, std::uint64_t splitFrom) {
-  Site site;
-  SiteInit(site.state);
-  const SiteRead read = ReadSite(
-      path, site.state.SiteOptions, site.state.SiteObjects, [](const WebObj&, int) { return true; },
-      splitFrom);
-  return std::to_string(static_cast<int>(read.end)) + " " + std::to_string(read.objectNo) + " " +
-         std::to_string(read.error) + " " + std::to_string(read.messages.size()) + "\n" +
-         SiteText(site.state);
-}
-
 }  // namespace
 }  // namespace tessarin::fuzzing
 
@@ -51,9 +36,6 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   using namespace tessarin::fuzzing;
   const std::string input(reinterpret_cast<const char*>(data), size);
   const std::string path = WriteFile("input.site", input);
-  // Reading the later objects on a second thread, wherever the file allows it, reads the same.
-  Require(Reading(path, 0) == Reading(path, std::numeric_limits<std::uint64_t>::max()));
-
   Site first;
   const OpenOutcome outcome = first.Open(path);
   Require(!first.ui.Busy());

@@ -185,9 +185,9 @@ int RunCommand(const CommandEntry& entry, Parsed& parsed, const Environment& env
   }
 
   Run run{
-      state,         options,   siteFile, {parsed.words.begin() + (needsSite ? 2 : 1), parsed.words.end()},
-      env.passwords, env.out,   opened,   typesLoad,
-      siteStamp,     typesStamp};
+      state,         options,   siteFile,  {parsed.words.begin() + (needsSite ? 2 : 1), parsed.words.end()},
+      env.passwords, env.out,   opened,    typesLoad,
+      env.in,        siteStamp, typesStamp};
   const int status = entry.command.run(run);
   int exitStatus = kExitClean;
   if (status == kExitUsage) {

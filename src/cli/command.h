@@ -42,6 +42,7 @@ struct Run {
   std::FILE* out;  // the command's results; messages go through state.ui
   OpenOutcome opened;
   TypesLoad typesLoad;  // how the types file was read
+  std::FILE* in;        // standard input, for a command that reads a secret from it
   // The site file and the types file as they were just before this run read them.
   FileStamp siteStamp;
   FileStamp typesStamp;

@@ -10,6 +10,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <ctime>
+#include <filesystem>
 #include <map>
 #include <string_view>
 
@@ -120,43 +121,24 @@ std::string TemporaryName() {
   return name;
 }
 
-// Tries fresh hidden names in `dir` (kept in `name`) until `take` succeeds with one, or fails
-// for another reason than a name already taken (errno tells).
-template <typename Take>
-bool TakeFreshName(const std::string& dir, std::string& name, Take take) {
-  constexpr int kNameAttempts = 100;
-  for (int attempt = 0; attempt < kNameAttempts; ++attempt) {
-    name = dir + TemporaryName();
-    if (take(name)) return true;
-    if (errno != EEXIST) return false;
-  }
-  return false;
-}
-
 // Makes a fresh hidden file in `dir` (its name in `name`) and opens it; -1 when none could
 // be made (errno tells).
 int CreateHiddenFile(int dirFd, const std::string& dir, std::string& name, mode_t mode) {
-  int fd = -1;
-  TakeFreshName(dir, name, [&](const std::string& candidate) {
-    fd = openat(dirFd, candidate.c_str(), O_RDWR | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, mode);
-    return fd >= 0;
-  });
-  return fd;
-}
-
-// An unnamed file is given its name through /proc; without it, it could not be. Whether
-// /proc is there is asked once per process, as a command may write thousands of files.
-bool ProcLinksUnnamedFiles() {
-  static const bool kThere = faccessat(AT_FDCWD, "/proc/self/fd", X_OK, 0) == 0;
-  return kThere;
+  constexpr int kNameAttempts = 100;
+  for (int attempt = 0; attempt < kNameAttempts; ++attempt) {
+    name = dir + TemporaryName();
+    const int fd = openat(dirFd, name.c_str(), O_RDWR | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, mode);
+    if (fd >= 0 || errno != EEXIST) return fd;
+  }
+  return -1;
 }
 
 }  // namespace
 
 AtomicFile::AtomicFile(const std::string& path)
     : dirFd_(AT_FDCWD), followLink_(true), target_(ResolveLinks(path)) {
-  const std::size_t slash = target_.rfind('/');
-  dir_ = slash == std::string::npos ? std::string() : target_.substr(0, slash + 1);
+  const std::filesystem::path dir = std::filesystem::path(target_).parent_path();
+  dir_ = dir.empty() ? std::string() : (dir / "").string();
   CreateTemporary();
 }
 
@@ -165,83 +147,17 @@ AtomicFile::AtomicFile(int dirFd, const std::string& name, Commits commits)
   CreateTemporary();
 }
 
-// Where the system can, the bytes go to a file without a name in the target's directory
-// (O_TMPFILE): making it takes no lock on the directory, a killed save leaves nothing
-// behind, and a file where none stood takes the target's name at once. Elsewhere the
-// temporary has a hidden name of its own from the start.
-//
-// An unnamed file is made with the mode the system gives a new file (0666 less the umask,
-// or what the directory's default access list says): nobody else can open it while its bytes
-// are written, and where a file stands at the target when it is sealed, it takes that file's
-// mode then. A named temporary in place of an existing file is private to its owner while
-// its bytes are written.
+// The temporary is made with the mode the system gives a new file (0666 less the umask) where
+// nothing stands at the target, and private to its owner where a file does: nobody else can
+// open a copy of a file they could not read while its bytes are written. Sealed, it takes
+// the mode of the file that stands at the target then.
 void AtomicFile::CreateTemporary() {
-  if (ProcLinksUnnamedFiles()) {
-    fd_ = openat(dirFd_, dir_.empty() ? "." : dir_.c_str(), O_TMPFILE | O_RDWR | O_CLOEXEC, 0666);
-    unnamed_ = fd_ >= 0;
-    usualMode_ = unnamed_;
-    if (unnamed_) return;
-  }
   struct stat info {};
   const struct stat* existing = TargetStatus(info);
   usualMode_ = existing == nullptr || !S_ISREG(existing->st_mode);
   fd_ = CreateHiddenFile(dirFd_, dir_, temporary_, usualMode_ ? 0666 : 0600);
   created_ = fd_ >= 0;
   if (!created_) error_ = errno != 0 ? errno : EEXIST;
-}
-
-// Gives the unnamed file the target's name where nothing stands there (placed_), or else a
-// hidden name of its own beside the target, to be renamed over it.
-void AtomicFile::NameUnnamed() {
-  const std::string self = "/proc/self/fd/" + std::to_string(fd_);
-  if (targetFree_) {
-    if (linkat(AT_FDCWD, self.c_str(), dirFd_, target_.c_str(), AT_SYMLINK_FOLLOW) == 0) {
-      placed_ = true;
-      return;
-    }
-    // Something that came in the meantime is replaced as any existing file is.
-    if (errno != EEXIST) {
-      NameByCopy();
-      return;
-    }
-  }
-  created_ = TakeFreshName(dir_, temporary_, [&](const std::string& name) {
-    return linkat(AT_FDCWD, self.c_str(), dirFd_, name.c_str(), AT_SYMLINK_FOLLOW) == 0;
-  });
-  if (created_) return;
-  if (errno == EEXIST) {
-    error_ = EEXIST;
-    return;
-  }
-  NameByCopy();
-}
-
-// Where the system refuses to link the unnamed file through /proc (a security module may),
-// its bytes go to a named temporary instead, flushed on its own, which then takes the
-// target's place as any named temporary does. A failure here is the reason the save fails.
-void AtomicFile::NameByCopy() {
-  struct stat unnamed {};
-  if (fstat(fd_, &unnamed) != 0) {
-    error_ = errno;
-    return;
-  }
-  const int copy = CreateHiddenFile(dirFd_, dir_, temporary_, 0600);
-  created_ = copy >= 0;
-  if (!created_) {
-    error_ = errno != 0 ? errno : EEXIST;
-    return;
-  }
-  const int source = fd_;
-  fd_ = copy;
-  unnamed_ = false;
-  if (lseek(source, 0, SEEK_SET) != 0) {
-    error_ = errno;
-  } else {
-    CopyFrom(source);
-  }
-  close(source);
-  if (error_ == 0 && fchmod(fd_, unnamed.st_mode & 07777) != 0) error_ = errno;
-  if (error_ == 0 && fsync(fd_) != 0) error_ = errno;
 }
 
 AtomicFile::~AtomicFile() {
@@ -252,16 +168,6 @@ AtomicFile::~AtomicFile() {
 void AtomicFile::Write(std::string_view bytes) {
   if (error_ != 0) return;
   error_ = WriteAll(fd_, bytes);
-  written_ += bytes.size();
-  // A large file goes to the disk while the rest of it is still being made, so that the
-  // flush at the end waits only for its last part. Only a hint: where it cannot be taken,
-  // the flush writes everything.
-  constexpr std::uint64_t kHandOverEvery = std::uint64_t{1} << 20;
-  if (error_ == 0 && written_ - handedOver_ >= kHandOverEvery) {
-    sync_file_range(fd_, static_cast<off_t>(handedOver_), static_cast<off_t>(written_ - handedOver_),
-                    SYNC_FILE_RANGE_WRITE);
-    handedOver_ = written_;
-  }
 }
 
 // The kernel copies between the files where it can; a pair of file systems it cannot copy
@@ -305,12 +211,13 @@ void AtomicFile::Seal() {
   sealed_ = true;
   struct stat info {};
   const struct stat* existing = TargetStatus(info);
-  targetFree_ = existing == nullptr;
   if (error_ == 0) error_ = CheckReplaceable(dirFd_, target_, existing);
   if (error_ != 0) return;
   // A file that appeared meanwhile lends its mode; one that went away leaves the file new.
   mode_t mode = 0;
-  if (existing != nullptr && S_ISREG(existing->st_mode)) {
+  if (givenMode_) {
+    mode = *givenMode_;
+  } else if (existing != nullptr && S_ISREG(existing->st_mode)) {
     mode = existing->st_mode & 07777;
   } else if (usualMode_) {
     return;  // made with a new file's mode
@@ -341,10 +248,9 @@ void AtomicFile::FlushTogether(const std::vector<AtomicFile*>& files) {
 int AtomicFile::Commit() {
   Seal();
   if (error_ == 0 && commits_ == Commits::Durable && fsync(fd_) != 0) error_ = errno;
-  if (error_ == 0 && unnamed_) NameUnnamed();
   if (fd_ >= 0 && close(fd_) != 0 && error_ == 0) error_ = errno;
   fd_ = -1;
-  if (error_ == 0 && !placed_ && renameat(dirFd_, temporary_.c_str(), dirFd_, target_.c_str()) != 0) {
+  if (error_ == 0 && renameat(dirFd_, temporary_.c_str(), dirFd_, target_.c_str()) != 0) {
     error_ = errno;
   }
   committed_ = error_ == 0;

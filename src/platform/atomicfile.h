@@ -3,7 +3,7 @@
 #include <sys/stat.h>
 
 #include <chrono>
-#include <cstdint>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -18,10 +18,9 @@ inline constexpr std::size_t kAtomicTempRandomChars = 6;
 // that was killed; the next save into its directory removes it.
 inline constexpr std::chrono::seconds kStaleTemporaryAge{15 * 60};
 
-// Writes a file so that a failure never loses the old one: the bytes go to a temporary
-// file in the same directory, are flushed to the disk, and the temporary file takes the
-// target's place only by Commit, when complete (named where nothing stood, else renamed
-// over the old file). A symbolic link is followed, so the file
+// Writes a file so that a failure never loses the old one: the bytes go to a hidden
+// temporary file in the same directory, are flushed to the disk, and the temporary file is
+// renamed to the target only by Commit, when complete. A symbolic link is followed, so the file
 // it names is replaced and the link kept. A new file gets the usual permissions, a replaced
 // one keeps its own, and one the user may not write (or marked read-only) is not replaced:
 // Commit fails with EACCES. Without a successful Commit the temporary file is removed; a
@@ -49,6 +48,9 @@ class AtomicFile {
   void Write(std::string_view bytes);
   // Appends everything that can still be read from an open descriptor.
   void CopyFrom(int source);
+  // Gives the file this mode (permission bits) instead of the replaced file's or a new
+  // file's, from before it takes the target's name.
+  void GiveMode(mode_t mode) { givenMode_ = mode & 07777; }
   // A step so far failed: Commit will fail.
   bool Failed() const { return error_ != 0; }
   // Does what Commit does before its flush, once the last byte is written: checks that the
@@ -63,8 +65,6 @@ class AtomicFile {
 
  private:
   void CreateTemporary();
-  void NameUnnamed();
-  void NameByCopy();
   // The status of whatever stands at the target now, in `info`; null when nothing does.
   const struct stat* TargetStatus(struct stat& info) const;
 
@@ -76,16 +76,11 @@ class AtomicFile {
   std::string temporary_;
   int fd_ = -1;
   int error_ = 0;
-  bool unnamed_ = false;     // the temporary has no name yet (O_TMPFILE)
-  bool targetFree_ = false;  // nothing stood at the target when the file was sealed
-  bool placed_ = false;      // the unnamed file was given the target's name itself
-  bool created_ = false;     // the temporary has a name of its own, to be removed on failure
+  bool created_ = false;  // the temporary exists, to be removed on failure
   bool committed_ = false;
   bool sealed_ = false;
   bool usualMode_ = false;  // the temporary was made with a new file's mode, not privately
-
-  std::uint64_t written_ = 0;     // bytes written by Write
-  std::uint64_t handedOver_ = 0;  // of those, the bytes already handed to the disk
+  std::optional<mode_t> givenMode_;
 };
 
 // Removes the temporaries that saves killed before their rename left in the open directory.

@@ -8,8 +8,6 @@
 #include <cstring>
 #include <limits>
 
-#include "platform/texthash.h"
-
 namespace tessarin {
 namespace {
 
@@ -160,47 +158,12 @@ bool ItemReader::ReadBool() {
 
 DateTime ItemReader::ReadDate() {
   StartItem();
-  // The item at the same place of the object before (five dates back, four in a version 1.0
-  // file) is tried first, without looking for the item's end: a kept text holds no
-  // separator, so where its bytes stand here followed by one, the item is that text.
-  constexpr std::size_t kDatesPerObject[] = {5, 4};
-  for (const std::size_t back : kDatesPerObject) {
-    const std::uint8_t place = recentDates_[(datesRead_ - back) % recentDates_.size()];
-    if (place == kNotKept) continue;
-    const DateItem* before = &dates_[place];
-    if (before->length == 0 || pos_ + before->length >= held_) continue;
-    const char after = data_[pos_ + before->length];
-    if ((after == ',' || IsLineEnd(after)) &&
-        std::memcmp(data_.data() + pos_, before->text, before->length) == 0) {
-      pos_ += before->length;
-      ConsumeSeparator();
-      recentDates_[datesRead_++ % recentDates_.size()] = place;
-      return before->stamp;
-    }
-  }
   const std::string_view item = ReadBare();
-  DateItem* known = nullptr;
-  std::uint8_t place = kNotKept;
-  // An empty item never matches an empty place: a date item has its two hashes at least.
-  if (item.size() >= 2 && item.size() <= sizeof(DateItem::text)) {
-    place = static_cast<std::uint8_t>(TextHash(item) % dates_.size());
-    known = &dates_[place];
-    if (known->length == item.size() && std::memcmp(known->text, item.data(), item.size()) == 0) {
-      recentDates_[datesRead_++ % recentDates_.size()] = place;
-      return known->stamp;
-    }
-  }
   DateTime stamp = 0;
   if (item.size() < 2 || item.front() != '#' || item.back() != '#' ||
       !ParseIso(item.substr(1, item.size() - 2), stamp)) {
     throw ReadError("not a date-time");
   }
-  if (known != nullptr) {
-    known->length = static_cast<std::uint8_t>(item.size());
-    std::memcpy(known->text, item.data(), item.size());
-    known->stamp = stamp;
-  }
-  recentDates_[datesRead_++ % recentDates_.size()] = place;
   return stamp;
 }
 

@@ -1,6 +1,5 @@
 #pragma once
 
-#include <array>
 #include <cstdint>
 #include <stdexcept>
 #include <string>
@@ -24,18 +23,13 @@ class ReadError : public std::runtime_error {
 class ItemReader {
  public:
   explicit ItemReader(std::string data) : data_(std::move(data)), held_(data_.size()) {}
-  // Reads the file open at the descriptor (which stays the caller's) from `from` on, `piece`
-  // bytes at a time, so a large file never sits in memory whole. The descriptor's own offset
-  // is neither used nor moved, so that readers of different parts can share it. A failed
-  // read ends the input; ReadFailure tells.
-  ItemReader(int fd, std::size_t piece, std::uint64_t from = 0)
-      : fd_(fd), piece_(piece == 0 ? 1 : piece), dropped_(from) {}
+  // Reads the file open at the descriptor (which stays the caller's) from its start, `piece`
+  // bytes at a time, so a large file never sits in memory whole. A failed read ends the
+  // input; ReadFailure tells.
+  ItemReader(int fd, std::size_t piece) : fd_(fd), piece_(piece == 0 ? 1 : piece) {}
 
   // True when every byte has been consumed.
   bool AtEnd();
-  // Where the next item (or the blanks before it) begins: the count of bytes before it in
-  // the text, or in the file when read from one.
-  std::uint64_t Offset() const { return dropped_ + pos_; }
   // The error number of a read of the file that failed, or 0.
   int ReadFailure() const { return readFailure_; }
 
@@ -74,21 +68,6 @@ class ItemReader {
   std::string data_;
   std::size_t held_ = 0;
   std::size_t pos_ = 0;
-  // Date items read lately, by their text: the objects of a site share most of their
-  // stamps, and checking and converting one costs more than the rest of an object's line.
-  struct DateItem {
-    std::uint8_t length = 0;  // 0: empty place
-    char text[23] = {};
-    DateTime stamp = 0;
-  };
-  std::array<DateItem, 16> dates_{};
-  // The places in dates_ of the last date items read, by their count (kNotKept for one not
-  // kept there): a site's objects list their stamps in one order, so the item at the same
-  // place of the object before is a few dates back.
-  static constexpr std::uint8_t kNotKept = 0xFF;
-  std::array<std::uint8_t, 8> recentDates_{kNotKept, kNotKept, kNotKept, kNotKept,
-                                           kNotKept, kNotKept, kNotKept, kNotKept};
-  std::size_t datesRead_ = 0;
   int fd_ = -1;  // -1: data_ is the whole text
   std::size_t piece_ = 0;
   std::uint64_t dropped_ = 0;  // the offset in the file of data_'s first byte

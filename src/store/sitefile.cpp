@@ -1,14 +1,9 @@
 #include "store/sitefile.h"
 
-#include <unistd.h>
-
-#include <cerrno>
-
 #include "model/textutil.h"
 #include "platform/atomicfile.h"
-#include "platform/beneath.h"
 #include "platform/filebytes.h"
-#include "store/objectswriter.h"
+#include "store/siteextras.h"
 
 namespace tessarin {
 namespace {
@@ -39,14 +34,12 @@ void WriteSiteOptions(const SiteSettings& options, ItemWriter& out) {
       .EndLine();
 }
 
-// `stop`, when given, ends the objects early once it turns true.
-void WriteSite(AppState& state, ItemWriter& out, const bool* stop = nullptr) {
+void WriteSite(AppState& state, ItemWriter& out) {
   out.Text(kProgramName).Integer(kMajorVersion).Integer(kMinorVersion).Integer(kRevision).EndLine();
   WriteSiteOptions(state.SiteOptions, out);
-  WriteObjects(state.SiteObjects, out, stop);
+  for (int i = 1; i <= state.SiteObjects.NoOfObjects(); ++i) WriteObj(state.SiteObjects.Item(i), out);
   // Cleaning RefName may have changed names in place.
   state.SiteObjects.NamesChanged();
-  out.Finish();
 }
 
 // Keeps the password in the store; false when it had to be kept and could not be.
@@ -132,6 +125,8 @@ SiteReport OpenFile(AppState& state, const std::string& path, PasswordStore& pas
       report.messages.push_back({path + " is not a valid site file.", MsgStyle::Plain});
       break;
   }
+  if (report.outcome == OpenOutcome::Loaded || report.outcome == OpenOutcome::PartlyLoaded)
+    ReadSiteExtras(path, options);
   if (OptionsComplete(read)) {
     if (std::optional<std::string> kept = passwords.Lookup(options.Machine, options.Username)) {
       options.Password = std::move(*kept);
@@ -148,42 +143,26 @@ std::string SiteText(AppState& state) {
 }
 
 bool SiteFileHolds(AppState& state, const std::string& path) {
-  const UniqueFd file(OpenRegularFile(path));
-  if (!file.IsOpen()) return false;
-  const int fd = file.Get();
-  bool differs = false;
   std::string onDisk;
-  // Compared 64 KB at a time: where the file differs, no more than that is written past the
-  // difference for nothing (a file with an older header differs in its first line).
-  constexpr std::size_t kComparedPiece = 64 * 1024;
-  ItemWriter out(
-      [&](std::string_view piece) {
-        if (differs) return;
-        onDisk.resize(piece.size());
-        std::size_t filled = 0;
-        while (filled < piece.size()) {
-          const ssize_t got = read(fd, onDisk.data() + filled, piece.size() - filled);
-          if (got < 0 && errno == EINTR) continue;
-          if (got <= 0) break;
-          filled += static_cast<std::size_t>(got);
-        }
-        differs = filled != piece.size() || std::string_view(onDisk) != piece;
-      },
-      kComparedPiece);
-  WriteSite(state, out, &differs);
-  char extra = 0;
-  return !differs && read(fd, &extra, 1) == 0;
+  std::string extras;
+  ReadWholeFile(SiteExtrasPath(path), extras);
+  return ReadWholeFile(path, onDisk) && onDisk == SiteText(state) &&
+         extras == SiteExtrasText(state.SiteOptions);
 }
 
 SaveOutcome CloseFile(AppState& state, const std::string& path, PasswordStore& passwords) {
   UiServices& ui = state.ui;
   ui.SetBusy(true);
-  AtomicFile file(path);
-  ItemWriter out([&file](std::string_view piece) { file.Write(piece); });
-  WriteSite(state, out);
-  const int error = file.Commit();
+  const int error = WriteWholeFile(path, SiteText(state));
   if (error != 0) {
     Tell(ui, "Error occurred while trying to save file, please retry." + std::to_string(error),
+         MsgStyle::Exclamation);
+    return SaveOutcome::Failed;
+  }
+  if (const int extrasError = WriteSiteExtras(path, state.SiteOptions); extrasError != 0) {
+    Tell(ui,
+         "Error occurred while trying to save " + SiteExtrasPath(path) + ", please retry." +
+             std::to_string(extrasError),
          MsgStyle::Exclamation);
     return SaveOutcome::Failed;
   }

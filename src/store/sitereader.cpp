@@ -1,24 +1,17 @@
 #include "store/sitereader.h"
 
-#include <sys/stat.h>
-#include <unistd.h>
-
-#include <algorithm>
 #include <cerrno>
 #include <cstddef>
 #include <optional>
-#include <system_error>
 
 #include "platform/beneath.h"
 #include "platform/filebytes.h"
-#include "store/laterobjects.h"
 
 namespace tessarin {
 namespace {
 
 // The RefName that marks an object whose read failed. A file may carry it too (an object
 // saved after a failed read); such an object ends the reading the same way.
-constexpr const char* kFatalError = "FATAL:ERROR";
 
 // How much of a site file is read at a time.
 constexpr std::size_t kSiteReadPiece = std::size_t{256} << 10;
@@ -57,39 +50,11 @@ void ReadObjectLines(WebObj& obj, ItemReader& in, SiteLayout layout, std::vector
   }
 }
 
-// Appends what a thread read from where this reading came to, each object kept or declined
-// as the object loop would.
-void TakeLaterObjects(LaterObjects& later, SiteRead& read, ObjectList& objects, const KeepObject& keep,
-                      int n) {
-  for (std::unique_ptr<WebObj>& obj : later.Objects()) {
-    read.objectNo = n;
-    WebObj& entry = objects.Append(std::move(obj));
-    if (!keep(entry, n++)) {
-      objects.Truncate(objects.NoOfObjects() - 1);
-      read.end = SiteReadEnd::Declined;
-      return;
-    }
-  }
-  read.objectNo = 0;
-  read.end = SiteReadEnd::Finished;
-}
-
 // The object loop. A read error in a current-layout object damages only that object; in a
-// version 1.0 file it is thrown on as a broken line. Where a thread reads the later objects,
-// they are taken once this loop comes to the first of them.
-void ReadObjects(ItemReader& in, SiteRead& read, ObjectList& objects, const KeepObject& keep,
-                 LaterObjects* later) {
+// version 1.0 file it is thrown on as a broken line.
+void ReadObjects(ItemReader& in, SiteRead& read, ObjectList& objects, const KeepObject& keep) {
   std::vector<std::string> links;
   for (int n = 1; !in.AtEnd(); ++n) {
-    if (later != nullptr && in.Offset() >= later->Start()) {
-      if (in.Offset() == later->Start() && later->Finish()) {
-        TakeLaterObjects(*later, read, objects, keep, n);
-        return;
-      }
-      // The guess fell inside an object, or the thread met a fault: reading goes on here.
-      later->Abandon();
-      later = nullptr;
-    }
     read.objectNo = n;
     WebObj& entry = objects.AppendFresh();
     bool damaged = false;
@@ -102,7 +67,7 @@ void ReadObjects(ItemReader& in, SiteRead& read, ObjectList& objects, const Keep
       }
       damaged = true;
     }
-    if (damaged || entry.RefName == kFatalError) {
+    if (damaged || entry.RefName == kDamagedRefName) {
       objects.Truncate(objects.NoOfObjects() - 1);
       read.end = SiteReadEnd::Damaged;
       return;
@@ -128,7 +93,7 @@ void ReadSiteObj(WebObj& obj, ItemReader& in) {
   try {
     ReadObjectLines(obj, in, SiteLayout::Current, links);
   } catch (const ReadError&) {
-    obj.RefName = kFatalError;
+    obj.RefName = kDamagedRefName;
   }
 }
 
@@ -186,45 +151,9 @@ void ReadSiteOptions(ItemReader& in, SiteLayout layout, SiteSettings& options) {
 
 namespace {
 
-// How much of the file is searched for an object's first line where the later objects begin.
-constexpr std::size_t kSplitWindow = std::size_t{256} << 10;
-
-// An open site file as the reading of its objects needs it.
-struct SiteSource {
-  int fd;
-  std::uint64_t size;
-  std::uint64_t splitFrom;  // the size from which its later objects are read on a second thread
-};
-
-// Starts a thread on the objects of the second half of a file of splitFrom bytes or more,
-// from the first object line after its middle; none where no such line is found.
-std::unique_ptr<LaterObjects> StartLaterObjects(const SiteSource& source, std::uint64_t from,
-                                                SiteLayout layout) {
-  if (source.size < source.splitFrom || source.size <= from) return nullptr;
-  const std::uint64_t middle = from + (source.size - from) / 2;
-  std::string window(static_cast<std::size_t>(std::min<std::uint64_t>(kSplitWindow, source.size - middle)),
-                     '\0');
-  const ssize_t got = pread(source.fd, window.data(), window.size(), static_cast<off_t>(middle));
-  if (got <= 0) return nullptr;
-  window.resize(static_cast<std::size_t>(got));
-  const std::size_t items = layout == SiteLayout::Current ? 16 : 15;
-  const std::size_t line = FindObjectLine(window, items);
-  if (line == std::string::npos) return nullptr;
-  try {
-    return std::make_unique<LaterObjects>(
-        source.fd, kSiteReadPiece, middle + line,
-        [layout](WebObj& obj, ItemReader& in, std::vector<std::string>& links) {
-          ReadObjectLines(obj, in, layout, links);
-          return obj.RefName != kFatalError;
-        });
-  } catch (const std::system_error&) {
-    return nullptr;  // no thread to be had: the caller's thread reads everything
-  }
-}
-
 // The header, the options line and the objects.
-void ReadSiteItems(ItemReader& in, const SiteSource& source, SiteRead& read, SiteSettings& options,
-                   ObjectList& objects, const KeepObject& keep) {
+void ReadSiteItems(ItemReader& in, SiteRead& read, SiteSettings& options, ObjectList& objects,
+                   const KeepObject& keep) {
   try {
     const std::optional<SiteLayout> layout = ReadSiteHeader(in, read.messages);
     if (!layout) {
@@ -238,8 +167,7 @@ void ReadSiteItems(ItemReader& in, const SiteSource& source, SiteRead& read, Sit
   }
   try {
     ReadSiteOptions(in, read.layout, options);
-    const std::unique_ptr<LaterObjects> later = StartLaterObjects(source, in.Offset(), read.layout);
-    ReadObjects(in, read, objects, keep, later.get());
+    ReadObjects(in, read, objects, keep);
   } catch (const ReadError&) {
     read.end = SiteReadEnd::BrokenLine;
   }
@@ -247,12 +175,11 @@ void ReadSiteItems(ItemReader& in, const SiteSource& source, SiteRead& read, Sit
 
 }  // namespace
 
-SiteRead ReadSite(const std::string& path, SiteSettings& options, ObjectList& objects, const KeepObject& keep,
-                  std::uint64_t splitFrom) {
+SiteRead ReadSite(const std::string& path, SiteSettings& options, ObjectList& objects,
+                  const KeepObject& keep) {
   SiteRead read;
   errno = 0;
-  struct stat status {};
-  const UniqueFd file(OpenRegularFile(path, &status));
+  const UniqueFd file(OpenRegularFile(path));
   if (!file.IsOpen()) {
     read.end = SiteReadEnd::CannotOpen;
     read.error = errno;
@@ -263,8 +190,7 @@ SiteRead ReadSite(const std::string& path, SiteSettings& options, ObjectList& ob
   ItemReader in(file.Get(), kSiteReadPiece);
   const SiteSettings optionsBefore = options;
   const int objectsBefore = objects.NoOfObjects();
-  const SiteSource source{file.Get(), static_cast<std::uint64_t>(status.st_size), splitFrom};
-  ReadSiteItems(in, source, read, options, objects, keep);
+  ReadSiteItems(in, read, options, objects, keep);
   if (in.ReadFailure() != 0) {
     // A file that could not be read to its end reads as one that could not be opened: what
     // was taken from it goes again.

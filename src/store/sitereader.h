@@ -1,6 +1,5 @@
 #pragma once
 
-#include <cstdint>
 #include <functional>
 #include <optional>
 #include <string>
@@ -75,17 +74,13 @@ struct SiteRead {
 // and ends the reading.
 using KeepObject = std::function<bool(WebObj& entry, int objectNo)>;
 
-// From this size on, a site file's later objects are read on a second thread while the
-// earlier ones are read on the caller's; the outcome is the same as on one.
-inline constexpr std::uint64_t kSiteSplitFrom = std::uint64_t{1} << 20;
-
 // The one reader of site files, for opening and for importing. Checks the header, reads the
 // SiteOptions line into `options` (what was read before an error stays there), and appends
 // the objects to `objects` in file order. The object that ends the reading is dropped, so
-// `objects` holds exactly the objects read completely and kept. `keep` is called on the
-// caller's thread, object after object.
-SiteRead ReadSite(const std::string& path, SiteSettings& options, ObjectList& objects, const KeepObject& keep,
-                  std::uint64_t splitFrom = kSiteSplitFrom);
+// `objects` holds exactly the objects read completely and kept. `keep` is called object
+// after object.
+SiteRead ReadSite(const std::string& path, SiteSettings& options, ObjectList& objects,
+                  const KeepObject& keep);
 
 // Reads one object's lines in the current layout; a read error leaves RefName "FATAL:ERROR".
 void ReadSiteObj(WebObj& obj, ItemReader& in);

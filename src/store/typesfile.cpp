@@ -3,10 +3,12 @@
 #include <sys/stat.h>
 
 #include <algorithm>
+#include <filesystem>
 
 #include "platform/atomicfile.h"
 #include "platform/filebytes.h"
 #include "store/bmpfile.h"
+#include "store/optionsfile.h"
 
 namespace tessarin {
 namespace {
@@ -110,9 +112,32 @@ std::string TypesText(const TypeList& table) {
   return out.TakeContents();
 }
 
+namespace {
+
+// An installation's own types file is not the user's to change: once the user changes the
+// types they go to the settings folder that holds the options file, which then names them.
+std::string TypesFileToWrite(const AppState& state) {
+  const std::string& types = state.ProgramOptions.TypesFile;
+  if (state.AppPath == state.BinPath || state.OptionsFile.empty()) return types;
+  const std::filesystem::path appPath = std::filesystem::path(state.AppPath).lexically_normal();
+  const std::filesystem::path settings =
+      std::filesystem::path(state.OptionsFile).parent_path().lexically_normal();
+  const std::filesystem::path typesDir = std::filesystem::path(types).parent_path().lexically_normal();
+  if (settings == appPath || typesDir != appPath) return types;
+  return (settings / std::filesystem::path(types).filename()).string();
+}
+
+}  // namespace
+
 bool SaveTypes(AppState& state) {
-  const std::string& path = state.ProgramOptions.TypesFile;
-  if (WriteWholeFile(path, TypesText(state.TypeTable)) == 0) return true;
+  const std::string path = TypesFileToWrite(state);
+  if (WriteWholeFile(path, TypesText(state.TypeTable)) == 0) {
+    if (path != state.ProgramOptions.TypesFile) {
+      state.ProgramOptions.TypesFile = path;
+      SaveOptions(state);
+    }
+    return true;
+  }
   state.ui.MessageBox(
       "An error occured writing the type definition file: " + path + ". The types may not have been saved.",
       MsgStyle::Exclamation);

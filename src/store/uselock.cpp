@@ -4,6 +4,7 @@
 
 #include <cerrno>
 #include <cstring>
+#include <filesystem>
 
 #include "platform/paths.h"
 
@@ -17,22 +18,19 @@ const std::string kLockPrefix = ".";
 const std::string kLockSuffix = ".lock";
 
 std::string DirectoryOf(const std::string& path) {
-  const std::size_t slash = path.rfind('/');
-  if (slash == std::string::npos) return ".";
-  return slash == 0 ? "/" : path.substr(0, slash);
+  const std::filesystem::path dir = std::filesystem::path(path).parent_path();
+  return dir.empty() ? "." : dir.string();
 }
 
 }  // namespace
 
 std::string UseLockPath(const std::string& file) {
-  const std::string resolved = ResolveLinks(file);
-  const std::size_t slash = resolved.rfind('/');
-  const std::string dir = slash == std::string::npos ? std::string() : resolved.substr(0, slash + 1);
-  std::string name = slash == std::string::npos ? resolved : resolved.substr(slash + 1);
+  std::filesystem::path lock(ResolveLinks(file));
+  std::string name = lock.filename().string();
   // A name near the limit is shortened, so that its file can still be locked; two such
   // names that begin alike share a lock, which only makes one run wait for the other.
   name.resize(std::min(name.size(), kMaxNameBytes - kLockPrefix.size() - kLockSuffix.size()));
-  return dir + kLockPrefix + name + kLockSuffix;
+  return lock.replace_filename(kLockPrefix + name + kLockSuffix).string();
 }
 
 UseLock::UseLock(const std::string& file, std::chrono::milliseconds wait, const std::string& what) {

@@ -4,6 +4,7 @@
 
 #include "cli/cli.h"
 #include "generate/page.h"
+#include "generate/renderpage.h"
 #include "store/passwordstore.h"
 #include "store/sitefile.h"
 #include "support/bmp.h"

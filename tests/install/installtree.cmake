@@ -43,6 +43,9 @@ string(REPLACE "@SRCDIR@" "${site}/src" demo "${demo}")
 string(REPLACE "@TARGETDIR@" "${site}/target" demo "${demo}")
 file(WRITE ${site}/demo.site "${demo}")
 
+# The installed program keeps the user's options in the settings folder: one of the test's own.
+set(ENV{XDG_CONFIG_HOME} ${WORK_DIR}/config)
+
 # Generation maps each page's extension through the types file: it works only when the
 # installed program found that file.
 execute_process(COMMAND ${prefix}/bin/tessarin-cli generate ${site}/demo.site

@@ -2,10 +2,7 @@
 
 #include <fcntl.h>
 #include <gtest/gtest.h>
-#include <sched.h>
-#include <sys/mount.h>
 #include <sys/stat.h>
-#include <sys/wait.h>
 #include <unistd.h>
 
 #include <cstdio>
@@ -22,13 +19,6 @@ namespace tessarin {
 namespace {
 
 using testing_support::TempDir;
-
-bool HoldsUnnamedFiles(const TempDir& dir) {
-  const int probe = open(dir.Path("").c_str(), O_TMPFILE | O_RDWR | O_CLOEXEC, 0600);
-  if (probe < 0) return false;
-  close(probe);
-  return true;
-}
 
 mode_t ModeOf(const std::string& path) {
   struct stat info {};
@@ -109,71 +99,6 @@ TEST(AtomicFile, NothingIsReplacedWithoutCommit) {
   }
   EXPECT_EQ(TempDir::Read(path), "old");
   EXPECT_EQ(dir.Entries(), std::vector<std::string>{"a.site"});
-}
-
-// Where the file system can make a file without a name, a write in progress has none: a
-// save killed before its commit leaves nothing behind.
-TEST(AtomicFile, AWriteInProgressLeavesNoNameWhereTheSystemAllowsIt) {
-  TempDir dir;
-  if (!HoldsUnnamedFiles(dir)) GTEST_SKIP() << "no unnamed files here";
-  const std::string old = dir.Write("old.site", "old");
-  AtomicFile fresh(dir.Path("new.site"));
-  AtomicFile replacing(old);
-  fresh.Write("new");
-  replacing.Write("newer");
-  EXPECT_EQ(dir.Entries(), std::vector<std::string>{"old.site"});
-  EXPECT_EQ(fresh.Commit(), 0);
-  EXPECT_EQ(replacing.Commit(), 0);
-  EXPECT_EQ(dir.Entries(), (std::vector<std::string>{"new.site", "old.site"}));
-  EXPECT_EQ(TempDir::Read(dir.Path("new.site")), "new");
-  EXPECT_EQ(TempDir::Read(old), "newer");
-}
-
-constexpr int kNoNamespace = 99;
-
-// Runs body in a child process with a mount namespace of its own, where /proc is an empty
-// file system holding a bare /proc/self/fd: unnamed files can be made but not linked
-// through /proc, as where a security module refuses the link. The child's exit status,
-// body's result, or kNoNamespace where the namespace cannot be had (no privileges).
-template <typename Body>
-int WithoutLinksThroughProc(Body body) {
-  const pid_t child = fork();
-  if (child == 0) {
-    if (unshare(CLONE_NEWNS) != 0 || mount(nullptr, "/", nullptr, MS_REC | MS_PRIVATE, nullptr) != 0 ||
-        mount("tmpfs", "/proc", "tmpfs", 0, nullptr) != 0 || mkdir("/proc/self", 0755) != 0 ||
-        mkdir("/proc/self/fd", 0755) != 0) {
-      _exit(kNoNamespace);
-    }
-    _exit(body());
-  }
-  int status = 0;
-  if (child < 0 || waitpid(child, &status, 0) != child) return kNoNamespace;
-  return WIFEXITED(status) ? WEXITSTATUS(status) : 128 + WTERMSIG(status);
-}
-
-TEST(AtomicFile, AnUnnamedFileTheSystemWillNotLinkIsWrittenUnderANameInstead) {
-  TempDir dir;
-  if (!HoldsUnnamedFiles(dir)) GTEST_SKIP() << "no unnamed files here";
-  const std::string old = dir.Write("old.site", "old");
-  chmod(old.c_str(), 0640);
-  const int outcome = WithoutLinksThroughProc([&] {
-    umask(022);
-    if (WriteWholeFile(dir.Path("new.site"), "new") != 0) return 1;
-    if (WriteWholeFile(old, "newer") != 0) return 2;
-    const int dirFd = open(dir.Path("").c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
-    AtomicFile batch(dirFd, "batch.site", AtomicFile::Commits::InBatch);
-    batch.Write("page");
-    AtomicFile::FlushTogether({&batch});
-    return batch.Commit() == 0 ? 0 : 3;
-  });
-  if (outcome == kNoNamespace) GTEST_SKIP() << "no mount namespace here";
-  EXPECT_EQ(outcome, 0);
-  EXPECT_EQ(dir.Entries(), (std::vector<std::string>{"batch.site", "new.site", "old.site"}));
-  EXPECT_EQ(TempDir::Read(dir.Path("new.site")), "new");
-  EXPECT_EQ(TempDir::Read(old), "newer");
-  EXPECT_EQ(TempDir::Read(dir.Path("batch.site")), "page");
-  EXPECT_EQ(ModeOf(dir.Path("new.site")), 0644u);
-  EXPECT_EQ(ModeOf(old), 0640u);
 }
 
 TEST(AtomicFile, TargetThatIsADirectoryFailsAndLeavesNoTemporaryFile) {

@@ -70,6 +70,10 @@ TEST(ItemReader, RefusesItemsOfTheWrongKind) {
       {"#24:00:00#", "date"},
       {"2026-01-01", "date"},
       {"#2026-01-01 1:2:3#", "date"},
+      {"#2026-02-04#x", "date"},
+      {"#2026-02-04", "date"},
+      {"##", "date"},
+      {"#", "date"},
       {"\"open", "text"},
       {"", "text"},
   };
@@ -189,92 +193,6 @@ TEST(ItemWriter, WritesDatesInTheShortestOfTheThreeForms) {
     ItemReader in(out.Contents());
     EXPECT_EQ(in.ReadDate(), c.stamp) << c.written;
   }
-}
-
-TEST(ItemWriter, AStampWrittenAgainGivesTheSameTextWhateverCameBetween) {
-  // More stamps than the writer keeps texts of, each written several times in a mixed order.
-  std::vector<DateTime> stamps{0.0, MakeDateTime(2026, 2, 3), MakeDateTime(10000, 1, 1, 1, 2, 3)};
-  for (int i = 0; i < 60; ++i) stamps.push_back(MakeDateTime(2000 + i, 1 + i % 12, 1 + i % 28, i % 24, i, 0));
-  std::string expected;
-  ItemWriter out;
-  for (int round = 0; round < 3; ++round) {
-    for (std::size_t k = 0; k < stamps.size(); ++k) {
-      const DateTime stamp = stamps[(k * (round + 1) * 7) % stamps.size()];
-      ItemWriter alone;
-      alone.Date(stamp).EndLine();
-      expected += alone.Contents();
-      out.Date(stamp).EndLine();
-    }
-  }
-  EXPECT_EQ(out.Contents(), expected);
-}
-
-TEST(ItemReader, ADateReadAgainGivesTheSameStampWhateverCameBetween) {
-  // More date texts than the reader keeps, each read several times in a mixed order, with
-  // texts that are not dates among them: a refused text is refused every time.
-  std::vector<std::string> texts{
-      "", "#00:00:00#", "#2026-02-03#", "#2026-02-30#", "#1996-01-01 00:01:00#", "#2026-1-01#", "##", "#"};
-  for (int i = 0; i < 60; ++i) {
-    ItemWriter one;
-    one.Date(MakeDateTime(2000 + i, 1 + i % 12, 1 + i % 28, i % 24, i, 0));
-    texts.push_back(one.Contents());
-  }
-  std::vector<const std::string*> order;
-  std::string line;
-  for (int round = 0; round < 3; ++round) {
-    for (std::size_t k = 0; k < texts.size(); ++k) {
-      order.push_back(&texts[(k * (round + 1) * 7) % texts.size()]);
-      line += (order.size() == 1 ? "" : ",") + *order.back();
-    }
-  }
-  ItemReader in(line);
-  for (const std::string* text : order) {
-    DateTime expected = 0;
-    if (text->size() >= 2 && ParseIso(std::string_view(*text).substr(1, text->size() - 2), expected)) {
-      EXPECT_EQ(in.ReadDate(), expected) << *text;
-    } else {
-      EXPECT_THROW(in.ReadDate(), ReadError) << *text;
-    }
-  }
-  EXPECT_TRUE(in.AtEnd());
-}
-
-TEST(ItemReader, ADateAtTheSamePlaceAsInTheObjectBeforeIsStillReadWhole) {
-  // Objects of five dates and of four (version 1.0), each like the one before but for one
-  // item that only begins like its neighbour's: trailing blanks, more bytes, another end.
-  const std::vector<std::vector<std::string>> objects{
-      {"#2026-02-03#", "#2026-02-04#", "#00:00:00#", "#2026-02-05 10:00:00#", "#2026-02-06#"},
-      {"#2026-02-03#", "#2026-02-04#", "#00:00:00#", "#2026-02-05 10:00:00#", "#2026-02-06#"},
-      {"#2026-02-03#  ", "#2026-02-04#x", "#00:00:00#", "#2026-02-05 10:00:00#1", "#2026-02-06#"},
-      {"#2026-02-03#", "#2026-02-04", "#00:00:00#", "#2026-02-05 10:00:00#", "#2026-02-06#"},
-      {"#2026-02-03#", "#2026-02-04#", "#00:00:00#", "#2026-02-05 10:00:00#"},
-      {"#2026-02-03#", "#2026-02-04#", "#00:00:00#", "#2026-02-05 10:00:00#"},
-      {"#2026-02-03#", "#2026-02-04#", "#00:00:00#", "#2026-02-05 10:00:01#"},
-      {"#2026-02-03#", "#2026-02-04#", "#00:00:00#", "#2026-02-05 10:00:01#"},
-  };
-  const char* const ends[] = {"\r\n", "\n", "\r"};
-  std::string text;
-  std::vector<std::string> items;
-  for (std::size_t o = 0; o < objects.size(); ++o) {
-    for (std::size_t d = 0; d < objects[o].size(); ++d) {
-      text += objects[o][d];
-      items.push_back(objects[o][d]);
-      if (o + 1 < objects.size() || d + 1 < objects[o].size())
-        text += d + 1 < objects[o].size() ? "," : ends[o % 3];
-    }
-  }
-  ItemReader in(text);
-  for (std::string item : items) {
-    while (!item.empty() && item.back() == ' ') item.pop_back();
-    DateTime expected = 0;
-    if (item.size() >= 2 && item.front() == '#' && item.back() == '#' &&
-        ParseIso(std::string_view(item).substr(1, item.size() - 2), expected)) {
-      EXPECT_EQ(in.ReadDate(), expected) << item;
-    } else {
-      EXPECT_THROW(in.ReadDate(), ReadError) << item;
-    }
-  }
-  EXPECT_TRUE(in.AtEnd());
 }
 
 TEST(ItemWriter, EveryStorableDayReadsBackAsWritten) {

@@ -4,7 +4,11 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <cstdlib>
+#include <optional>
+
 #include "store/startup.h"
+#include "store/typesfile.h"
 #include "support/tempdir.h"
 #include "support/testsite.h"
 
@@ -34,7 +38,29 @@ TEST_F(OptionsFileTest, StartUpPutsTheOptionsFileBesideTheProgram) {
   EXPECT_FALSE(site.state.fSiteChanged);
 }
 
+// Points the user's settings folder at a temporary one for the test's lifetime.
+class UserSettings {
+ public:
+  explicit UserSettings(const std::string& dir) {
+    const char* old = std::getenv("XDG_CONFIG_HOME");
+    if (old != nullptr) old_ = old;
+    setenv("XDG_CONFIG_HOME", dir.c_str(), 1);
+  }
+  ~UserSettings() {
+    if (old_)
+      setenv("XDG_CONFIG_HOME", old_->c_str(), 1);
+    else
+      unsetenv("XDG_CONFIG_HOME");
+  }
+  UserSettings(const UserSettings&) = delete;
+  UserSettings& operator=(const UserSettings&) = delete;
+
+ private:
+  std::optional<std::string> old_;
+};
+
 TEST_F(OptionsFileTest, AnInstalledProgramKeepsItsFilesInShareAndFindsTheAdapterBesideIt) {
+  const UserSettings settings(dir.Path("config"));
   // A build tree: the program's files lie beside the executables.
   EXPECT_EQ(ProgramFilesDir(dir.Path()), dir.Path());
   const std::string bin = dir.MakeDir("usr/bin");
@@ -45,10 +71,53 @@ TEST_F(OptionsFileTest, AnInstalledProgramKeepsItsFilesInShareAndFindsTheAdapter
   InitProgramState(site.state, bin);
   EXPECT_EQ(site.state.BinPath, bin);
   EXPECT_EQ(site.state.AppPath, share);
-  EXPECT_EQ(site.state.OptionsFile, share + "/tessarin.ini");
+  EXPECT_EQ(site.state.OptionsFile, dir.Path("config/tessarin/tessarin.ini"));
   LoadOptions(site.state);
   EXPECT_EQ(site.state.ProgramOptions.TypesFile, share + "/types.typ");
   EXPECT_EQ(site.state.ProgramOptions.FtpProgram, bin + "/tessarin-ftp");
+}
+
+TEST_F(OptionsFileTest, AnInstalledProgramKeepsEachUsersOptionsAndChangedTypesInTheirSettingsFolder) {
+  const UserSettings settings(dir.Path("config"));
+  const std::string bin = dir.MakeDir("usr/bin");
+  const std::string share = dir.MakeDir("usr/share/tessarin");
+  const std::string shipped =
+      "\"" + share + "/types.typ\",\"/usr/bin/tessarin-ftp\",#TRUE#,#FALSE#,#FALSE#\r\n";
+  dir.Write("usr/share/tessarin/tessarin.ini", shipped);
+  const std::string shippedTypes = dir.Write("usr/share/tessarin/types.typ", "");
+
+  // The first start makes the user's options from the installation's, privately.
+  InitProgramState(site.state, bin);
+  const std::string userOptions = dir.Path("config/tessarin/tessarin.ini");
+  ASSERT_EQ(site.state.OptionsFile, userOptions);
+  EXPECT_EQ(TempDir::Read(userOptions), shipped);
+  struct stat folder {};
+  ASSERT_EQ(stat(dir.Path("config/tessarin").c_str(), &folder), 0);
+  EXPECT_EQ(folder.st_mode & 0777, 0700u);
+  LoadProgramFiles(site.state);
+  EXPECT_TRUE(site.ui.Messages().empty());
+  EXPECT_EQ(site.state.ProgramOptions.TypesFile, shippedTypes);
+  EXPECT_FALSE(site.state.ProgramOptions.fGenerateChildren);
+
+  // Changed types go to the settings folder, and the options name them from then on; the
+  // installation's files stay as shipped.
+  TypeObj type;
+  type.Name = "Page";
+  type.Extension = "tpl";
+  site.state.TypeTable.Append(type);
+  ASSERT_TRUE(SaveTypes(site.state));
+  const std::string userTypes = dir.Path("config/tessarin/types.typ");
+  EXPECT_EQ(site.state.ProgramOptions.TypesFile, userTypes);
+  EXPECT_NE(TempDir::Read(userTypes).find("\"Page\""), std::string::npos);
+  EXPECT_EQ(TempDir::Read(shippedTypes), "");
+  EXPECT_EQ(TempDir::Read(dir.Path("usr/share/tessarin/tessarin.ini")), shipped);
+
+  // A later start keeps the user's own options.
+  TestSite later;
+  InitProgramState(later.state, bin);
+  LoadProgramFiles(later.state);
+  EXPECT_EQ(later.state.ProgramOptions.TypesFile, userTypes);
+  EXPECT_EQ(later.state.TypeTable.NoOfTypes(), 1);
 }
 
 TEST_F(OptionsFileTest, UnreadableFileGivesOneWarningAndEveryDefault) {

@@ -185,13 +185,12 @@ TEST_F(SiteFileTest, DoubleQuotesComeBackAsApostrophesAndTheFourFieldsChangeInTh
 }
 
 TEST_F(SiteFileTest, AFileHoldsTheSiteOnlyWhenEveryByteMatches) {
-  // Large enough to be compared in several pieces and made on two threads.
   for (int i = 0; i < 5000; ++i) site.Add("R" + std::to_string(i)).RefVal = std::string(600, 'v');
   const std::string path = dir.Path("site.site");
   ASSERT_EQ(CloseFile(site.state, path, passwords), SaveOutcome::Saved);
   EXPECT_TRUE(SiteFileHolds(site.state, path));
 
-  // A change in an object of either thread's share.
+  // A change in an object in the middle or at the end.
   for (const int changed : {2000, 5000}) {
     WebObj& obj = site.state.SiteObjects.Item(changed);
     const DateTime generated = obj.Generated;
