@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "model/appstate.h"
+#include "platform/filestamp.h"
 #include "store/passwordstore.h"
 #include "store/sitefile.h"
 #include "store/typesfile.h"
@@ -42,9 +43,13 @@ struct Run {
   OpenOutcome opened;
   TypesLoad typesLoad;  // how the types file was read
   std::FILE* in;        // standard input, for a command that reads a secret from it
+  // The site file and the types file as they were just before this run read them.
+  FileStamp siteStamp;
+  FileStamp typesStamp;
 
   // Writes the site back to its file unless --no-save was given. A site that was only
-  // partly read is never written back: the objects that could not be read would be lost.
+  // partly read is never written back: the objects that could not be read would be lost;
+  // nor is a site whose file something else replaced or changed since this run read it.
   void WriteBack();
 };
 
@@ -64,10 +69,15 @@ struct Command {
 // the file is locked for the whole run and read before the command runs.
 enum class SiteFile { Needed, NotUsed };
 
+// Whether a command writes the types file. One that does holds the types file's lock for
+// the whole run, from before the file is read.
+enum class TypesFile { Read, Written };
+
 // One row of the command table.
 struct CommandEntry {
   const Command& command;
   SiteFile site;
+  TypesFile types = TypesFile::Read;
 };
 
 using CommandTable = std::vector<CommandEntry>;
