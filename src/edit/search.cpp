@@ -6,7 +6,6 @@
 #include <cerrno>
 
 #include "edit/linereplace.h"
-#include "install/installpaths.h"
 #include "model/appstate.h"
 #include "model/siteops.h"
 #include "model/typetable.h"
