@@ -10,6 +10,7 @@ packages=(
   clang libclang-rt-14-dev clang-format git
   libsecret-1-dev gnome-keyring dbus dbus-daemon dbus-x11
   libcurl4-openssl-dev pure-ftpd openssh-server openssh-client openssl
+  libgumbo-dev libmicrohttpd-dev
   xdg-utils
   dpkg-dev help2man appstream
   xvfb xauth

@@ -9,6 +9,7 @@
 #include "model/textutil.h"
 #include "platform/atomicfile.h"
 #include "platform/filebytes.h"
+#include "store/siteextras.h"
 
 namespace tessarin {
 namespace {
@@ -159,6 +160,8 @@ SiteReport OpenFile(AppState& state, const std::string& path, PasswordStore& pas
       report.messages.push_back({path + " is not a valid site file.", MsgStyle::Plain});
       break;
   }
+  if (report.outcome == OpenOutcome::Loaded || report.outcome == OpenOutcome::PartlyLoaded)
+    ReadSiteExtras(path, options);
   if (OptionsComplete(read)) {
     if (std::optional<std::string> kept = passwords.Lookup(options.Machine, options.Username)) {
       options.Password = std::move(*kept);
@@ -176,7 +179,10 @@ std::string SiteText(AppState& state) {
 
 bool SiteFileHolds(AppState& state, const std::string& path) {
   std::string onDisk;
-  return ReadWholeFile(path, onDisk) && onDisk == SiteText(state);
+  std::string extras;
+  ReadWholeFile(SiteExtrasPath(path), extras);
+  return ReadWholeFile(path, onDisk) && onDisk == SiteText(state) &&
+         extras == SiteExtrasText(state.SiteOptions);
 }
 
 SaveOutcome CloseFile(AppState& state, const std::string& path, PasswordStore& passwords) {
@@ -187,6 +193,13 @@ SaveOutcome CloseFile(AppState& state, const std::string& path, PasswordStore& p
     Tell(ui,
          "Error occurred while trying to save file, please retry." + std::to_string(error) + " (" +
              SaveFailureReason(error, path) + ")",
+         MsgStyle::Exclamation);
+    return SaveOutcome::Failed;
+  }
+  if (const int extrasError = WriteSiteExtras(path, state.SiteOptions); extrasError != 0) {
+    Tell(ui,
+         "Error occurred while trying to save " + SiteExtrasPath(path) + ", please retry." +
+             std::to_string(extrasError),
          MsgStyle::Exclamation);
     return SaveOutcome::Failed;
   }

@@ -181,7 +181,7 @@ TEST_F(ObjectVerbsTest, AutoAddPrintsTheNewObjectsAndSkipsTakenNames) {
   const CliResult r = Cli({"autoadd", siteFile, "pics"});
   EXPECT_EQ(r.status, kExitMessages);
   EXPECT_EQ(r.out, "a_gif_ref\tpics\\a.gif\nc_htm_ref\tpics\\c.htm\n");
-  EXPECT_EQ(r.err, "tessarin: Automatic reference is not unique, please enter a new reference\\r\\n\n");
+  EXPECT_EQ(r.err, "tessarin: Automatic reference is not unique, please enter a new reference\n");
   auto after = Reopen();
   EXPECT_EQ(after->Obj("pics").Children(), (Strings{"a_gif_ref", "c_htm_ref"}));
   EXPECT_EQ(after->Obj("c_htm_ref").ObjType, "Page");

@@ -367,6 +367,8 @@ void frmWebTool::SiteInit() {
   RefreshGrid();
 }
 
+void frmWebTool::ShowSite() { ShowSiteState(true); }
+
 void frmWebTool::SetCaption(const std::string& caption) { setWindowTitle(ToQ(caption)); }
 
 void frmWebTool::ShowNewSiteOptions() { OpenSiteOptions(false); }
@@ -518,7 +520,7 @@ frmProperties* frmWebTool::NewPropertiesDialog() {
   auto* dialog = new frmProperties(
       state_, [this] { RefreshGrid(); }, this);
   std::erase_if(propertiesDialogs_, [](const QPointer<frmProperties>& closed) { return closed.isNull(); });
-  propertiesDialogs_.push_back(dialog);
+  propertiesDialogs_.emplace_back(dialog);
   return dialog;
 }
 
