@@ -23,6 +23,7 @@ extern const Command kRemove;
 extern const Command kRename;
 extern const Command kReplace;
 extern const Command kResave;
+extern const Command kServe;
 extern const Command kSetObject;
 extern const Command kTypes;
 extern const Command kTypeAdd;
@@ -33,14 +34,15 @@ extern const Command kUnlink;
 
 const CommandTable& Commands() {
   static const CommandTable table{
-      {kAutoAdd, SiteFile::Needed},     {kCheck, SiteFile::Needed},         {kEdit, SiteFile::Needed},
-      {kFind, SiteFile::Needed},        {kGenerate, SiteFile::Needed},      {kInstall, SiteFile::Needed},
-      {kList, SiteFile::Needed},        {kMarkGenerated, SiteFile::Needed}, {kMarkUpdated, SiteFile::Needed},
-      {kNewObject, SiteFile::Needed},   {kPreview, SiteFile::Needed},       {kReplace, SiteFile::Needed},
-      {kResave, SiteFile::Needed},      {kSetObject, SiteFile::Needed},     {kRemove, SiteFile::Needed},
-      {kRename, SiteFile::Needed},      {kPaste, SiteFile::Needed},         {kLink, SiteFile::Needed},
-      {kUnlink, SiteFile::Needed},      {kTypes, SiteFile::NotUsed},        {kTypeAdd, SiteFile::NotUsed},
-      {kTypeUpdate, SiteFile::NotUsed}, {kTypeRemove, SiteFile::NotUsed},   {kTypeAttribs, SiteFile::NotUsed},
+      {kAutoAdd, SiteFile::Needed},      {kCheck, SiteFile::Needed},         {kEdit, SiteFile::Needed},
+      {kFind, SiteFile::Needed},         {kGenerate, SiteFile::Needed},      {kInstall, SiteFile::Needed},
+      {kList, SiteFile::Needed},         {kMarkGenerated, SiteFile::Needed}, {kMarkUpdated, SiteFile::Needed},
+      {kNewObject, SiteFile::Needed},    {kPreview, SiteFile::Needed},       {kReplace, SiteFile::Needed},
+      {kResave, SiteFile::Needed},       {kServe, SiteFile::Watched},        {kSetObject, SiteFile::Needed},
+      {kRemove, SiteFile::Needed},       {kRename, SiteFile::Needed},        {kPaste, SiteFile::Needed},
+      {kLink, SiteFile::Needed},         {kUnlink, SiteFile::Needed},        {kTypes, SiteFile::NotUsed},
+      {kTypeAdd, SiteFile::NotUsed},     {kTypeUpdate, SiteFile::NotUsed},   {kTypeRemove, SiteFile::NotUsed},
+      {kTypeAttribs, SiteFile::NotUsed},
   };
   return table;
 }
