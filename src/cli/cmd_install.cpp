@@ -2,6 +2,7 @@
 
 #include "cli/command.h"
 #include "install/installcommands.h"
+#include "linkcheck/installguard.h"
 #include "model/siteops.h"
 
 namespace tessarin::cli {
@@ -29,6 +30,7 @@ int RunInstall(Run& run) {
     return 0;
   }
   if (run.args.empty()) {
+    if (!LinksAllowInstallAll(state)) return 1;
     InstallAllCmd(state);
   } else {
     InstallObjectCmd(state, run.args);
@@ -45,7 +47,8 @@ extern const Command kInstall{
     "install by copying into the target directory, or by FTP when the site says so: the named\n"
     "objects in the order given, or without names every object generated since its last\n"
     "installation; each object's parents go first, and a source that is due is generated\n"
-    "first when the options say so",
+    "first when the options say so; with the site's option to check links before installing,\n"
+    "installing every object stops when a local link of the pages is broken",
     0,
     -1,
     {{"--dry-run", "print each object that would be installed and its target path; change nothing"}},

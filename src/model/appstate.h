@@ -23,6 +23,8 @@ struct SiteSettings {
   std::string Username;
   std::string Password;
   std::string Machine;
+  // Install All first checks the links of the pages (kept beside the site file).
+  bool fCheckLinks = false;
 };
 
 // The program's own settings, kept in the options file.

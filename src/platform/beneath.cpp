@@ -7,6 +7,7 @@
 #include <unistd.h>
 
 #include <cerrno>
+#include <filesystem>
 
 namespace tessarin {
 
@@ -73,9 +74,9 @@ UniqueFd OpenFileBeneath(const std::string& root, const std::string& relative, s
 }
 
 void SplitLastPart(const std::string& relative, std::string& dir, std::string& name) {
-  const std::size_t slash = relative.rfind('/');
-  dir = slash == std::string::npos ? std::string() : relative.substr(0, slash);
-  name = slash == std::string::npos ? relative : relative.substr(slash + 1);
+  const std::filesystem::path path(relative);
+  dir = path.parent_path().string();
+  name = path.filename().string();
 }
 
 }  // namespace tessarin

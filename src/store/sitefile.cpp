@@ -3,6 +3,7 @@
 #include "model/textutil.h"
 #include "platform/atomicfile.h"
 #include "platform/filebytes.h"
+#include "store/siteextras.h"
 
 namespace tessarin {
 namespace {
@@ -124,6 +125,8 @@ SiteReport OpenFile(AppState& state, const std::string& path, PasswordStore& pas
       report.messages.push_back({path + " is not a valid site file.", MsgStyle::Plain});
       break;
   }
+  if (report.outcome == OpenOutcome::Loaded || report.outcome == OpenOutcome::PartlyLoaded)
+    ReadSiteExtras(path, options);
   if (OptionsComplete(read)) {
     if (std::optional<std::string> kept = passwords.Lookup(options.Machine, options.Username)) {
       options.Password = std::move(*kept);
@@ -141,7 +144,10 @@ std::string SiteText(AppState& state) {
 
 bool SiteFileHolds(AppState& state, const std::string& path) {
   std::string onDisk;
-  return ReadWholeFile(path, onDisk) && onDisk == SiteText(state);
+  std::string extras;
+  ReadWholeFile(SiteExtrasPath(path), extras);
+  return ReadWholeFile(path, onDisk) && onDisk == SiteText(state) &&
+         extras == SiteExtrasText(state.SiteOptions);
 }
 
 SaveOutcome CloseFile(AppState& state, const std::string& path, PasswordStore& passwords) {
@@ -150,6 +156,13 @@ SaveOutcome CloseFile(AppState& state, const std::string& path, PasswordStore& p
   const int error = WriteWholeFile(path, SiteText(state));
   if (error != 0) {
     Tell(ui, "Error occurred while trying to save file, please retry." + std::to_string(error),
+         MsgStyle::Exclamation);
+    return SaveOutcome::Failed;
+  }
+  if (const int extrasError = WriteSiteExtras(path, state.SiteOptions); extrasError != 0) {
+    Tell(ui,
+         "Error occurred while trying to save " + SiteExtrasPath(path) + ", please retry." +
+             std::to_string(extrasError),
          MsgStyle::Exclamation);
     return SaveOutcome::Failed;
   }

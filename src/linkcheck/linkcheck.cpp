@@ -1,0 +1,181 @@
+#include "linkcheck/linkcheck.h"
+
+#include <algorithm>
+#include <atomic>
+#include <thread>
+#include <unordered_map>
+
+#include "linkcheck/externallinks.h"
+#include "linkcheck/htmllinks.h"
+#include "linkcheck/installedsite.h"
+#include "linkcheck/linkrules.h"
+#include "linkcheck/pagebytes.h"
+#include "model/appstate.h"
+
+namespace tessarin {
+namespace {
+
+struct ScannedPage {
+  const InstalledSite::Installed* file = nullptr;
+  bool render = false;  // made in memory, not read from its file
+  bool readable = false;
+  std::string failure;  // why it is not readable
+  PageScan scan;
+};
+
+// Reads (or renders) and parses the pages on `workers` threads, each taking the next page
+// not yet taken, each with a page reader of its own.
+void ScanPages(AppState& state, const GatheredTokens& tokens, std::vector<ScannedPage>& pages, int workers) {
+  std::atomic<std::size_t> next{0};
+  const auto work = [&] {
+    PageReader reader(state, tokens);
+    std::string bytes;
+    for (std::size_t i; (i = next.fetch_add(1)) < pages.size();) {
+      ScannedPage& page = pages[i];
+      page.readable = reader.Read(*page.file->obj, page.render, bytes, page.failure);
+      if (page.readable) page.scan = ScanHtml(bytes);
+    }
+  };
+  const std::size_t threads =
+      std::min<std::size_t>(static_cast<std::size_t>(std::max(workers, 1)), pages.size());
+  std::vector<std::thread> helpers;
+  for (std::size_t t = 1; t < threads; ++t) helpers.emplace_back(work);
+  work();
+  for (std::thread& helper : helpers) helper.join();
+}
+
+class LocalRules {
+ public:
+  LocalRules(const InstalledSite& site, const std::unordered_map<std::string, const PageScan*>& scans)
+      : site_(site), scans_(scans) {}
+
+  // Why the local target is broken; empty when it is not.
+  std::string Check(const LinkTarget& target) const {
+    std::string name = target.path;
+    if (target.folder || site_.File(name) == nullptr) {
+      if (!site_.IsFolder(name)) return Missing(name);
+      name = site_.IndexOf(name);
+      if (name.empty()) return "the folder has no index page";
+    }
+    if (!target.hasFragment || target.fragment.empty()) return {};
+    const auto scanned = scans_.find(name);
+    if (scanned == scans_.end() || scanned->second->HasAnchor(target.fragment)) return {};
+    return "no anchor \"" + target.fragment + "\" in " + name;
+  }
+
+ private:
+  std::string Missing(const std::string& name) const {
+    const std::string variant = site_.CaseVariant(name);
+    if (!variant.empty()) return "letter case differs from the installed " + variant;
+    return "no file of the site is installed as " + (name.empty() ? std::string("/") : name);
+  }
+
+  const InstalledSite& site_;
+  const std::unordered_map<std::string, const PageScan*>& scans_;
+};
+
+std::string OneLine(std::string text) {
+  std::replace_if(
+      text.begin(), text.end(), [](char c) { return c == '\t' || c == '\n' || c == '\r'; }, ' ');
+  return text;
+}
+
+}  // namespace
+
+bool IsHtmlName(const std::string& name) {
+  const std::size_t dot = name.rfind('.');
+  if (dot == std::string::npos || name.find('/', dot) != std::string::npos) return false;
+  const std::string extension = LowerAscii(name.substr(dot + 1));
+  return extension == "htm" || extension == "html" || extension == "xhtml" || extension == "shtml";
+}
+
+LinkCheckResult CheckLinks(AppState& state, const LinkCheckSettings& settings) {
+  const InstalledSite site(state);
+  std::vector<ScannedPage> pages;
+  bool anyRendered = false;
+  for (const InstalledSite::Installed& file : site.Files()) {
+    if (!IsHtmlName(file.name)) continue;
+    ScannedPage& page = pages.emplace_back();
+    page.file = &file;
+    page.render = NeedsRendering(state, *file.obj);
+    anyRendered = anyRendered || page.render;
+  }
+  // The include texts are read once, and only when a page is made in memory.
+  const GatheredTokens tokens = anyRendered ? GatherTokens(state) : GatheredTokens{};
+  ScanPages(state, tokens, pages, settings.workers);
+
+  std::unordered_map<std::string, const PageScan*> scans;
+  for (const ScannedPage& page : pages) {
+    if (page.readable) scans.emplace(page.file->name, &page.scan);
+  }
+  const LocalRules rules(site, scans);
+  LinkCheckResult result;
+  result.pages = static_cast<int>(pages.size());
+  ExternalLinks external;
+  // Where each external link stands, to report it once its server has answered.
+  struct ExternalUse {
+    std::size_t brokenAt;  // the broken links before it
+    const ScannedPage* page;
+    const PageLink* link;
+  };
+  std::vector<ExternalUse> externalUses;
+  for (const ScannedPage& page : pages) {
+    const std::string& ref = page.file->obj->RefName;
+    if (!page.readable) {
+      result.broken.push_back({ref, page.file->name, 0, {}, page.failure});
+      continue;
+    }
+    for (const PageLink& link : page.scan.links) {
+      ++result.links;
+      const LinkTarget target = ClassifyLink(link.url, page.file->name, state.SiteOptions.BaseUrl);
+      std::string reason;
+      switch (target.kind) {
+        case LinkTarget::Kind::Skipped:
+          break;
+        case LinkTarget::Kind::Outside:
+          reason = "leads above the site's root";
+          break;
+        case LinkTarget::Kind::Local:
+          reason = rules.Check(target);
+          break;
+        case LinkTarget::Kind::External:
+          if (settings.external && IsHttpUrl(link.url)) {
+            external.Add(std::string(WithoutFragment(link.url)));
+            externalUses.push_back({result.broken.size(), &page, &link});
+          } else {
+            ++result.externalSkipped;
+          }
+          break;
+      }
+      if (!reason.empty())
+        result.broken.push_back({ref, page.file->name, link.line, link.url, std::move(reason)});
+    }
+  }
+  if (externalUses.empty()) return result;
+
+  external.CheckAll(settings.externalTimeout);
+  // Each broken external link goes where it stood among the local ones.
+  std::vector<BrokenLink> merged;
+  std::size_t local = 0;
+  for (const ExternalUse& use : externalUses) {
+    const std::string reason = external.Reason(std::string(WithoutFragment(use.link->url)));
+    if (reason.empty()) continue;
+    while (local < use.brokenAt) merged.push_back(std::move(result.broken[local++]));
+    merged.push_back(
+        {use.page->file->obj->RefName, use.page->file->name, use.link->line, use.link->url, reason});
+  }
+  while (local < result.broken.size()) merged.push_back(std::move(result.broken[local++]));
+  result.broken = std::move(merged);
+  return result;
+}
+
+std::string BrokenLines(const LinkCheckResult& result) {
+  std::string lines;
+  for (const BrokenLink& broken : result.broken) {
+    lines += OneLine(broken.page) + '\t' + std::to_string(broken.line) + '\t' + OneLine(broken.url) + '\t' +
+             OneLine(broken.reason) + '\n';
+  }
+  return lines;
+}
+
+}  // namespace tessarin
