@@ -11,9 +11,6 @@ images) and copies it, each way the median of several alternate runs:
   temporary + rename    the same, but each file goes to a temporary beside its target and is
                         renamed over it when complete (what an installation must do), then
                         one flush
-  unnamed + link        the same, but each file is made without a name (O_TMPFILE) and
-                        linked under its target's name when complete (what an installation
-                        does where nothing stands yet), then one flush
 
 and prints each as a ratio to cp -r. Usage:
 
@@ -61,7 +58,6 @@ def main():
         "cp -r + sync": [["cp", "-r", source, target], ["sync"]],
         "plain + syncfs": [[args.copier, source, target, "plain", "sync"]],
         "temporary + rename + syncfs": [[args.copier, source, target, "atomic", "sync"]],
-        "unnamed + link + syncfs": [[args.copier, source, target, "unnamed", "sync"]],
     }
     times = {name: [] for name in ways}
     try:

@@ -1,12 +1,10 @@
 // The least an installation by copy must do for each file, as a plain program: open the
 // source, copy it in the kernel and close both files. With "atomic" the copy goes to a
 // temporary file beside the target, which is renamed over the target once complete (what
-// keeps a cancelled installation from leaving half a file); with "unnamed" it goes to a
-// file without a name in the target's directory, which is linked under the target's name
-// once complete; with "plain" the target is written directly. With "sync" the target's
-// file system is flushed once at the end.
+// keeps a cancelled installation from leaving half a file); with "plain" the target is
+// written directly. With "sync" the target's file system is flushed once at the end.
 //
-//   atomiccopy SOURCE-DIR TARGET-DIR plain|atomic|unnamed [sync]
+//   atomiccopy SOURCE-DIR TARGET-DIR plain|atomic [sync]
 #include <dirent.h>
 #include <fcntl.h>
 #include <sys/stat.h>
@@ -17,19 +15,16 @@
 
 namespace {
 
-enum class Way { Plain, Atomic, Unnamed };
+enum class Way { Plain, Atomic };
 
 struct Copy {
   Way way = Way::Plain;
   long copied = 0;
 };
 
-// The file the bytes go to: the target itself, a temporary beside it, or an unnamed file in
-// its directory.
+// The file the bytes go to: the target itself or a temporary beside it.
 int OpenWritten(const Copy& copy, const char* dir, const char* to, char (&temporary)[4096]) {
   switch (copy.way) {
-    case Way::Unnamed:
-      return open(dir, O_TMPFILE | O_WRONLY | O_CLOEXEC, 0666);
     case Way::Atomic:
       snprintf(temporary, sizeof temporary, "%s/.tmp%ld", dir, copy.copied);
       return open(temporary, O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
@@ -52,11 +47,6 @@ int CopyFile(Copy& copy, const char* from, const char* dir, const char* to) {
   while ((got = copy_file_range(in, nullptr, out, nullptr, 1 << 30, 0)) > 0) {
   }
   bool failed = got < 0;
-  if (!failed && copy.way == Way::Unnamed) {
-    char self[64];
-    snprintf(self, sizeof self, "/proc/self/fd/%d", out);
-    failed = linkat(AT_FDCWD, self, AT_FDCWD, to, AT_SYMLINK_FOLLOW) != 0;
-  }
   failed = close(out) != 0 || failed;
   close(in);
   if (failed || (copy.way == Way::Atomic && rename(temporary, to) != 0)) return -1;
@@ -85,12 +75,11 @@ int CopyTree(Copy& copy, const char* from, const char* to) {
 
 int main(int argc, char** argv) {
   if (argc < 4) {
-    fprintf(stderr, "usage: atomiccopy SOURCE-DIR TARGET-DIR plain|atomic|unnamed [sync]\n");
+    fprintf(stderr, "usage: atomiccopy SOURCE-DIR TARGET-DIR plain|atomic [sync]\n");
     return 2;
   }
   Copy copy;
   if (std::strcmp(argv[3], "atomic") == 0) copy.way = Way::Atomic;
-  if (std::strcmp(argv[3], "unnamed") == 0) copy.way = Way::Unnamed;
   if (CopyTree(copy, argv[1], argv[2]) != 0) {
     perror("atomiccopy");
     return 1;

@@ -172,7 +172,8 @@ int RunCommand(const CommandEntry& entry, Parsed& parsed, const Environment& env
   }
 
   Run run{state,         options, siteFile, {parsed.words.begin() + (needsSite ? 2 : 1), parsed.words.end()},
-          env.passwords, env.out, opened,   typesLoad};
+          env.passwords, env.out, opened,   typesLoad,
+          env.in};
   const int status = entry.command.run(run);
   int exitStatus = kExitClean;
   if (status == kExitUsage) {

@@ -23,6 +23,7 @@ struct Environment {
   // system instead of being taken apart object by object (the program itself sets this;
   // tests that run many commands in one process do not).
   bool endProcessWhenDone = false;
+  std::FILE* in = stdin;  // what --password-stdin reads
 };
 
 inline constexpr int kExitClean = 0;     // no message was shown

@@ -5,6 +5,7 @@
 #include "cli/cli.h"
 #include "cli/command.h"
 #include "edit/search.h"
+#include "services/consoleservices.h"
 
 namespace tessarin::cli {
 namespace {
@@ -19,7 +20,8 @@ int RunFind(Run& run) {
   int FindPos = 0;
   int found = 0;
   while (const auto hit = FindNext(state, text, FindPos, false)) {
-    std::fprintf(run.out, "%s\t%s\t%d\n", hit->RefName.c_str(), hit->Filename.c_str(), hit->line);
+    std::fprintf(run.out, "%s\t%s\t%d\n", EscapedLine(hit->RefName).c_str(),
+                 EscapedLine(hit->Filename).c_str(), hit->line);
     ++found;
   }
   if (found == 0) state.ui.MessageBox(kNothingFound, MsgStyle::Information);

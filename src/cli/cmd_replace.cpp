@@ -29,8 +29,12 @@ int RunReplace(Run& run) {
     return 0;
   }
   if (dryRun) {
-    for (const ChangedFile& file : replace.changed)
-      std::fprintf(run.out, "%s\t%d\n", file.Filename.c_str(), file.lines);
+    for (const ChangedFile& file : replace.changed) {
+      std::fprintf(run.out, "%s\t%d", file.Filename.c_str(), file.lines);
+      for (const std::string& link : file.linksReplaced)
+        std::fprintf(run.out, "\tlink %s replaced", link.c_str());
+      std::fputc('\n', run.out);
+    }
   } else {
     std::fprintf(run.out, "%s\n", ReplacedText(replace.NoOfReplaced, replace.NoOfFilesChanged).c_str());
   }
@@ -47,7 +51,9 @@ extern const Command kReplace{
     "changed files get CR LF line ends, others are not touched; the site is never written",
     2,
     -1,
-    {{"--dry-run", "print FILENAME<TAB>LINES for each file that would change; change nothing"}},
+    {{"--dry-run",
+      "print FILENAME<TAB>LINES for each file that would change, and a field \"link NAME replaced\"\n"
+      "for the file's or its backup's name where a symbolic link stands; change nothing"}},
     RunReplace,
 };
 

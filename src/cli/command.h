@@ -41,6 +41,7 @@ struct Run {
   std::FILE* out;  // the command's results; messages go through state.ui
   OpenOutcome opened;
   TypesLoad typesLoad;  // how the types file was read
+  std::FILE* in;        // standard input, for a command that reads a secret from it
 
   // Writes the site back to its file unless --no-save was given. A site that was only
   // partly read is never written back: the objects that could not be read would be lost.

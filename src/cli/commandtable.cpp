@@ -12,12 +12,15 @@ extern const Command kCheckLinks;
 extern const Command kEdit;
 extern const Command kFind;
 extern const Command kGenerate;
+extern const Command kImport;
 extern const Command kInstall;
 extern const Command kLink;
 extern const Command kList;
 extern const Command kMarkGenerated;
 extern const Command kMarkUpdated;
 extern const Command kNewObject;
+extern const Command kNewSite;
+extern const Command kOptions;
 extern const Command kPaste;
 extern const Command kPreview;
 extern const Command kRemove;
@@ -25,6 +28,7 @@ extern const Command kRename;
 extern const Command kReplace;
 extern const Command kResave;
 extern const Command kSetObject;
+extern const Command kSiteOptions;
 extern const Command kTypes;
 extern const Command kTypeAdd;
 extern const Command kTypeAttribs;
@@ -34,15 +38,16 @@ extern const Command kUnlink;
 
 const CommandTable& Commands() {
   static const CommandTable table{
-      {kAutoAdd, SiteFile::Needed},      {kCheck, SiteFile::Needed},       {kCheckLinks, SiteFile::Needed},
-      {kEdit, SiteFile::Needed},         {kFind, SiteFile::Needed},        {kGenerate, SiteFile::Needed},
-      {kInstall, SiteFile::Needed},      {kList, SiteFile::Needed},        {kMarkGenerated, SiteFile::Needed},
-      {kMarkUpdated, SiteFile::Needed},  {kNewObject, SiteFile::Needed},   {kPreview, SiteFile::Needed},
-      {kReplace, SiteFile::Needed},      {kResave, SiteFile::Needed},      {kSetObject, SiteFile::Needed},
-      {kRemove, SiteFile::Needed},       {kRename, SiteFile::Needed},      {kPaste, SiteFile::Needed},
-      {kLink, SiteFile::Needed},         {kUnlink, SiteFile::Needed},      {kTypes, SiteFile::NotUsed},
-      {kTypeAdd, SiteFile::NotUsed},     {kTypeUpdate, SiteFile::NotUsed}, {kTypeRemove, SiteFile::NotUsed},
-      {kTypeAttribs, SiteFile::NotUsed},
+      {kAutoAdd, SiteFile::Needed},     {kCheck, SiteFile::Needed},        {kCheckLinks, SiteFile::Needed},
+      {kEdit, SiteFile::Needed},        {kFind, SiteFile::Needed},         {kGenerate, SiteFile::Needed},
+      {kInstall, SiteFile::Needed},     {kList, SiteFile::Needed},         {kMarkGenerated, SiteFile::Needed},
+      {kMarkUpdated, SiteFile::Needed}, {kNewObject, SiteFile::Needed},    {kPreview, SiteFile::Needed},
+      {kReplace, SiteFile::Needed},     {kResave, SiteFile::Needed},       {kSetObject, SiteFile::Needed},
+      {kRemove, SiteFile::Needed},      {kRename, SiteFile::Needed},       {kPaste, SiteFile::Needed},
+      {kLink, SiteFile::Needed},        {kUnlink, SiteFile::Needed},       {kImport, SiteFile::Needed},
+      {kSiteOptions, SiteFile::Needed}, {kNewSite, SiteFile::NotUsed},     {kOptions, SiteFile::NotUsed},
+      {kTypes, SiteFile::NotUsed},      {kTypeAdd, SiteFile::NotUsed},     {kTypeUpdate, SiteFile::NotUsed},
+      {kTypeRemove, SiteFile::NotUsed}, {kTypeAttribs, SiteFile::NotUsed},
   };
   return table;
 }

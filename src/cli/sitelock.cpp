@@ -4,6 +4,7 @@
 
 #include <cerrno>
 #include <cstring>
+#include <filesystem>
 
 #include "platform/paths.h"
 
@@ -17,22 +18,20 @@ const std::string kLockPrefix = ".";
 const std::string kLockSuffix = ".lock";
 
 std::string DirectoryOf(const std::string& path) {
-  const std::size_t slash = path.rfind('/');
-  if (slash == std::string::npos) return ".";
-  return slash == 0 ? "/" : path.substr(0, slash);
+  const std::filesystem::path dir = std::filesystem::path(path).parent_path();
+  return dir.empty() ? "." : dir.string();
 }
 
 }  // namespace
 
 std::string SiteLockPath(const std::string& siteFile) {
   const std::string file = ResolveLinks(siteFile);
-  const std::size_t slash = file.rfind('/');
-  const std::string dir = slash == std::string::npos ? std::string() : file.substr(0, slash + 1);
-  std::string name = slash == std::string::npos ? file : file.substr(slash + 1);
+  std::filesystem::path lock(file);
+  std::string name = lock.filename().string();
   // A name near the limit is shortened, so that its site can still be locked; two such
   // names that begin alike share a lock, which only makes one run wait for the other.
   name.resize(std::min(name.size(), kMaxNameBytes - kLockPrefix.size() - kLockSuffix.size()));
-  return dir + kLockPrefix + name + kLockSuffix;
+  return lock.replace_filename(kLockPrefix + name + kLockSuffix).string();
 }
 
 SiteLock::SiteLock(const std::string& siteFile, std::chrono::milliseconds wait) {

@@ -1,5 +1,7 @@
 #include "edit/externalprograms.h"
 
+#include <filesystem>
+
 #include "model/appstate.h"
 #include "model/generatedname.h"
 #include "model/siteops.h"
@@ -25,20 +27,46 @@ constexpr ProgramKind kPreviewer{"No previewer is defined for type ",
                                  ": Previewer could not be found for type ",
                                  "An error occured trying to execute the previewer "};
 
+// The program file that a type's Editor or Previewer names: an absolute path as it is, a bare
+// name looked up on PATH; a relative path, which would name a program of the current folder,
+// names none. Empty when there is no such file.
+std::string ProgramFile(const std::string& program) {
+  if (program.find('/') == std::string::npos) return ProgramOnPath(program);
+  return program.front() == '/' && IsRegularFile(program) ? program : std::string();
+}
+
+// The absolute path of SrcDir's file fileName, so that the program cannot take it for an
+// option or an address; empty when the name leads out of SrcDir.
+std::string FileBeneathSrcDir(const AppState& state, const std::string& fileName) {
+  if (!StaysInside(fileName)) return {};
+  std::string root = ToNativePath(state.SiteOptions.SrcDir);
+  if (root.empty()) root = ".";
+  const std::string path = root + "/" + ToNativePath(fileName);
+  if (path.front() == '/') return path;
+  std::error_code error;
+  const std::filesystem::path absolute = std::filesystem::absolute(path, error);
+  return error ? std::string() : absolute.string();
+}
+
 void RunProgram(AppState& state, ProgramStarter& starter, const ProgramKind& kind,
                 const std::string& programText, const std::string& typeName, const std::string& fileName) {
   if (programText.empty() || programText == "none") {
     state.ui.MessageBox(kind.noneDefined + typeName + ". To define an editor use the Options/Types menu");
     return;
   }
-  const std::string program = ToNativePath(programText);
-  if (!IsRegularFile(program)) {
-    state.ui.MessageBox(program + kind.notFound + typeName);
+  const std::string named = ToNativePath(programText);
+  const std::string program = ProgramFile(named);
+  if (program.empty()) {
+    state.ui.MessageBox(named + kind.notFound + typeName);
     return;
   }
-  if (!starter.Start(program, JoinNativePath(state.SiteOptions.SrcDir, fileName))) {
-    state.ui.MessageBox(kind.notStarted + program);
+  const std::string path = FileBeneathSrcDir(state, fileName);
+  if (path.empty()) {
+    state.ui.MessageBox("The file " + fileName + " lies outside the source directory " +
+                        state.SiteOptions.SrcDir + ": it is not opened");
+    return;
   }
+  if (!starter.Start(program, path)) state.ui.MessageBox(kind.notStarted + program);
 }
 
 }  // namespace

@@ -9,9 +9,10 @@ class AppState;
 class ProgramStarter;
 
 // The editors and previewers of the file types. A type's Editor or Previewer that is
-// empty or "none" names no program; otherwise it is the path of a program file, started
-// with the file's native path as its one argument and left running. Every reason for not
-// starting it is shown in a message box.
+// empty or "none" names no program; otherwise it is the absolute path of a program file, or
+// a bare program name looked up on PATH (never in the current folder), started with the
+// file's absolute native path as its one argument and left running. A file name that leads
+// out of SrcDir is not opened. Every reason for not starting it is shown in a message box.
 
 // Starts the editor of the type named typeName on SrcDir's file fileName.
 void RunEditor(AppState& state, ProgramStarter& starter, const std::string& fileName,

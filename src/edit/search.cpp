@@ -1,11 +1,17 @@
 #include "edit/search.h"
 
+#include <fcntl.h>
+#include <sys/stat.h>
+
+#include <cerrno>
+
 #include "edit/linereplace.h"
 #include "install/installpaths.h"
 #include "model/appstate.h"
 #include "model/siteops.h"
 #include "model/typetable.h"
 #include "platform/atomicfile.h"
+#include "platform/beneath.h"
 #include "platform/filebytes.h"
 #include "platform/paths.h"
 
@@ -16,6 +22,11 @@ namespace {
 // cannot be read.
 bool ReadSearchedFile(const std::string& filename, const std::string& path, std::string& contents) {
   return StaysInside(filename) && IsRegularFile(path) && ReadWholeFile(path, contents);
+}
+
+bool IsLinkAt(int dirFd, const std::string& name) {
+  struct stat info {};
+  return fstatat(dirFd, name.c_str(), &info, AT_SYMLINK_NOFOLLOW) == 0 && S_ISLNK(info.st_mode);
 }
 
 // Lets Cancel act after an object; true when the run goes on.
@@ -92,22 +103,54 @@ void ReplaceRun::ReplaceFile(const WebObj& item) {
   if (GetFileIdentity(path, identity) && !done_.insert(identity).second) return;
   state_.ui.ProgressText("Searching " + item.Filename);
 
+  // The file and its backup are written in its directory opened beneath SrcDir, through no
+  // link on the way, and a link at either name is replaced, never written through: a source
+  // tree from elsewhere cannot lead a write out of it.
+  const std::string cannotOpen = "Could not open file " + path + ". Check that it exists";
+  if (!StaysInside(item.Filename)) {
+    state_.ui.MessageBox(cannotOpen);
+    return;
+  }
+  std::string dir;
+  std::string name;
+  SplitLastPart(ToNativePath(item.Filename), dir, name);
+  const UniqueFd dirFd = OpenDirBeneath(ToNativePath(state_.SiteOptions.SrcDir), dir);
+  if (!dirFd.IsOpen()) {
+    state_.ui.MessageBox(errno == ENOENT ? cannotOpen
+                                         : "Could not replace in " + path +
+                                               ": a folder on its way is a symbolic link or no folder, and "
+                                               "files are written only beneath the source directory");
+    return;
+  }
+  struct stat page {};
   std::string contents;
-  if (!ReadSearchedFile(item.Filename, path, contents)) {
-    state_.ui.MessageBox("Could not open file " + path + ". Check that it exists");
+  const UniqueFd pageFd(OpenRegularFileAt(dirFd.Get(), name, &page));
+  if (!pageFd.IsOpen() || !ReadOpenFile(pageFd.Get(), static_cast<std::size_t>(page.st_size), contents)) {
+    state_.ui.MessageBox(cannotOpen);
     return;
   }
   const ReplacedLines replaced = ReplaceFirstInEachLine(contents, sFind_, sReplace_);
   if (replaced.NoOfReplaced == 0) return;
+  const std::string backupName = name + ".bak";
+  ChangedFile file{item.Filename, replaced.NoOfReplaced, {}};
+  if (IsLinkAt(dirFd.Get(), name)) file.linksReplaced.push_back(item.Filename);
+  if (IsLinkAt(dirFd.Get(), backupName)) file.linksReplaced.push_back(item.Filename + ".bak");
   if (!dryRun_) {
-    // The old content is safe in the backup before the file itself is replaced.
-    const std::string backup = path + ".bak";
-    if (WriteWholeFile(backup, contents) != 0) {
-      state_.ui.MessageBox("Could not copy " + path + " to " + backup);
+    // The old content is safe in the backup before the file itself is replaced; both keep
+    // the mode of the file read.
+    const mode_t mode = page.st_mode & 0777;
+    AtomicFile backup(dirFd.Get(), backupName);
+    backup.GiveMode(mode);
+    backup.Write(contents);
+    if (backup.Commit() != 0) {
+      state_.ui.MessageBox("Could not copy " + path + " to " + path + ".bak");
       return;
     }
-    if (WriteWholeFile(path, replaced.contents) != 0) {
-      state_.ui.MessageBox("Could not open file " + path + ". Check that it exists");
+    AtomicFile rewritten(dirFd.Get(), name);
+    rewritten.GiveMode(mode);
+    rewritten.Write(replaced.contents);
+    if (rewritten.Commit() != 0) {
+      state_.ui.MessageBox(cannotOpen);
       return;
     }
     // The new content is a new file (inode) under the old name.
@@ -115,7 +158,7 @@ void ReplaceRun::ReplaceFile(const WebObj& item) {
   }
   NoOfReplaced += replaced.NoOfReplaced;
   ++NoOfFilesChanged;
-  changed.push_back({item.Filename, replaced.NoOfReplaced});
+  changed.push_back(std::move(file));
 }
 
 void ReplaceInFiles(ReplaceRun& run, const std::vector<std::string>* selection) {

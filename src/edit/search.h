@@ -52,6 +52,9 @@ void ShowChildrenOfParent(AppState& state, const std::string& Parent);
 struct ChangedFile {
   std::string Filename;
   int lines = 0;
+  // The names (the file's, its backup's) at which a symbolic link stands: the link is
+  // replaced by a regular file, and what it leads to is left alone.
+  std::vector<std::string> linksReplaced;
 };
 
 // One run of Search and Replace. Each distinct file (device and inode) is processed once
@@ -64,7 +67,10 @@ class ReplaceRun {
   // Replaces the first occurrence of sFind in each line of the object's file and writes
   // the file with CR LF line ends, after its old content went to the file + ".bak"; when
   // the backup cannot be written the file is not touched. A file without an occurrence
-  // is not touched at all. Failures are reported; the run goes on.
+  // is not touched at all. Both are written in the file's directory opened beneath SrcDir
+  // without following a link (a file in a linked folder is refused), and a link at either
+  // name is replaced by a regular file; both get the mode of the file read. Failures are
+  // reported; the run goes on.
   void ReplaceFile(const WebObj& item);
   AppState& State() const { return state_; }
 

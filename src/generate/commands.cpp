@@ -41,18 +41,18 @@ std::unique_ptr<TokenReplacer> MakeTokenEngine(AppState& state, GatheredTokens t
 }
 
 void GenerateObjectCmd(AppState& state, const std::vector<std::string>& selection,
-                       const ReplacerFactory& makeReplacer, int pageWorkers) {
-  const GatheredTokens tokens = StartGenerating(state);
+                       const ReplacerFactory& makeReplacer, std::size_t pagesPerBatch) {
+  const std::unique_ptr<TokenReplacer> replacer = makeReplacer(state, StartGenerating(state));
   const GenerationPlan plan = MakeGenerateObjectPlan(state, selection);
-  CarryOutGeneration(state, plan, makeReplacer, tokens, pageWorkers);
+  CarryOutGeneration(state, plan, *replacer, pagesPerBatch);
   FinishGenerating(state);
 }
 
-void GenerateAllCmd(AppState& state, const ReplacerFactory& makeReplacer, int pageWorkers) {
-  const GatheredTokens tokens = StartGenerating(state);
+void GenerateAllCmd(AppState& state, const ReplacerFactory& makeReplacer, std::size_t pagesPerBatch) {
+  const std::unique_ptr<TokenReplacer> replacer = makeReplacer(state, StartGenerating(state));
   state.ui.ProgressText("Checking Timestamps");
   const GenerationPlan plan = MakeGenerateAllPlan(state);
-  CarryOutGeneration(state, plan, makeReplacer, tokens, pageWorkers);
+  CarryOutGeneration(state, plan, *replacer, pagesPerBatch);
   FinishGenerating(state);
 }
 

@@ -1,5 +1,7 @@
 #pragma once
 
+#include <cstddef>
+#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
@@ -15,6 +17,9 @@ class AppState;
 // Caption of the progress window while generating.
 inline constexpr char kGeneratingCaption[] = "Tessarin - Generating";
 
+// Builds the token replacer of one generation command from the texts it gathered.
+using ReplacerFactory = std::function<std::unique_ptr<TokenReplacer>(AppState&, GatheredTokens)>;
+
 // The token engine of one command, built when its first page begins.
 std::unique_ptr<TokenReplacer> MakeTokenEngine(AppState& state, GatheredTokens tokens);
 
@@ -23,17 +28,17 @@ std::unique_ptr<TokenReplacer> MakeTokenEngine(AppState& state, GatheredTokens t
 // the tokens, plans what it generates, then carries the plan out: it lets pending events
 // run after each selected object, stops there when Cancel is pressed, and marks the site
 // changed; the caller redraws the grid afterwards. Each object is generated at most once.
-// Pages are made on pageWorkers threads (CarryOutGeneration); the outcome is the same for
-// every number.
+// Pages are flushed and put in place in batches of pagesPerBatch (CarryOutGeneration); the
+// outcome is the same for every size.
 
 // Generate Object: each selected object, after the objects below it when the option says so.
 void GenerateObjectCmd(AppState& state, const std::vector<std::string>& selection,
                        const ReplacerFactory& makeReplacer = MakeTokenEngine,
-                       int pageWorkers = DefaultPageWorkers());
+                       std::size_t pagesPerBatch = kPagesPerBatch);
 
 // Generate All Objects: every object in site order.
 void GenerateAllCmd(AppState& state, const ReplacerFactory& makeReplacer = MakeTokenEngine,
-                    int pageWorkers = DefaultPageWorkers());
+                    std::size_t pagesPerBatch = kPagesPerBatch);
 
 // Mark Updated and Mark Generated: stamp each selected object's Updated or Generated with
 // now; no file is written.

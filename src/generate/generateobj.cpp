@@ -47,14 +47,14 @@ DueWork ClassifyDue(const AppState& state, const WebObj& obj) {
   return work;
 }
 
-bool GenerateDue(AppState& state, WebObj& obj, TokenReplacer& replacer) {
+bool GenerateDue(AppState& state, WebObj& obj, TokenReplacer& replacer, AtomicFile::Commits commits) {
   const DueWork work = ClassifyDue(state, obj);
   if (work.kind != DueWork::Kind::StampOnly && !NamesOneFile(work.sourcePath, work.generatedPath)) {
     state.ui.ProgressText("Generating " + obj.Filename);
     if (work.kind == DueWork::Kind::Generator) {
       // Whatever a generator program did counts as its generated file.
       RunGenerator(state, work.sourcePath, work.generatedPath, obj);
-    } else if (!GeneratePage(state, work.sourcePath, work.generatedPath, obj, replacer)) {
+    } else if (!GeneratePage(state, obj, replacer, commits)) {
       return false;
     }
   }
@@ -68,10 +68,11 @@ void RefuseGeneration(AppState& state, const WebObj& obj) {
       MsgStyle::Exclamation);
 }
 
-bool CarryOut(AppState& state, const GenerationStep& step, TokenReplacer& replacer) {
+bool CarryOut(AppState& state, const GenerationStep& step, TokenReplacer& replacer,
+              AtomicFile::Commits commits) {
   switch (step.kind) {
     case GenerationStep::Kind::Generate:
-      return GenerateDue(state, *step.obj, replacer);
+      return GenerateDue(state, *step.obj, replacer, commits);
     case GenerationStep::Kind::Refuse:
       RefuseGeneration(state, *step.obj);
       return false;

@@ -6,6 +6,7 @@
 
 #include "generate/generationplan.h"
 #include "generate/tokenengine.h"
+#include "platform/atomicfile.h"
 
 namespace tessarin {
 
@@ -45,12 +46,14 @@ void GenerateObj(AppState& state, WebObj& obj, TokenReplacer& replacer);
 // Makes the generated file of an object found due: a page by token replacement through
 // `replacer`, or by its type's generator program; an object without a generated file
 // gets only the stamp. Generated becomes now, except when a page could not be completely
-// written (reported); false then.
-bool GenerateDue(AppState& state, WebObj& obj, TokenReplacer& replacer);
+// written (reported); false then. `commits` says how a page is written (GeneratePage).
+bool GenerateDue(AppState& state, WebObj& obj, TokenReplacer& replacer,
+                 AtomicFile::Commits commits = AtomicFile::Commits::Durable);
 
 // Carries out one step of a generation plan; false when the step's object was not
 // generated, or, for a Yield, when Cancel was pressed.
-bool CarryOut(AppState& state, const GenerationStep& step, TokenReplacer& replacer);
+bool CarryOut(AppState& state, const GenerationStep& step, TokenReplacer& replacer,
+              AtomicFile::Commits commits = AtomicFile::Commits::Durable);
 
 // Runs the generator of the object's type on the source file (both paths native) and
 // waits for it, or reports why it cannot: no generator defined, or none at that path.

@@ -1,33 +1,25 @@
 #pragma once
 
-#include <functional>
-#include <memory>
-
-#include "generate/tokenreplacer.h"
-#include "generate/tokens.h"
+#include <cstddef>
 
 namespace tessarin {
 
 class AppState;
 struct GenerationPlan;
+class TokenReplacer;
 
-// Builds a token replacer for a generation command from the texts the command gathered.
-// Pages made side by side each get a replacer of their own thread, built on that thread.
-using ReplacerFactory = std::function<std::unique_ptr<TokenReplacer>(AppState&, GatheredTokens)>;
+// How many pages generation makes before it flushes them to the disk together and puts
+// them in place: the disk takes one flush for many files about as long as for one.
+inline constexpr std::size_t kPagesPerBatch = 256;
 
-// The number of threads that make pages by default: one per processor this process may use,
-// up to four.
-int DefaultPageWorkers();
-
-// Carries out a generation plan step by step (CarryOut), stopping at a Yield when Cancel
-// was pressed. With pageWorkers 0 every step runs on the calling thread. Otherwise the
-// pages of the plan are made ahead on that many threads, written to temporary files, and
-// each is put in place, reported and stamped when the calling thread reaches its step:
-// messages, progress texts, stamps and the files left on the disk are those of the
-// calling thread alone, and a cancelled run leaves no page of a later step behind. A page
-// is made only once everything it may read is in place: the steps before any generator
-// program that runs first, and an earlier page written where it reads or writes.
-void CarryOutGeneration(AppState& state, const GenerationPlan& plan, const ReplacerFactory& makeReplacer,
-                        const GatheredTokens& tokens, int pageWorkers);
+// Carries out a generation plan in order, on the calling thread. Pages are rendered and
+// written to temporary files, up to pagesPerBatch of them; the batch is then flushed once
+// and each page put in place, reported and stamped in plan order, so that messages, progress
+// texts and stamps are those of making one page after another. A batch is finished early
+// before a generator program runs and before a page reads a file that a page waiting in the
+// batch writes. A Yield lets pending events run; so does every page of a selected object's
+// tree. Cancel stops the run there: the pages made so far are put in place and stamped.
+void CarryOutGeneration(AppState& state, const GenerationPlan& plan, TokenReplacer& replacer,
+                        std::size_t pagesPerBatch = kPagesPerBatch);
 
 }  // namespace tessarin

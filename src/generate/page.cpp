@@ -1,16 +1,11 @@
 #include "generate/page.h"
 
 #include <sys/stat.h>
-#include <unistd.h>
 
 #include <memory>
 
 #include "generate/renderpage.h"
 #include "model/appstate.h"
-#include "model/webobj.h"
-#include "platform/atomicfile.h"
-#include "platform/beneath.h"
-#include "platform/filebytes.h"
 #include "platform/paths.h"
 
 namespace tessarin {
@@ -25,57 +20,46 @@ bool StillLinked(int dirFd) {
 
 }  // namespace
 
-PreparedFile PreparePage(const AppState& state, const std::string& sourcePath,
-                         const std::string& generatedPath, WebObj& page, TokenReplacer& replacer,
-                         PageBuffers& buffers, AtomicFile::Commits commits, OpenSource source) {
-  // The page is written inside the source directory only, through no link on the way, and
-  // replaces the old generated file only once it is complete: a failure keeps the old one.
-  PreparedFile prepared;
+PreparedFile WritePage(const AppState& state, const RenderedPage& page, PageDir& dir,
+                       AtomicFile::Commits commits) {
+  PreparedFile written;
+  if (!page.Ok()) return written;
   const std::string root = ToNativePath(state.SiteOptions.SrcDir);
-  if (generatedPath.compare(0, root.size() + 1, root + "/") != 0) return prepared;
-  std::string dir;
+  const std::string& target = page.generatedPath;
+  if (target.compare(0, root.size() + 1, root + "/") != 0) return written;
+  std::string relativeDir;
   std::string name;
-  SplitLastPart(generatedPath.substr(root.size() + 1), dir, name);
-  const std::string dirPath = root + "/" + dir;
-  if (buffers.dir == nullptr || buffers.dirPath != dirPath || !StillLinked(buffers.dir->Get())) {
-    auto opened = std::make_shared<const UniqueFd>(OpenDirBeneath(root, dir));
-    if (!opened->IsOpen()) return prepared;
-    buffers.dir = std::move(opened);
-    buffers.dirPath = dirPath;
+  SplitLastPart(target.substr(root.size() + 1), relativeDir, name);
+  const std::string dirPath = root + "/" + relativeDir;
+  if (dir.fd == nullptr || dir.path != dirPath || !StillLinked(dir.fd->Get())) {
+    auto opened = std::make_shared<const UniqueFd>(OpenDirBeneath(root, relativeDir));
+    if (!opened->IsOpen()) return written;
+    dir.fd = std::move(opened);
+    dir.path = dirPath;
   }
-  prepared.dir = buffers.dir;
-  const bool sourceRead = source.fd >= 0 ? ReadOpenFile(source.fd, source.size, buffers.source)
-                                         : ReadWholeFile(sourcePath, buffers.source);
-  if (!sourceRead) return prepared;
-
-  std::string& bytes = buffers.output;
-  bytes.clear();
-  if (!RenderPageText(state, page, sourcePath, buffers.source, replacer, bytes)) return prepared;
-  auto out = std::make_unique<AtomicFile>(prepared.dir->Get(), name, commits);
-  out->Write(bytes);
-  prepared.file = std::move(out);
-  return prepared;
+  written.dir = dir.fd;
+  written.file = std::make_unique<AtomicFile>(written.dir->Get(), name, commits);
+  written.file->Write(page.bytes);
+  return written;
 }
 
-bool CommitPage(AppState& state, const std::string& sourcePath, const std::string& generatedPath,
-                PreparedFile& prepared) {
-  if (!prepared.Ok() || prepared.file->Commit() != 0) {
-    state.ui.MessageBox(PageFailureMessage(sourcePath, generatedPath), MsgStyle::Critical);
-    return false;
-  }
-  return true;
+bool CommitPage(AppState& state, const RenderedPage& page, PreparedFile& written) {
+  const bool ok = written.Ok() && written.file->Commit() == 0;
+  written = PreparedFile();
+  if (!ok) state.ui.MessageBox(PageFailureMessage(page.sourcePath, page.generatedPath), MsgStyle::Critical);
+  return ok;
 }
 
-bool GeneratePage(AppState& state, const std::string& sourcePath, const std::string& generatedPath,
-                  WebObj& page, TokenReplacer& replacer) {
-  PageBuffers buffers;
-  // A page made on its own (as by installation's automatic generation) is a batch of one: it
-  // is flushed before it is put in place, and its directory is left to the next command that
-  // makes pages in bulk to sweep, as a sweep after every page costs the folder's size each.
-  PreparedFile prepared =
-      PreparePage(state, sourcePath, generatedPath, page, replacer, buffers, AtomicFile::Commits::InBatch);
-  if (prepared.Ok()) AtomicFile::FlushTogether({prepared.file.get()});
-  return CommitPage(state, sourcePath, generatedPath, prepared);
+bool GeneratePage(AppState& state, WebObj& page, TokenReplacer& replacer, AtomicFile::Commits commits) {
+  // A durable page made on its own is a batch of one: it is flushed before it is put in
+  // place, and its directory is left to the next command that makes pages in bulk to sweep,
+  // as a sweep after every page costs the folder's size each.
+  const RenderedPage rendered = RenderPage(state, page, replacer);
+  PageDir dir;
+  PreparedFile written = WritePage(state, rendered, dir, AtomicFile::Commits::InBatch);
+  if (written.Ok() && commits == AtomicFile::Commits::Durable)
+    AtomicFile::FlushTogether({written.file.get()});
+  return CommitPage(state, rendered, written);
 }
 
 }  // namespace tessarin

@@ -10,46 +10,32 @@
 namespace tessarin {
 
 class AppState;
+struct RenderedPage;
 class TokenReplacer;
 class WebObj;
 
-// What one thread reuses from page to page: the texts, so that their room is not made
-// afresh, and the directory the last page went into, so that the next page of the same one
+// The directory the last page went into, kept open so that the next page of the same one
 // does not open it again.
-struct PageBuffers {
-  std::string source;
-  std::string output;
-  std::string dirPath;
-  std::shared_ptr<const UniqueFd> dir;
+struct PageDir {
+  std::string path;
+  std::shared_ptr<const UniqueFd> fd;
 };
 
-// Writes the generated file of a page, as RenderPage renders it, through the safe writer. Both paths
-// are native; the generated one lies in the source directory. The new file replaces the
-// old one only when complete. A source that cannot be read, a file that cannot be written
-// (or would be written through a link) or a line that outgrows the line limit ends the page
-// with a message and leaves the old generated file as it was; false then.
-bool GeneratePage(AppState& state, const std::string& sourcePath, const std::string& generatedPath,
-                  WebObj& page, TokenReplacer& replacer);
+// Writes a page that RenderPage made to a temporary file beside its generated file, not yet
+// in place; nothing is shown. The file is written inside the source directory only, through
+// no link on the way. None (not Ok) when the page failed or cannot be written there.
+PreparedFile WritePage(const AppState& state, const RenderedPage& page, PageDir& dir,
+                       AtomicFile::Commits commits);
 
-// A page's source that the caller has open already (the caller closes it), and its size.
-struct OpenSource {
-  int fd = -1;
-  std::size_t size = 0;
-};
+// Puts a written page in place, or shows the page's failure message when it failed before or
+// fails now; false then.
+bool CommitPage(AppState& state, const RenderedPage& page, PreparedFile& written);
 
-// GeneratePage up to its last step: the page is written to a temporary file beside its
-// target, not yet in place; nothing is shown. It reads the site and changes nothing in it,
-// so pages can be prepared on several threads at once, each with a replacer of its own.
-// The pages of a batch (AtomicFile::Commits::InBatch) are flushed and their directories
-// swept by the caller. A source given open is read from there instead of being opened again.
-PreparedFile PreparePage(const AppState& state, const std::string& sourcePath,
-                         const std::string& generatedPath, WebObj& page, TokenReplacer& replacer,
-                         PageBuffers& buffers, AtomicFile::Commits commits = AtomicFile::Commits::Durable,
-                         OpenSource source = {});
-
-// GeneratePage's last step: puts a prepared page in place, or shows the page's failure
-// message when it failed before or fails now; false then.
-bool CommitPage(AppState& state, const std::string& sourcePath, const std::string& generatedPath,
-                PreparedFile& prepared);
+// Renders the generated file of a page and writes it through the safe writer: the new file
+// replaces the old one only when complete, and a failure (reported) keeps the old one;
+// false then. Durable: the page is flushed to the disk before it is put in place. InBatch:
+// it is put in place at once, and the caller flushes it with the rest of its batch.
+bool GeneratePage(AppState& state, WebObj& page, TokenReplacer& replacer,
+                  AtomicFile::Commits commits = AtomicFile::Commits::Durable);
 
 }  // namespace tessarin

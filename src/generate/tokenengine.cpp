@@ -74,6 +74,9 @@ struct TokenEngine::Impl {
   std::vector<int> siteIndex;
   std::vector<const WebObj*> builtWith;  // the site's objects by index (from 1) when the engine was built
   std::unordered_map<std::string, std::size_t> includeIndex;  // first include table entry of a name
+  // The names that an include object bears, for expanding a line's fragments first.
+  TokenAutomaton fragmentAutomaton;
+  std::vector<std::int32_t> fragmentPattern;  // fragment automaton's pattern -> pattern
 
   // The current page and the objects below it: node 0 is the page; below[n] lists the
   // nodes that node n's children name, in child order (names that match no object add
@@ -91,13 +94,17 @@ struct TokenEngine::Impl {
   std::vector<char> onBranch;
   std::vector<std::uint32_t> reachMark;  // == reachStamp: the node reaches the object sought
   std::uint32_t reachStamp = 0;
+  // pattern -> the object applied first for it on this page (null: none); filled as asked.
+  std::unordered_map<std::int32_t, WebObj*> firstApplied;
 
   // The current line.
   std::vector<Position> scheduled;  // pattern -> its queued place, or none
   std::vector<std::int32_t> touched;
   std::vector<std::uint32_t> scannedAt;  // pattern -> the scan in which it was last scheduled
   std::uint32_t scanStamp = 0;
-  std::vector<std::uint32_t> appliedIn;  // pattern -> the line in which it was last applied
+  std::vector<std::uint32_t> appliedIn;   // pattern -> the line in which it was last applied
+  std::vector<std::uint32_t> expandedIn;  // pattern -> the line in which it was expanded as a fragment
+  std::vector<std::int32_t> candidates;
   std::uint32_t lineStamp = 0;
   std::vector<Queued> queue;  // a min-heap on place
   std::vector<TextSpan> spans;
@@ -112,6 +119,8 @@ struct TokenEngine::Impl {
   void Push(Position position, std::int32_t pattern);
   WebObj* ObjectAt(const Position& position);
   const std::string& BaseText(const WebObj& obj) const;
+  WebObj* FirstApplied(std::int32_t pattern);
+  bool ExpandFragments(std::string& line);
   bool Apply(std::string& line, std::size_t at, WebObj& obj, const Position& position);
   void ClearLine();
   bool ReplaceTokens(std::string& line);
@@ -143,9 +152,22 @@ void TokenEngine::Impl::Build() {
   scheduled.assign(names.size(), Position{});
   scannedAt.assign(names.size(), 0);
   appliedIn.assign(names.size(), 0);
+  expandedIn.assign(names.size(), 0);
   includeIndex.clear();
   for (std::size_t k = 0; k < tokens.IncludeRefs.size(); ++k)
     includeIndex.try_emplace(tokens.IncludeRefs[k], k);
+
+  fragmentPattern.clear();
+  std::vector<std::string> fragmentNames;
+  for (std::size_t p = 0; p < names.size(); ++p) {
+    for (std::size_t k = siteStart[p]; k < siteStart[p + 1]; ++k) {
+      if (!IsIncludeType(state, objects.Item(siteIndex[k]))) continue;
+      fragmentPattern.push_back(static_cast<std::int32_t>(p));
+      fragmentNames.push_back(names[p]);
+      break;
+    }
+  }
+  fragmentAutomaton = TokenAutomaton(fragmentNames);
 }
 
 // False when an object below the page (or the page, if stored) carries a name that the
@@ -178,11 +200,9 @@ void TokenEngine::Impl::CollectBelow() {
   above.assign(count, {});
   std::vector<std::int32_t> pending(count, 0);
   for (std::size_t n = 0; n < count; ++n) {
-    int guess = 0;
     for (const std::string& ref : nodes[n]->Children()) {
-      const int index = state.SiteObjects.FindIndex(ref, guess);
+      const int index = state.SiteObjects.FindIndex(ref);
       if (index == 0) continue;
-      guess = index + 1;
       const auto it = nodeOf.find(&state.SiteObjects.Item(index));
       if (it == nodeOf.end()) continue;
       below[n].push_back(it->second);
@@ -210,6 +230,7 @@ void TokenEngine::Impl::CollectBelow() {
   reachMark.assign(count, 0);
   reachStamp = 0;
 
+  firstApplied.clear();
   nodeOfPattern.clear();
   for (std::size_t n = 1; n < count; ++n) {
     const auto it = patternOf.find(nodes[n]->RefName);
@@ -347,6 +368,59 @@ const std::string& TokenEngine::Impl::BaseText(const WebObj& obj) const {
   return it == includeIndex.end() ? obj.RefVal : tokens.IncludeTexts[it->second];
 }
 
+WebObj* TokenEngine::Impl::FirstApplied(std::int32_t pattern) {
+  const auto [it, added] = firstApplied.try_emplace(pattern, nullptr);
+  if (!added) return it->second;
+  for (Position at = NextPosition(pattern, Position{kBefore, {}}); !at.IsNone();
+       at = NextPosition(pattern, at)) {
+    if (WebObj* obj = ObjectAt(at)) {
+      it->second = obj;
+      break;
+    }
+  }
+  return it->second;
+}
+
+// Expands the include fragments of a line before its tokens are replaced, so that the
+// tokens of a fragment's text are replaced wherever the fragment stands in the site. The
+// fragment whose name occurs first in the line (the longest one where several begin
+// there) has every occurrence replaced by its text; then the line is searched again.
+// A name counts as a fragment when the object applied first for it on this page is an
+// include object, and each fragment is expanded at most once per line, so fragments
+// that name themselves or each other end.
+bool TokenEngine::Impl::ExpandFragments(std::string& line) {
+  if (fragmentPattern.empty()) return true;
+  for (;;) {
+    candidates.clear();
+    fragmentAutomaton.Scan(line.data(), line.data() + line.size(), [this](std::int32_t fragment) {
+      const std::int32_t pattern = fragmentPattern[static_cast<std::size_t>(fragment)];
+      if (expandedIn[static_cast<std::size_t>(pattern)] != lineStamp) candidates.push_back(pattern);
+    });
+    std::sort(candidates.begin(), candidates.end());
+    candidates.erase(std::unique(candidates.begin(), candidates.end()), candidates.end());
+    std::int32_t chosen = -1;
+    std::size_t chosenAt = std::string::npos;
+    WebObj* chosenObj = nullptr;
+    for (const std::int32_t pattern : candidates) {
+      WebObj* obj = FirstApplied(pattern);
+      if (obj == nullptr || !IsIncludeType(state, *obj)) continue;
+      const std::string& name = names[static_cast<std::size_t>(pattern)];
+      const std::size_t at = line.find(name);
+      if (chosen >= 0 && (at > chosenAt ||
+                          (at == chosenAt && name.size() <= names[static_cast<std::size_t>(chosen)].size())))
+        continue;
+      chosen = pattern;
+      chosenAt = at;
+      chosenObj = obj;
+    }
+    if (chosen < 0) return true;
+    expandedIn[static_cast<std::size_t>(chosen)] = lineStamp;
+    const std::string replacement = ReplacementText(state, tokens, *chosenObj, BaseText(*chosenObj), fileDir);
+    if (!ReplaceOccurrences(line, chosenAt, chosenObj->RefName, replacement, maxLineBytes, spans))
+      return false;
+  }
+}
+
 bool TokenEngine::Impl::Apply(std::string& line, std::size_t at, WebObj& obj, const Position& position) {
   const std::string replacement = ReplacementText(state, tokens, obj, BaseText(obj), fileDir);
   if (!ReplaceOccurrences(line, at, obj.RefName, replacement, maxLineBytes, spans)) return false;
@@ -375,6 +449,7 @@ bool TokenEngine::Impl::ReplaceTokens(std::string& line) {
   ClearLine();
   ++scanStamp;
   ++lineStamp;
+  if (!ExpandFragments(line)) return false;
   const Position before{kBefore, {}};
   automaton.Scan(line.data(), line.data() + line.size(),
                  [this, &before](std::int32_t pattern) { Schedule(pattern, before); });
@@ -391,6 +466,9 @@ bool TokenEngine::Impl::ReplaceTokens(std::string& line) {
       slot = Position{};
     }
     WebObj* obj = ObjectAt(item.position);
+    if (obj != nullptr && item.pattern != kDirect &&
+        expandedIn[static_cast<std::size_t>(item.pattern)] == lineStamp && IsIncludeType(state, *obj))
+      obj = nullptr;
     const std::string& name = obj != nullptr ? obj->RefName : names[static_cast<std::size_t>(item.pattern)];
     const std::size_t at = name.empty() ? std::string::npos : line.find(name);
     if (at == std::string::npos) continue;

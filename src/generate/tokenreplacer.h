@@ -25,6 +25,11 @@ inline constexpr std::size_t kMaxLineWork = std::size_t{64} << 20;
 // an object reached along several paths once per path, a link that leads back to an
 // object on the current path skipped), then the page itself, then, unless only children
 // count as tokens, every object with a reference text or an include file, in site order.
+// Before that, the line's include fragments are expanded: a name counts as a fragment when
+// the object applied first for it in that order is an include object; the fragment whose
+// name occurs first in the line (the longest of those beginning there) has every
+// occurrence replaced by its text, the line is searched again, and so on, each fragment
+// at most once per line. A fragment expanded so is not applied again in that line.
 class TokenReplacer {
  public:
   virtual ~TokenReplacer() = default;

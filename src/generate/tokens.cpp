@@ -10,11 +10,12 @@
 namespace tessarin {
 namespace {
 
-// The marker object's reference text with "%Url%" (capital U) made its absolute URL.
+// The marker object's reference text with "%Url%" and "%url%" made its absolute URL.
 std::string MarkerText(AppState& state, int days, const std::string& token) {
   if (days <= 0 || token.empty()) return {};
   const auto marker = GetObj(state, token);
-  return ReplaceStr(marker->RefVal, "%Url%", marker->CalcUrl(state, "_NULL_"));
+  const std::string url = marker->CalcUrl(state, "_NULL_");
+  return ReplaceStr(ReplaceStr(marker->RefVal, "%Url%", url), "%url%", url);
 }
 
 std::string WithCrLf(const std::string& bytes) {

@@ -2,7 +2,6 @@
 
 #include <filesystem>
 #include <system_error>
-#include <unordered_map>
 
 #include "generate/generateobj.h"
 #include "install/ftpwords.h"
@@ -90,32 +89,22 @@ void TransferByFtp(AppState& state, const InstallPlan& plan, const InstallStep& 
 }
 
 // Copies into the target directory, or for a refresh back over the local file (kept as
-// ".bak"); no write leaves the directory it is meant for. A copy made ahead is put in place.
-bool CopyInto(const InstallPlan& plan, const InstallStep& step, InstallRun& run, PreparedFile& early) {
+// ".bak"); no write leaves the directory it is meant for.
+bool CopyInto(const InstallPlan& plan, const InstallStep& step, InstallRun& run) {
   if (plan.refresh)
     return run.sourceCopier->Copy(step.local, step.name + ".bak") &&
            run.sourceCopier->Copy(step.target, step.name);
   if (step.folder) return run.targetCopier->MakeDir(step.name);
-  if (early.Ok()) return run.targetCopier->Place(early, step.name);
   return run.targetCopier->Copy(step.local, step.name);
 }
 
-void TransferByCopy(AppState& state, const InstallPlan& plan, const InstallStep& step, InstallRun& run,
-                    PreparedFile& early) {
-  if (!CopyInto(plan, step, run, early)) {
+void TransferByCopy(AppState& state, const InstallPlan& plan, const InstallStep& step, InstallRun& run) {
+  if (!CopyInto(plan, step, run)) {
     state.ui.MessageBox("Could not Copy " + step.local + " to " + step.target);
     return;
   }
   (plan.refresh ? step.obj->Updated : step.obj->Uploaded) = state.Now();
   state.ui.ProgressText("Copied: " + step.obj->Filename);
-}
-
-// Fewer copies than this are made at their turn: a thread would cost more than it gains.
-constexpr std::size_t kCopyAheadFrom = 16;
-
-bool LiesIn(const std::string& path, const std::string& dir) {
-  return path.compare(0, dir.size(), dir) == 0 &&
-         (path.size() == dir.size() || dir.back() == '/' || path[dir.size()] == '/');
 }
 
 }  // namespace
@@ -227,32 +216,6 @@ void InstallPlanner::DecideTransfer(WebObj& obj) {
   if (!plan_.refresh) stamps_.Upload(obj);
 }
 
-std::vector<EarlyCopy> EarlyCopies(const AppState& state, const InstallPlan& plan) {
-  std::vector<EarlyCopy> copies;
-  std::error_code error;
-  const std::string target = fs::canonical(ToNativePath(state.SiteOptions.TargetDir), error).string();
-  if (error) return copies;
-  std::unordered_map<std::string, bool> outsideTarget;  // a source directory -> whether it lies outside
-  std::size_t readyAfter = 0;
-  for (std::size_t s = 0; s < plan.steps.size(); ++s) {
-    const InstallStep& step = plan.steps[s];
-    if (step.kind == InstallStep::Kind::Generate ||
-        (step.kind == InstallStep::Kind::Transfer && step.folder)) {
-      readyAfter = s + 1;
-      continue;
-    }
-    if (step.kind != InstallStep::Kind::Transfer) continue;
-    const std::string dir = step.local.substr(0, step.local.rfind('/') + 1);
-    auto [known, added] = outsideTarget.try_emplace(dir, false);
-    if (added) {
-      const std::string real = fs::canonical(dir.empty() ? "." : dir, error).string();
-      known->second = !error && !LiesIn(real, target);
-    }
-    if (known->second) copies.push_back({s, readyAfter, &step.local, &step.name});
-  }
-  return copies;
-}
-
 void ReportRefusals(AppState& state, const InstallPlan& plan) {
   if (plan.refused) state.ui.MessageBox(plan.message, MsgStyle::Critical);
   for (const InstallStep& step : plan.steps) {
@@ -261,25 +224,22 @@ void ReportRefusals(AppState& state, const InstallPlan& plan) {
 }
 
 InstallRun BeginInstall(AppState& state, const InstallPlan& plan, std::unique_ptr<TokenReplacer> replacer,
-                        const std::string& caption, bool copyAhead) {
+                        const std::string& caption) {
   InstallRun run;
   run.replacer = std::move(replacer);
   state.fCancel = false;
   UiServices& ui = state.ui;
   ui.SetBusy(true);
   ui.ShowProgress(caption, state.fCancel);
+  if (!plan.refused)
+    run.sourceCopier = std::make_unique<BeneathCopier>(ToNativePath(state.SiteOptions.SrcDir));
   if (!plan.ftp) {
     if (plan.refused) {
       ui.MessageBox(plan.message, MsgStyle::Critical);
       run.ended = true;
     } else {
       ui.ProgressText("Copying Files");
-      run.sourceCopier = std::make_unique<BeneathCopier>(ToNativePath(state.SiteOptions.SrcDir));
       run.targetCopier = std::make_unique<BeneathCopier>(ToNativePath(state.SiteOptions.TargetDir));
-      std::vector<EarlyCopy> early =
-          copyAhead && !plan.refresh ? EarlyCopies(state, plan) : std::vector<EarlyCopy>();
-      if (early.size() >= kCopyAheadFrom)
-        run.ahead = std::make_unique<CopyAhead>(ToNativePath(state.SiteOptions.TargetDir), std::move(early));
     }
     return run;
   }
@@ -304,10 +264,12 @@ InstallRun BeginInstall(AppState& state, const InstallPlan& plan, std::unique_pt
 bool CarryOut(AppState& state, const InstallPlan& plan, std::size_t stepIndex, InstallRun& run) {
   if (run.ended) return false;
   const InstallStep& step = plan.steps[stepIndex];
-  if (run.ahead) run.ahead->Reached(stepIndex);
   switch (step.kind) {
     case InstallStep::Kind::Generate:
-      if (!CarryOut(state, step.generation, *run.replacer)) run.notGenerated.insert(step.obj);
+      // The page joins the run's one flush instead of flushing on its own.
+      if (!CarryOut(state, step.generation, *run.replacer, AtomicFile::Commits::InBatch))
+        run.notGenerated.insert(step.obj);
+      run.sourceCopier->Wrote();
       return true;
     case InstallStep::Kind::Refuse:
       state.ui.MessageBox(step.message, MsgStyle::Exclamation);
@@ -319,13 +281,12 @@ bool CarryOut(AppState& state, const InstallPlan& plan, std::size_t stepIndex, I
       state.ui.ProgressText("Source and Dest are the same. Skipping");
       return true;
     case InstallStep::Kind::Transfer: {
-      PreparedFile early = run.ahead ? run.ahead->Take(stepIndex) : PreparedFile();
       // A page that could not be made is not published in its old form.
       if (run.notGenerated.count(step.obj) != 0) return true;
       if (plan.ftp) {
         TransferByFtp(state, plan, step, run);
       } else {
-        TransferByCopy(state, plan, step, run, early);
+        TransferByCopy(state, plan, step, run);
       }
       return true;
     }
@@ -406,8 +367,6 @@ std::string FtpFailureMessage(const AppState& state, const FtpOutcome& outcome) 
 
 void FinishInstall(AppState& state, InstallRun& run) {
   UiServices& ui = state.ui;
-  // Copies made ahead that a cancelled run never reached vanish with their unnamed files.
-  run.ahead.reset();
   // The copies are flushed to the disk together; one that fails to get there is reported.
   for (const auto& [copier, dir] : {std::pair{run.sourceCopier.get(), &state.SiteOptions.SrcDir},
                                     std::pair{run.targetCopier.get(), &state.SiteOptions.TargetDir}}) {

@@ -7,7 +7,6 @@
 
 #include "generate/generationplan.h"
 #include "generate/tokenreplacer.h"
-#include "install/copyahead.h"
 #include "install/ftpscript.h"
 #include "model/appstate.h"
 #include "model/plannedstamps.h"
@@ -109,9 +108,8 @@ struct FtpStamp {
 // One installation being carried out, from BeginInstall to FinishInstall.
 struct InstallRun {
   std::unique_ptr<FtpScript> script;               // FTP only; dropping it deletes the script
-  std::unique_ptr<BeneathCopier> sourceCopier;     // copying only: writes below the source directory
+  std::unique_ptr<BeneathCopier> sourceCopier;     // writes below the source directory
   std::unique_ptr<BeneathCopier> targetCopier;     // copying only: writes below the target directory
-  std::unique_ptr<CopyAhead> ahead;                // copying many files: makes them ahead of their turn
   std::unique_ptr<TokenReplacer> replacer;         // for automatic generation, one per command
   bool ended = false;                              // the script could not be made, or the run stopped
   std::unordered_set<const WebObj*> notGenerated;  // due objects whose generation failed
@@ -121,28 +119,22 @@ struct InstallRun {
 inline constexpr const char* kInstallCaption = "Tessarin - Installing";
 inline constexpr const char* kRefreshCaption = "Tessarin - Refreshing Files";
 
-// The plan's file copies that may be made before their turn, in step order: each waits for
-// every step before it that makes a folder or generates a file. A source that lies in the
-// target directory (an earlier copy may replace it) is copied at its turn, as is one whose
-// last part is a link (CopyPreparer leaves it).
-std::vector<EarlyCopy> EarlyCopies(const AppState& state, const InstallPlan& plan);
-
 // Shows what a dry run of the plan says besides its transfers: the refusal of the whole
 // installation, or of single objects, in order.
 void ReportRefusals(AppState& state, const InstallPlan& plan);
 
 // Clears fCancel, shows the busy pointer and the progress window, reports a refused plan,
-// and for FTP creates the script with its login lines. An installation that copies many
-// files, with `copyAhead`, makes them on a second thread ahead of their turn: those whose
-// source no step before them can change (no generation or folder step is pending before
-// them, and the source lies outside the target directory).
+// and for FTP creates the script with its login lines.
 InstallRun BeginInstall(AppState& state, const InstallPlan& plan, std::unique_ptr<TokenReplacer> replacer,
-                        const std::string& caption = kInstallCaption, bool copyAhead = true);
+                        const std::string& caption = kInstallCaption);
 
 // Performs the plan's steps in order, one per call; false when a Yield finds Cancel pressed.
+// Copies and the pages of automatic generation are put in place without a flush each:
+// FinishInstall flushes them together.
 bool CarryOut(AppState& state, const InstallPlan& plan, std::size_t stepIndex, InstallRun& run);
 
-// Runs the FTP program on the script unless the run was cancelled, deletes the script,
+// Flushes the files the run wrote to the disk, runs the FTP program on the script unless the
+// run was cancelled, deletes the script,
 // and restores the pointer and closes the progress window. When the run was cancelled, or
 // the FTP program could not run or ended with a non-zero status, the objects of the run
 // get their previous dates back, and a failure is shown in one message with the error

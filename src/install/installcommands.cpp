@@ -47,10 +47,10 @@ InstallPlan MakePlan(AppState& state, bool refresh, Body body) {
 
 // Carries a plan out. Automatic generation uses the include texts and markers of the site
 // as it is now, not whatever an earlier command of this session gathered.
-void RunInstall(AppState& state, const InstallPlan& plan, const std::string& caption, bool copyAhead = true) {
+void RunInstall(AppState& state, const InstallPlan& plan, const std::string& caption) {
   std::unique_ptr<TokenReplacer> replacer;
   if (state.ProgramOptions.fAutoGenerate) replacer = MakeTokenEngine(state, GatherTokens(state));
-  InstallRun run = BeginInstall(state, plan, std::move(replacer), caption, copyAhead);
+  InstallRun run = BeginInstall(state, plan, std::move(replacer), caption);
   for (std::size_t s = 0; s < plan.steps.size(); ++s) {
     if (!CarryOut(state, plan, s, run)) break;
   }
@@ -67,13 +67,13 @@ InstallPlan MakeInstallAllPlan(AppState& state) {
   return MakePlan(state, false, [&](InstallPlanner& planner) { PlanGenerated(state, planner); });
 }
 
-void InstallObjectCmd(AppState& state, const std::vector<std::string>& refs, bool copyAhead) {
-  RunInstall(state, MakeInstallObjectPlan(state, refs), kInstallCaption, copyAhead);
+void InstallObjectCmd(AppState& state, const std::vector<std::string>& refs) {
+  RunInstall(state, MakeInstallObjectPlan(state, refs), kInstallCaption);
   state.fSiteChanged = true;
 }
 
-void InstallAllCmd(AppState& state, bool copyAhead) {
-  RunInstall(state, MakeInstallAllPlan(state), kInstallCaption, copyAhead);
+void InstallAllCmd(AppState& state) {
+  RunInstall(state, MakeInstallAllPlan(state), kInstallCaption);
   state.fSiteChanged = true;
 }
 

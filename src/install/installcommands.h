@@ -14,12 +14,10 @@ namespace tessarin {
 
 // Installs the selected objects (each after its parents). A name that matches no object
 // ends the command there: no FTP program runs and a script already begun is deleted.
-// With `copyAhead`, many files to copy are made on a second thread (BeginInstall); the
-// outcome is the same either way.
-void InstallObjectCmd(AppState& state, const std::vector<std::string>& refs, bool copyAhead = true);
+void InstallObjectCmd(AppState& state, const std::vector<std::string>& refs);
 
 // Installs every object generated since its last installation, in site order.
-void InstallAllCmd(AppState& state, bool copyAhead = true);
+void InstallAllCmd(AppState& state);
 
 // Fetch the installed files back over the local ones, keeping each local file as ".bak",
 // after the user agreed to the warning. No menu entry of the program reaches them.

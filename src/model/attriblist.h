@@ -1,12 +1,9 @@
 #pragma once
 
 #include <algorithm>
-#include <cstdint>
 #include <string>
-#include <string_view>
+#include <unordered_set>
 #include <vector>
-
-#include "model/nameplaces.h"
 
 namespace tessarin::detail {
 
@@ -23,34 +20,21 @@ inline void AddUnique(std::vector<std::string>& list, const std::string& name) {
 }
 
 // Appends every name not yet present, in order, moving each one taken out of `names`. Long
-// lists are checked through a table of hashes and places, so that reading an object with
-// many links stays linear and touches little memory besides the names themselves.
+// lists are checked through a set of the names, so that reading an object with many links
+// stays linear.
 inline void MoveAllUnique(std::vector<std::string>& list, std::vector<std::string>& names) {
-  if (list.size() + names.size() <= 32) {
+  constexpr std::size_t kShortList = 32;
+  if (list.size() + names.size() <= kShortList) {
     for (std::string& name : names) {
       if (name.empty() || std::find(list.begin(), list.end(), name) != list.end()) continue;
       list.push_back(std::move(name));
     }
     return;
   }
-  NamePlaces places;
-  places.Reset(list.size() + names.size());
-  const auto nameAt = [&list](std::size_t place) -> const std::string& { return list[place - 1]; };
-  for (std::size_t i = 0; i < list.size(); ++i) places.Enter(list[i], i + 1, nameAt);
-  list.reserve(list.size() + names.size());
-  std::vector<std::uint32_t> hashes(names.size());
-  for (std::size_t i = 0; i < names.size(); ++i) hashes[i] = NamePlaces::HashOf(names[i]);
-  for (std::size_t i = 0; i < names.size(); ++i) {
-    if (i + NamePlaces::kPrefetchAhead < names.size())
-      places.Prefetch(hashes[i + NamePlaces::kPrefetchAhead]);
-    std::string& name = names[i];
-    if (name.empty()) continue;
-    // Entered at the place it will take; taken back when the name is already there.
+  std::unordered_set<std::string> present(list.begin(), list.end());
+  for (std::string& name : names) {
+    if (name.empty() || !present.insert(name).second) continue;
     list.push_back(std::move(name));
-    if (!places.Enter(list.back(), hashes[i], list.size(), nameAt)) {
-      name = std::move(list.back());
-      list.pop_back();
-    }
   }
 }
 

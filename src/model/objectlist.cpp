@@ -1,7 +1,5 @@
 #include "model/objectlist.h"
 
-#include <algorithm>
-
 namespace tessarin {
 
 void ObjectList::Init() {
@@ -31,32 +29,12 @@ void ObjectList::RemoveAt(int index) {
   indexValid_ = false;
 }
 
-namespace {
-
-constexpr std::uint32_t kLaterHolder = 0x80000000U;
-
-std::uint32_t HeldName(std::uint32_t hash) { return hash & ~kLaterHolder; }
-
-}  // namespace
-
 void ObjectList::RebuildIndex() const {
-  const std::size_t count = objects_.size();
-  index_.Reset(count);
-  heldNames_.resize(count);
-  // Each name is hashed and its slot prefetched a few names before it is entered.
-  constexpr std::size_t ahead = detail::NamePlaces::kPrefetchAhead;
-  const auto hashAhead = [this](std::size_t at) {
-    heldNames_[at] = detail::NamePlaces::HashOf(objects_[at]->RefName);
-    index_.Prefetch(heldNames_[at]);
-  };
-  for (std::size_t i = 0; i < std::min(ahead, count); ++i) hashAhead(i);
+  index_.clear();
+  index_.reserve(objects_.size());
   // The first holder of a name keeps it.
-  for (std::size_t i = 0; i < count; ++i) {
-    if (i + ahead < count) hashAhead(i + ahead);
-    const std::uint32_t hash = heldNames_[i];
-    const bool first = index_.Enter(objects_[i]->RefName, hash, i + 1, RefNameAt());
-    heldNames_[i] = HeldName(hash) | (first ? 0 : kLaterHolder);
-  }
+  for (std::size_t i = 0; i < objects_.size(); ++i)
+    index_.emplace(objects_[i]->RefName, static_cast<int>(i) + 1);
   indexValid_ = true;
 }
 
@@ -69,24 +47,14 @@ int ObjectList::ScanFor(const std::string& ref) const {
 
 int ObjectList::FindIndex(const std::string& ref) const {
   if (!indexValid_) RebuildIndex();
-  if (const std::size_t place = index_.Find(ref, RefNameAt()); place != 0) return static_cast<int>(place);
+  const auto hit = index_.find(ref);
+  if (hit != index_.end() && objects_[static_cast<std::size_t>(hit->second) - 1]->RefName == ref)
+    return hit->second;
   // A miss may come from a name changed in place to this one (or away from it, leaving a
   // place that no longer matches); the scan settles it.
   const int found = ScanFor(ref);
   if (found != 0) indexValid_ = false;
   return found;
-}
-
-int ObjectList::FindIndex(const std::string& ref, int guess) const {
-  if (!indexValid_) RebuildIndex();
-  // The guess must have been the name's first holder when the index was built and hold it
-  // still: a name changed in place since then answers as FindIndex does.
-  if (guess >= 1 && static_cast<std::size_t>(guess) <= objects_.size()) {
-    const auto at = static_cast<std::size_t>(guess) - 1;
-    if (heldNames_[at] == HeldName(detail::NamePlaces::HashOf(ref)) && objects_[at]->RefName == ref)
-      return guess;
-  }
-  return FindIndex(ref);
 }
 
 }  // namespace tessarin

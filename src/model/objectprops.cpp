@@ -1,6 +1,7 @@
 #include "model/objectprops.h"
 
 #include "model/autoadd.h"
+#include "model/renameref.h"
 #include "model/siteops.h"
 #include "model/templatecopy.h"
 #include "model/textutil.h"
@@ -159,6 +160,10 @@ std::optional<std::string> BrowseForFile(AppState& state, const std::string& typ
 StoreOutcome StoreProperties(AppState& state, WebObj& TmpItem, const PropertiesInput& in, bool fEdit) {
   if (in.RefName.empty()) {
     state.ui.MessageBox("You must enter a REFERENCE value for an object");
+    return StoreOutcome::Stayed;
+  }
+  if (in.RefName == kDamagedRefName) {
+    state.ui.MessageBox(kRefDamagedText, MsgStyle::Exclamation);
     return StoreOutcome::Stayed;
   }
   if (fEdit && !GetObj(state, in.RefName).IsStored()) {

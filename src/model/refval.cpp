@@ -2,6 +2,7 @@
 #include <algorithm>
 
 #include "model/appstate.h"
+#include "model/generatedname.h"
 #include "model/textutil.h"
 #include "model/typetable.h"
 #include "model/webobj.h"
@@ -28,10 +29,7 @@ namespace {
 
 // The path of the object's generated file in URL form.
 std::string UrlPath(const AppState& state, const WebObj& obj) {
-  const auto type = GetType(state.TypeTable, obj.ObjType);
-  std::string path = type->GenerateExt.empty()
-                         ? obj.Filename
-                         : ReplaceStr(obj.Filename, "." + type->Extension, "." + type->GenerateExt);
+  std::string path = GeneratedName(obj.Filename, *GetType(state.TypeTable, obj.ObjType));
   std::replace(path.begin(), path.end(), '\\', '/');
   return path;
 }

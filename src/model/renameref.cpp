@@ -6,6 +6,7 @@ namespace tessarin {
 
 std::optional<Refusal> CheckNewRefName(const AppState& state, const std::string& ref) {
   if (ref.find('"') != std::string::npos) return Refusal{kRefQuotesText, MsgStyle::Exclamation};
+  if (ref == kDamagedRefName) return Refusal{kRefDamagedText, MsgStyle::Exclamation};
   if (FindObjIndex(state, ref) != 0) return Refusal{kRefTakenText, MsgStyle::Exclamation};
   return std::nullopt;
 }

@@ -11,9 +11,13 @@ namespace tessarin {
 
 inline constexpr char kRefQuotesText[] = "Reference name may not contain quotes";
 inline constexpr char kRefTakenText[] = "This Reference already exists, choose another";
+inline constexpr char kRefDamagedText[] =
+    "FATAL:ERROR is the name the site file gives an object it could not read: a site holding it "
+    "could not be read past it. Choose another Reference";
 
 // Why `ref` cannot be given to an object (exclamation): the site file cannot keep a double
-// quote in it, and another object has it already (the old name of a rename included).
+// quote in it, it is kDamagedRefName, or another object has it already (the old name of a
+// rename included).
 std::optional<Refusal> CheckNewRefName(const AppState& state, const std::string& ref);
 
 // Gives the object named oldRef the name newRef: in the object itself, in the parent list of

@@ -99,8 +99,13 @@ std::string AskNewRef(AppState& state, const std::string& ref, const std::string
   for (;;) {
     const std::string answer = state.ui.InputBox(shownPrompt, "Tessarin: " + title, defaultText);
     if (answer.empty()) return {};
-    if (!IsValidObj(*GetObj(state, answer))) return answer;
-    title = answer + " Already exists. Try again";
+    if (answer == kDamagedRefName) {
+      title = answer + " is the name of an unreadable object. Try again";
+    } else if (!IsValidObj(*GetObj(state, answer))) {
+      return answer;
+    } else {
+      title = answer + " Already exists. Try again";
+    }
   }
 }
 

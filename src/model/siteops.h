@@ -31,7 +31,8 @@ inline constexpr char kLoopText[] = "This relationship will result in an infinit
 // True when making `child` a child of `parent` would make the child its own ancestor.
 bool CreatesLoop(const AppState& state, const WebObj& parent, const WebObj& child);
 
-// Asks for a new reference name that no object has yet; empty when the user gave none.
+// Asks for a new reference name that no object has yet, and that is not kDamagedRefName;
+// empty when the user gave none.
 std::string AskNewRef(AppState& state, const std::string& ref, const std::string& prompt);
 
 // Appends a new object of the type with its first dates and the type's attributes.

@@ -1,11 +1,30 @@
 #include "model/typeedit.h"
 
+#include <initializer_list>
+#include <string_view>
+
 #include "model/textutil.h"
 
 namespace tessarin {
 namespace {
 
 const Refusal kNotValid{"Type is not valid", MsgStyle::Exclamation};
+const Refusal kLineBreak{
+    "A type's texts may not hold a line break: the types file keeps each on one line, and would be "
+    "damaged",
+    MsgStyle::Exclamation};
+
+bool HoldsLineBreak(std::initializer_list<std::string_view> texts) {
+  for (const std::string_view text : texts) {
+    if (text.find_first_of("\r\n") != std::string_view::npos) return true;
+  }
+  return false;
+}
+
+bool HoldsLineBreak(const TypeFields& fields) {
+  return HoldsLineBreak({fields.Name, fields.Extension, fields.Editor, fields.Previewer, fields.GenerateExt,
+                         fields.Generator, fields.IconFile});
+}
 
 void StoreFields(TypeObj& type, const TypeFields& fields) {
   type.Extension = NoQuotes(fields.Extension);
@@ -29,6 +48,7 @@ TypeFields FieldsOf(const TypeObj& type) {
 std::optional<Refusal> AddType(TypeList& table, const TypeFields& fields) {
   const std::string name = NoQuotes(fields.Name);
   if (name.empty()) return Refusal{"You must enter a Name for the type", MsgStyle::Plain};
+  if (HoldsLineBreak(fields)) return kLineBreak;
   if (GetType(table, name).IsStored()) {
     return Refusal{"This type already exists. You must use update", MsgStyle::Exclamation};
   }
@@ -43,6 +63,7 @@ std::optional<Refusal> UpdateType(TypeList& table, const TypeFields& fields) {
   if (!type.IsStored()) {
     return Refusal{"This type does not already exist. You will have to add it", MsgStyle::Exclamation};
   }
+  if (HoldsLineBreak(fields)) return kLineBreak;
   StoreFields(*type, fields);
   return std::nullopt;
 }
@@ -57,6 +78,10 @@ std::optional<Refusal> SetTypeAttribs(TypeList& table, const std::string& name, 
                                       const std::vector<AttribRow>& rows) {
   auto type = GetType(table, name);
   if (!type.IsStored()) return kNotValid;
+  if (HoldsLineBreak({expr})) return kLineBreak;
+  for (const AttribRow& row : rows) {
+    if (HoldsLineBreak({row.name, row.value})) return kLineBreak;
+  }
   type->InitAttribs(static_cast<int>(rows.size()));
   type->AttribExpr = NoQuotes(expr);
   for (const AttribRow& row : rows) type->AddAttrib(NoQuotes(row.name), NoQuotes(row.value));

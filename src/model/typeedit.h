@@ -39,6 +39,8 @@ struct TypeHandle {
 
 TypeFields FieldsOf(const TypeObj& type);
 
+// Each refuses, with nothing changed, a text that holds a line break.
+
 // Appends a type made from the fields, without attributes or expression.
 std::optional<Refusal> AddType(TypeList& table, const TypeFields& fields);
 // Stores the fields into the type of that name; its attributes and expression stay.

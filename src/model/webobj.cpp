@@ -9,19 +9,21 @@ namespace tessarin {
 namespace {
 
 // Stamp of a linked object as the plan sees it; a name that matches no object stands for
-// a fresh object, whose dates are all the zero date. `guess` is where the walk over a list
-// of links looks first; it moves past each object found.
+// a fresh object, whose dates are all the zero date.
 template <class Stamp>
-DateTime LinkedDate(const AppState& state, const std::string& ref, int& guess, Stamp stamp) {
-  const int index = state.SiteObjects.FindIndex(ref, guess);
-  if (index == 0) return DateTime{0};
-  guess = index + 1;
-  return stamp(state.SiteObjects.Item(index));
+DateTime LinkedDate(const AppState& state, const std::string& ref, Stamp stamp) {
+  const int index = state.SiteObjects.FindIndex(ref);
+  return index == 0 ? DateTime{0} : stamp(state.SiteObjects.Item(index));
+}
+
+// A marker counts only with days set and a token that names an object: without one there
+// is no marker text, and its days must not make pages due.
+bool MarkerIsSet(const AppState& state, int days, const std::string& token) {
+  return days > 0 && !token.empty() && state.SiteObjects.FindIndex(token) != 0;
 }
 
 bool IsMarked(const AppState& state, int days, const std::string& token, DateTime since) {
-  if (days <= 0 || token.empty()) return false;
-  return DaysBetween(since, state.Now()) < days;
+  return MarkerIsSet(state, days, token) && DaysBetween(since, state.Now()) < days;
 }
 
 }  // namespace
@@ -41,16 +43,19 @@ bool WebObj::ReGenerate(const AppState& state, const PlannedStamps& planned) con
   if (Updated > Generated) return true;
   if (!children_.empty()) {
     const auto generated = [&planned](const WebObj& obj) { return planned.Generated(obj); };
-    int guess = 0;
     for (const std::string& child : children_) {
-      if (LinkedDate(state, child, guess, generated) > Generated) return true;
+      if (LinkedDate(state, child, generated) > Generated) return true;
     }
     return false;
   }
   // A childless object generated while it still carried a marker that has since lapsed.
   const SiteSettings& site = state.SiteOptions;
-  if (AddDays(CrDate, site.NewDays) > Generated && !IsNew(state)) return true;
-  if (AddDays(Updated, site.UpdatedDays) > Generated && !IsUpdated(state)) return true;
+  if (MarkerIsSet(state, site.NewDays, site.NewToken) && AddDays(CrDate, site.NewDays) > Generated &&
+      !IsNew(state))
+    return true;
+  if (MarkerIsSet(state, site.UpdatedDays, site.UpdatedToken) &&
+      AddDays(Updated, site.UpdatedDays) > Generated && !IsUpdated(state))
+    return true;
   return false;
 }
 
@@ -60,9 +65,8 @@ bool WebObj::ReInstall(const AppState& state, const PlannedStamps& planned) cons
   if (Filename == "fred") return false;
   if (planned.Generated(*this) > Uploaded) return true;
   const auto uploaded = [&planned](const WebObj& obj) { return planned.Uploaded(obj); };
-  int guess = 0;
   for (const std::string& parent : parents_) {
-    if (LinkedDate(state, parent, guess, uploaded) > Uploaded) return true;
+    if (LinkedDate(state, parent, uploaded) > Uploaded) return true;
   }
   return false;
 }

@@ -12,6 +12,10 @@ class AppState;
 class PlannedStamps;
 class TypeObj;
 
+// The name the site file reader gives an object whose lines it could not read: the site is
+// read only up to an object of this name, so none may be given it.
+inline constexpr char kDamagedRefName[] = "FATAL:ERROR";
+
 // One web object of a site. Links to other objects are RefName texts, resolved through
 // GetObj whenever they are followed. Lists are 1-based; an index past a list's count
 // yields the text "1".

@@ -10,6 +10,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <ctime>
+#include <filesystem>
 #include <map>
 #include <string_view>
 
@@ -136,8 +137,8 @@ int CreateHiddenFile(int dirFd, const std::string& dir, std::string& name, mode_
 
 AtomicFile::AtomicFile(const std::string& path)
     : dirFd_(AT_FDCWD), followLink_(true), target_(ResolveLinks(path)) {
-  const std::size_t slash = target_.rfind('/');
-  dir_ = slash == std::string::npos ? std::string() : target_.substr(0, slash + 1);
+  const std::filesystem::path dir = std::filesystem::path(target_).parent_path();
+  dir_ = dir.empty() ? std::string() : (dir / "").string();
   CreateTemporary();
 }
 
@@ -214,7 +215,9 @@ void AtomicFile::Seal() {
   if (error_ != 0) return;
   // A file that appeared meanwhile lends its mode; one that went away leaves the file new.
   mode_t mode = 0;
-  if (existing != nullptr && S_ISREG(existing->st_mode)) {
+  if (givenMode_) {
+    mode = *givenMode_;
+  } else if (existing != nullptr && S_ISREG(existing->st_mode)) {
     mode = existing->st_mode & 07777;
   } else if (usualMode_) {
     return;  // made with a new file's mode

@@ -3,6 +3,7 @@
 #include <sys/stat.h>
 
 #include <chrono>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -47,6 +48,9 @@ class AtomicFile {
   void Write(std::string_view bytes);
   // Appends everything that can still be read from an open descriptor.
   void CopyFrom(int source);
+  // Gives the file this mode (permission bits) instead of the replaced file's or a new
+  // file's, from before it takes the target's name.
+  void GiveMode(mode_t mode) { givenMode_ = mode & 07777; }
   // A step so far failed: Commit will fail.
   bool Failed() const { return error_ != 0; }
   // Does what Commit does before its flush, once the last byte is written: checks that the
@@ -76,6 +80,7 @@ class AtomicFile {
   bool committed_ = false;
   bool sealed_ = false;
   bool usualMode_ = false;  // the temporary was made with a new file's mode, not privately
+  std::optional<mode_t> givenMode_;
 };
 
 // Removes the temporaries that saves killed before their rename left in the open directory.

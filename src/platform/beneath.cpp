@@ -5,6 +5,7 @@
 #include <unistd.h>
 
 #include <cerrno>
+#include <filesystem>
 
 namespace tessarin {
 
@@ -51,9 +52,9 @@ UniqueFd OpenDirBeneath(const std::string& root, const std::string& relative, bo
 }
 
 void SplitLastPart(const std::string& relative, std::string& dir, std::string& name) {
-  const std::size_t slash = relative.rfind('/');
-  dir = slash == std::string::npos ? std::string() : relative.substr(0, slash);
-  name = slash == std::string::npos ? relative : relative.substr(slash + 1);
+  const std::filesystem::path path(relative);
+  dir = path.parent_path().string();
+  name = path.filename().string();
 }
 
 }  // namespace tessarin

@@ -1,46 +1,29 @@
 #include "platform/datetime.h"
 
+#include <chrono>
 #include <cmath>
 #include <cstdio>
 
 namespace tessarin {
 namespace {
 
-// Days from 1970-01-01 for a civil date (Howard Hinnant's algorithm).
-std::int64_t DaysFromCivil(std::int64_t y, unsigned m, unsigned d) {
-  y -= m <= 2;
-  const std::int64_t era = (y >= 0 ? y : y - 399) / 400;
-  const unsigned yoe = static_cast<unsigned>(y - era * 400);
-  const unsigned doy = (153 * (m > 2 ? m - 3 : m + 9) + 2) / 5 + d - 1;
-  const unsigned doe = yoe * 365 + yoe / 4 - yoe / 100 + doy;
-  return era * 146097 + static_cast<std::int64_t>(doe) - 719468;
-}
+namespace chrono = std::chrono;
 
-void CivilFromDays(std::int64_t z, int& year, int& month, int& day) {
-  z += 719468;
-  const std::int64_t era = (z >= 0 ? z : z - 146096) / 146097;
-  const unsigned doe = static_cast<unsigned>(z - era * 146097);
-  const unsigned yoe = (doe - doe / 1460 + doe / 36524 - doe / 146096) / 365;
-  const std::int64_t y = static_cast<std::int64_t>(yoe) + era * 400;
-  const unsigned doy = doe - (365 * yoe + yoe / 4 - yoe / 100);
-  const unsigned mp = (5 * doy + 2) / 153;
-  day = static_cast<int>(doy - (153 * mp + 2) / 5 + 1);
-  month = static_cast<int>(mp < 10 ? mp + 3 : mp - 9);
-  year = static_cast<int>(y + (month <= 2));
-}
+// Day 0 of a stamp.
+constexpr chrono::sys_days kDayZero = chrono::year{1899} / chrono::December / 30;
 
-// 1899-12-30 counted from 1970-01-01.
-constexpr std::int64_t kEpochOffsetDays = -25569;
+chrono::seconds TotalSeconds(DateTime stamp) { return chrono::seconds{std::llround(stamp * kSecondsPerDay)}; }
 
-std::int64_t TotalSeconds(DateTime stamp) {
-  return static_cast<std::int64_t>(std::llround(stamp * kSecondsPerDay));
+chrono::year_month_day CalendarDate(int year, int month, int day) {
+  return {chrono::year{year}, chrono::month{static_cast<unsigned>(month)},
+          chrono::day{static_cast<unsigned>(day)}};
 }
 
 }  // namespace
 
 DateTime MakeDateTime(int year, int month, int day, int hour, int minute, int second) {
-  const std::int64_t days =
-      DaysFromCivil(year, static_cast<unsigned>(month), static_cast<unsigned>(day)) - kEpochOffsetDays;
+  const auto days =
+      static_cast<std::int64_t>((chrono::sys_days{CalendarDate(year, month, day)} - kDayZero).count());
   const std::int64_t seconds = static_cast<std::int64_t>(hour) * 3600 + minute * 60 + second;
   return static_cast<double>(days) + static_cast<double>(seconds) / kSecondsPerDay;
 }
@@ -50,33 +33,31 @@ DateTime MakeDateTime(const DateParts& p) {
 }
 
 DateParts SplitDateTime(DateTime stamp) {
-  const std::int64_t total = TotalSeconds(stamp);
-  std::int64_t days = total / kSecondsPerDay;
-  std::int64_t rest = total % kSecondsPerDay;
-  if (rest < 0) {
-    rest += kSecondsPerDay;
-    --days;
-  }
+  const chrono::seconds total = TotalSeconds(stamp);
+  const auto days = chrono::floor<chrono::days>(total);
+  const chrono::year_month_day date{kDayZero + days};
+  const chrono::hh_mm_ss time{total - days};
   DateParts p;
-  CivilFromDays(days + kEpochOffsetDays, p.year, p.month, p.day);
-  p.hour = static_cast<int>(rest / 3600);
-  p.minute = static_cast<int>(rest / 60 % 60);
-  p.second = static_cast<int>(rest % 60);
+  p.year = static_cast<int>(date.year());
+  p.month = static_cast<int>(static_cast<unsigned>(date.month()));
+  p.day = static_cast<int>(static_cast<unsigned>(date.day()));
+  p.hour = static_cast<int>(time.hours().count());
+  p.minute = static_cast<int>(time.minutes().count());
+  p.second = static_cast<int>(time.seconds().count());
   return p;
 }
 
 std::int64_t DayNumber(DateTime stamp) {
-  const std::int64_t total = TotalSeconds(stamp);
-  std::int64_t days = total / kSecondsPerDay;
-  if (total % kSecondsPerDay < 0) --days;
-  return days;
+  return static_cast<std::int64_t>(chrono::floor<chrono::days>(TotalSeconds(stamp)).count());
 }
 
 std::int64_t DaysBetween(DateTime a, DateTime b) { return DayNumber(b) - DayNumber(a); }
 
 DateTime AddDays(DateTime stamp, std::int64_t days) { return stamp + static_cast<double>(days); }
 
-DateTime RoundToSecond(DateTime stamp) { return static_cast<double>(TotalSeconds(stamp)) / kSecondsPerDay; }
+DateTime RoundToSecond(DateTime stamp) {
+  return static_cast<double>(TotalSeconds(stamp).count()) / kSecondsPerDay;
+}
 
 DateTime FromTimeT(std::time_t moment) {
   std::tm local{};
@@ -142,18 +123,12 @@ bool Expect(std::string_view text, std::size_t& pos, char c) {
   return true;
 }
 
-int DaysInMonth(int year, int month) {
-  static constexpr int kDays[12] = {31, 28, 31, 30, 31, 30, 31, 31, 30, 31, 30, 31};
-  const bool leap = (year % 4 == 0 && year % 100 != 0) || year % 400 == 0;
-  return month == 2 && leap ? 29 : kDays[month - 1];
-}
-
 // A date that is not in the calendar (2026-02-30) is refused rather than carried into the
 // next month.
 bool ReadDate(std::string_view text, std::size_t& pos, DateParts& p) {
   return ReadNumber(text, pos, 4, p.year) && Expect(text, pos, '-') && ReadNumber(text, pos, 2, p.month) &&
-         Expect(text, pos, '-') && ReadNumber(text, pos, 2, p.day) && p.month >= 1 && p.month <= 12 &&
-         p.day >= 1 && p.day <= DaysInMonth(p.year, p.month);
+         Expect(text, pos, '-') && ReadNumber(text, pos, 2, p.day) &&
+         CalendarDate(p.year, p.month, p.day).ok();
 }
 
 bool ReadTime(std::string_view text, std::size_t& pos, DateParts& p) {

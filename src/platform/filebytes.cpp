@@ -9,11 +9,15 @@
 namespace tessarin {
 
 int OpenRegularFile(const std::string& path, struct stat* status, LastPartLink lastPartLink) {
+  return OpenRegularFileAt(AT_FDCWD, path, status, lastPartLink);
+}
+
+int OpenRegularFileAt(int dirFd, const std::string& name, struct stat* status, LastPartLink lastPartLink) {
   // O_NONBLOCK lets a FIFO without a writer open at once, so that fstat can turn it away. It
   // stays set: reading a regular file ignores it, and taking it off cost two more system
   // calls for each file a command reads or installs.
   const int noFollow = lastPartLink == LastPartLink::Refuse ? O_NOFOLLOW : 0;
-  const int fd = open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK | noFollow);
+  const int fd = openat(dirFd, name.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK | noFollow);
   if (fd < 0) return -1;
   struct stat info {};
   if (fstat(fd, &info) != 0 || !S_ISREG(info.st_mode)) {

@@ -14,6 +14,9 @@ namespace tessarin {
 enum class LastPartLink { Follow, Refuse };
 int OpenRegularFile(const std::string& path, struct stat* status = nullptr,
                     LastPartLink lastPartLink = LastPartLink::Follow);
+// The same for the file `name` in the open directory dirFd.
+int OpenRegularFileAt(int dirFd, const std::string& name, struct stat* status = nullptr,
+                      LastPartLink lastPartLink = LastPartLink::Follow);
 
 // Reads a whole regular file as bytes. False when it cannot be opened or read, or is not a
 // regular file; `contents` then holds what was read before the failure, empty when nothing was.

@@ -69,25 +69,6 @@ std::shared_ptr<const UniqueFd> OpenDirs::Get(const std::string& dir, bool& open
   return dirs_.emplace(dir, std::make_shared<const UniqueFd>(std::move(opened))).first->second;
 }
 
-CopyPreparer::CopyPreparer(std::string root) : dirs_(std::move(root)) {}
-
-PreparedFile CopyPreparer::Prepare(const std::string& from, const std::string& relative) {
-  std::string dir;
-  std::string name;
-  SplitLastPart(relative, dir, name);
-  if (!IsPlainName(name)) return {};
-  bool openedNow = false;
-  PreparedFile copy;
-  copy.dir = dirs_.Get(dir, openedNow);
-  if (copy.dir == nullptr) return {};
-  const UniqueFd source(OpenRegularFile(from, nullptr, LastPartLink::Refuse));
-  if (!source.IsOpen()) return {};
-  copy.file = std::make_unique<AtomicFile>(copy.dir->Get(), name, AtomicFile::Commits::InBatch);
-  copy.file->CopyFrom(source.Get());
-  if (!copy.file->Failed()) return copy;
-  return {};
-}
-
 BeneathCopier::BeneathCopier(std::string root) : dirs_(std::move(root)) {}
 
 int BeneathCopier::Dir(const std::string& dir) {
@@ -109,18 +90,6 @@ bool BeneathCopier::Copy(const std::string& from, const std::string& relative) {
   return CopyInto(dirFd, name, from, AtomicFile::Commits::InBatch);
 }
 
-bool BeneathCopier::Place(PreparedFile& copy, const std::string& relative) {
-  std::string dir;
-  std::string name;
-  SplitLastPart(relative, dir, name);
-  // The directory is opened here too, so that it is swept as a copy made at its turn sweeps it.
-  if (!copy.Ok() || Dir(dir) < 0) return false;
-  wrote_ = true;
-  const bool placed = copy.file->Commit() == 0;
-  copy = PreparedFile();
-  return placed;
-}
-
 bool BeneathCopier::MakeDir(const std::string& relative) {
   std::string dir;
   std::string name;
@@ -129,6 +98,8 @@ bool BeneathCopier::MakeDir(const std::string& relative) {
   const int dirFd = Dir(dir);
   return dirFd >= 0 && MakeDirIn(dirFd, name);
 }
+
+void BeneathCopier::Wrote() { wrote_ = true; }
 
 bool BeneathCopier::Finish() {
   if (!wrote_) return true;

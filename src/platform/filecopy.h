@@ -5,7 +5,6 @@
 #include <unordered_map>
 
 #include "platform/beneath.h"
-#include "platform/preparedfile.h"
 
 namespace tessarin {
 
@@ -38,22 +37,6 @@ class OpenDirs {
   std::unordered_map<std::string, std::shared_ptr<const UniqueFd>> dirs_;
 };
 
-// Makes copies for a BeneathCopier of the same root ahead of their turn, on another thread
-// than the copier's; each directory on the way is opened once, as the copier opens them.
-class CopyPreparer {
- public:
-  explicit CopyPreparer(std::string root);
-
-  // The copy of `from` to `relative` below the root, made but not in place. None (not Ok)
-  // when anything stands in the way: a source that is not a regular file or whose last part
-  // is a link, a directory that is not there (yet), a failed read or write. The copy is then
-  // made at its turn, which reports what failed.
-  PreparedFile Prepare(const std::string& from, const std::string& relative);
-
- private:
-  OpenDirs dirs_;
-};
-
 // CopyFileBeneath and MakeDirBeneath for many files below one root, as an installation
 // makes them: each directory on the way is opened (and swept of temporaries that killed
 // saves left) once, not once per file, and every copy still goes to a temporary renamed into
@@ -65,8 +48,8 @@ class BeneathCopier {
 
   bool Copy(const std::string& from, const std::string& relative);
   bool MakeDir(const std::string& relative);
-  // Puts a copy that a CopyPreparer of this root made for `relative` in place.
-  bool Place(PreparedFile& copy, const std::string& relative);
+  // Another writer put a file below the root, committed InBatch: Finish flushes it too.
+  void Wrote();
   // Flushes what the batch wrote to the disk; false when that failed.
   bool Finish();
 

@@ -3,12 +3,41 @@
 #include <fcntl.h>
 #include <signal.h>
 #include <sys/resource.h>
+#include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
 #include <cerrno>
+#include <cstdlib>
 
 namespace tessarin {
+
+std::string ProgramOnPath(const std::string& name) {
+  std::string folders;
+  if (const char* path = std::getenv("PATH")) {
+    folders = path;
+  } else {
+    folders.resize(confstr(_CS_PATH, nullptr, 0));
+    if (!folders.empty()) {
+      confstr(_CS_PATH, folders.data(), folders.size());
+      folders.pop_back();
+    }
+  }
+  std::size_t start = 0;
+  while (start <= folders.size()) {
+    std::size_t end = folders.find(':', start);
+    if (end == std::string::npos) end = folders.size();
+    const std::string folder = folders.substr(start, end - start);
+    start = end + 1;
+    if (folder.empty() || folder.front() != '/') continue;
+    const std::string candidate = folder + "/" + name;
+    struct stat info {};
+    if (stat(candidate.c_str(), &info) == 0 && S_ISREG(info.st_mode) && access(candidate.c_str(), X_OK) == 0)
+      return candidate;
+  }
+  return {};
+}
+
 namespace {
 
 // Reports errno through the pipe and ends the child; only async-signal-safe calls.

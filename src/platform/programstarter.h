@@ -14,6 +14,12 @@ class ProgramStarter {
   virtual bool Start(const std::string& program, const std::string& argument) = 0;
 };
 
+// The program a bare name (one without "/") names: the first regular file of that name that
+// may be executed in a folder of PATH (or of the system's default path when PATH is not set);
+// empty when there is none. Folders given relatively, and empty entries, which would mean
+// the current folder, are passed over.
+std::string ProgramOnPath(const std::string& name);
+
 // Starts the program as its own process and leaves it running: in a new session, with
 // standard input from /dev/null and no other descriptor of this process, never through
 // a shell and never searched for along PATH. The program is the grandchild of this

@@ -1,11 +1,8 @@
 #include "services/consoleservices.h"
 
 namespace tessarin {
-namespace {
 
-// One line per message, and nothing in it that a terminal would act on: control characters
-// (a line break in a name, an escape sequence) are shown escaped, as \n, \r, \t or \xNN.
-std::string OneLine(const std::string& text) {
+std::string EscapedLine(const std::string& text) {
   static constexpr char kHex[] = "0123456789ABCDEF";
   std::string line;
   line.reserve(text.size());
@@ -26,11 +23,9 @@ std::string OneLine(const std::string& text) {
   return line;
 }
 
-}  // namespace
-
 MsgAnswer ConsoleServices::MessageBox(const std::string& text, MsgStyle style) {
   ++messagesShown_;
-  std::fprintf(messages_, "tessarin: %s\n", OneLine(text).c_str());
+  std::fprintf(messages_, "tessarin: %s\n", EscapedLine(text).c_str());
   std::fflush(messages_);
   return DefaultAnswer(style);
 }
@@ -38,8 +33,11 @@ MsgAnswer ConsoleServices::MessageBox(const std::string& text, MsgStyle style) {
 std::string ConsoleServices::InputBox(const std::string& prompt, const std::string&, const std::string&) {
   // Nobody can type an answer: the prompt is shown and treated as cancelled, so a
   // repeated question can never loop.
+  // A line break that ends the prompt only sets the box's answer apart; it is no part of the line.
+  std::string text = prompt;
+  while (!text.empty() && (text.back() == '\n' || text.back() == '\r')) text.pop_back();
   ++messagesShown_;
-  std::fprintf(messages_, "tessarin: %s\n", OneLine(prompt).c_str());
+  std::fprintf(messages_, "tessarin: %s\n", EscapedLine(text).c_str());
   std::fflush(messages_);
   return {};
 }
@@ -50,7 +48,7 @@ void ConsoleServices::ShowProgress(const std::string&, bool&) {}
 
 void ConsoleServices::ProgressText(const std::string& text) {
   if (progress_ == nullptr) return;
-  std::fprintf(progress_, "%s\n", OneLine(text).c_str());
+  std::fprintf(progress_, "%s\n", EscapedLine(text).c_str());
   std::fflush(progress_);
 }
 

@@ -1,10 +1,16 @@
 #pragma once
 
 #include <cstdio>
+#include <string>
 
 #include "services/uiservices.h"
 
 namespace tessarin {
+
+// The text with nothing in it that breaks a line or that a terminal would act on: control
+// characters (a line break in a name, an escape sequence) are shown escaped, as \n, \r,
+// \t or \xNN. Messages, progress texts and the batch command's printed rows use it.
+std::string EscapedLine(const std::string& text);
 
 // The batch command's services: every message box becomes one line "tessarin: " + text
 // on stderr, with control characters shown escaped (\n, \r, \t, \xNN); a question takes its

@@ -9,14 +9,13 @@ namespace {
 constexpr int kBadHeaderItem = 13;
 constexpr int kCannotOpen = 53;
 
-// A name that an earlier object has gets a new one from the user; none stops the import.
-bool GiveUniqueName(AppState& state, WebObj& entry) {
+// A name that an earlier object has gets a new one; none stops the import.
+bool GiveUniqueName(AppState& state, WebObj& entry, const NewRefChooser& chooseName) {
   ObjectList& objects = state.SiteObjects;
   objects.NamesChanged();
   if (FindObjIndex(state, entry.RefName) == objects.NoOfObjects()) return true;
   state.ui.SetBusy(false);
-  const std::string answer =
-      AskNewRef(state, entry.RefName, "Imported reference is not unique, please enter a new reference");
+  const std::string answer = chooseName(state, entry.RefName);
   if (answer.empty()) return false;
   entry.RefName = answer;
   objects.NamesChanged();
@@ -26,13 +25,18 @@ bool GiveUniqueName(AppState& state, WebObj& entry) {
 
 }  // namespace
 
-SiteReport ImportFile(AppState& state, const std::string& path) {
+std::string AskImportedRef(AppState& state, const std::string& ref) {
+  return AskNewRef(state, ref, "Imported reference is not unique, please enter a new reference");
+}
+
+SiteReport ImportFile(AppState& state, const std::string& path, const NewRefChooser& chooseName) {
   ObjectList& objects = state.SiteObjects;
   const int before = objects.NoOfObjects();
   state.ui.SetBusy(true);
   SiteSettings ignored;
-  const SiteRead read =
-      ReadSite(path, ignored, objects, [&state](WebObj& entry, int) { return GiveUniqueName(state, entry); });
+  const SiteRead read = ReadSite(path, ignored, objects, [&state, &chooseName](WebObj& entry, int) {
+    return GiveUniqueName(state, entry, chooseName);
+  });
   SiteReport report;
   report.messages = read.messages;
   switch (read.end) {

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <functional>
 #include <string>
 
 #include "model/appstate.h"
@@ -13,6 +14,11 @@ namespace tessarin {
 // the import. Whatever happens, the site keeps its earlier objects plus the imported
 // objects that were read completely and kept. Adding any object marks the site changed.
 // The report holds the messages for the caller to show; the caller then redraws the grid.
-SiteReport ImportFile(AppState& state, const std::string& path);
+// `chooseName` gives the new name of an imported object whose name is taken (empty stops
+// the import); by default the user is asked.
+using NewRefChooser = std::function<std::string(AppState& state, const std::string& ref)>;
+std::string AskImportedRef(AppState& state, const std::string& ref);
+SiteReport ImportFile(AppState& state, const std::string& path,
+                      const NewRefChooser& chooseName = AskImportedRef);
 
 }  // namespace tessarin

@@ -12,7 +12,6 @@ namespace {
 
 // The RefName that marks an object whose read failed. A file may carry it too (an object
 // saved after a failed read); such an object ends the reading the same way.
-constexpr const char* kFatalError = "FATAL:ERROR";
 
 // How much of a site file is read at a time.
 constexpr std::size_t kSiteReadPiece = std::size_t{256} << 10;
@@ -68,7 +67,7 @@ void ReadObjects(ItemReader& in, SiteRead& read, ObjectList& objects, const Keep
       }
       damaged = true;
     }
-    if (damaged || entry.RefName == kFatalError) {
+    if (damaged || entry.RefName == kDamagedRefName) {
       objects.Truncate(objects.NoOfObjects() - 1);
       read.end = SiteReadEnd::Damaged;
       return;
@@ -94,7 +93,7 @@ void ReadSiteObj(WebObj& obj, ItemReader& in) {
   try {
     ReadObjectLines(obj, in, SiteLayout::Current, links);
   } catch (const ReadError&) {
-    obj.RefName = kFatalError;
+    obj.RefName = kDamagedRefName;
   }
 }
 

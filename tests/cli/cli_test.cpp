@@ -163,7 +163,7 @@ TEST_F(CliTest, CommandWithoutSiteFileTakesItsWordsAndTheTypesFile) {
 
 TEST_F(CliTest, ListDrawsTheTreeWithEveryObjectExpanded) {
   Page("A", "a.tpl").Updated = MakeDateTime(2026, 1, 2, 3, 4, 5);
-  Page("B", "sub\\b.tpl").Name = "tab\there\r\nnext";
+  Page("B", "sub\\b.tpl").Name = "tab\there\r\nnext\x1b[2J";
   Page("C");
   Page("D");
   Page("E");
@@ -179,15 +179,16 @@ TEST_F(CliTest, ListDrawsTheTreeWithEveryObjectExpanded) {
   EXPECT_EQ(r.status, kExitClean);
   EXPECT_EQ(r.err, "");
   EXPECT_EQ(r.out, "|__\tName A\ta.tpl\tA\t2026-01-02 03:04:05\t" + never + "\t" + never + "\n" +
-                       "  |__\ttab here  next\tsub\\b.tpl\tB" + dates +  //
-                       "    |__\tName D\t\tD" + dates +                  //
-                       "  |__\tName C\t\tC" + dates +                    //
-                       "    |__\tName D\t\tD" + dates +                  //
-                       "    |__\t\t\t\t\t\t\n" +                         //
+                       "  |__\ttab\\there\\r\\nnext\\x1B[2J\tsub\\b.tpl\tB" + dates +  //
+                       "    |__\tName D\t\tD" + dates +                                //
+                       "  |__\tName C\t\tC" + dates +                                  //
+                       "    |__\tName D\t\tD" + dates +                                //
+                       "    |__\t\t\t\t\t\t\n" +                                       //
                        "|__\tName E\t\tE" + dates);
 }
 
-TEST_F(CliTest, ListDrawsALoopOnceAndGoesOn) {
+// The grid's rule: a link back to an object above on the same branch is not drawn.
+TEST_F(CliTest, ListDrawsALoopAsTheGridDoes) {
   Page("R");
   Page("A");
   Page("B");
@@ -199,7 +200,15 @@ TEST_F(CliTest, ListDrawsALoopOnceAndGoesOn) {
   std::vector<std::string> refs;
   for (std::size_t at = 0; (at = r.out.find("\tName ", at)) != std::string::npos; ++at)
     refs.push_back(r.out.substr(at + 6, 1));
-  EXPECT_EQ(refs, (std::vector<std::string>{"R", "A", "B", "A"}));
+  EXPECT_EQ(refs, (std::vector<std::string>{"R", "A", "B"}));
+}
+
+TEST_F(CliTest, FindShowsControlCharactersInNamesEscaped) {
+  work.Write("a\tb\x1b[1m.tpl", "hello\r\n");
+  Page("T\tAB\x1b]0;title\x07", "a\tb\x1b[1m.tpl");
+  const Result r = Cli({"find", Save(), "hello"});
+  EXPECT_EQ(r.status, kExitClean) << r.err;
+  EXPECT_EQ(r.out, "T\\tAB\\x1B]0;title\\x07\ta\\tb\\x1B[1m.tpl\t1\n");
 }
 
 TEST_F(CliTest, CheckReportsEveryKindOfProblemOneLineEach) {

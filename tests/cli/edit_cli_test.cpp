@@ -1,6 +1,8 @@
 // The batch command's edit, preview, find and replace.
 #include <gtest/gtest.h>
 
+#include <filesystem>
+
 #include "cli/cli.h"
 #include "store/passwordstore.h"
 #include "store/sitefile.h"
@@ -144,6 +146,17 @@ TEST_F(EditCliTest, ReplaceChangesEachFileOnceAndKeepsBackups) {
   EXPECT_EQ(r.out, "Replaced 3 occurences in 2 files\n");
   EXPECT_EQ(Cli({"replace", sitePath, "", "x"}).status, kExitUsage);
   EXPECT_EQ(Src("about page.tpl"), "nothing here\n");
+}
+
+TEST_F(EditCliTest, ReplaceNamesTheLinksItWouldReplaceAndNeverWritesThroughThem) {
+  const std::string outside = work.Write("outside.txt", "keep\n");
+  std::filesystem::create_symlink(outside, work.Path("my site/head.inc.bak"));
+  CliResult r = Cli({"-q", "replace", sitePath, "world", "earth", "--dry-run"});
+  EXPECT_EQ(r.out, "index.tpl\t2\nhead.inc\t1\tlink head.inc.bak replaced\n");
+  r = Cli({"-q", "replace", sitePath, "world", "earth"});
+  EXPECT_EQ(r.status, kExitClean) << r.err;
+  EXPECT_EQ(TempDir::Read(outside), "keep\n");
+  EXPECT_EQ(Src("head.inc.bak"), "<h1>world</h1>");
 }
 
 TEST_F(EditCliTest, HelpNamesTheFourCommands) {

@@ -6,6 +6,7 @@
 #include <memory>
 
 #include "cli/cli.h"
+#include "model/renameref.h"
 #include "store/sitefile.h"
 #include "support/bmp.h"
 #include "support/clirun.h"
@@ -151,6 +152,10 @@ TEST_F(ObjectCmdsCliTest, RefusalsSayWhyAndLeaveTheSiteFileUntouched) {
       {{"paste", siteFile, "mid", "other"}, "This Reference already exists, choose another"},
       {{"paste", siteFile, "say \"x\""}, "Reference name may not contain quotes"},
       {{"paste", siteFile, "a\"b.gif", "fine"}, "Reference name may not contain quotes"},
+      {{"rename", siteFile, "mid", "FATAL:ERROR"}, kRefDamagedText},
+      {{"paste", siteFile, "FATAL:ERROR"}, kRefDamagedText},
+      {{"paste", siteFile, "mid", "FATAL:ERROR"}, kRefDamagedText},
+      {{"paste", siteFile, "pic.gif", "FATAL:ERROR"}, kRefDamagedText},
       {{"link", siteFile, "leaf", "top"},
        "This relationship will result in an infinite loop. It cannot be added."},
       {{"link", siteFile, "mid", "mid"},

@@ -6,6 +6,7 @@
 #include <memory>
 
 #include "cli/cli.h"
+#include "model/renameref.h"
 #include "store/sitefile.h"
 #include "support/bmp.h"
 #include "support/clirun.h"
@@ -109,6 +110,7 @@ TEST_F(ObjectVerbsTest, RefusalsLeaveTheSiteFileUntouched) {
        "This relationship will result in an infinite loop. It cannot be added."},
       {{"set-object", siteFile, "ghost", "desc=x"},
        "No object has the reference name ghost. Nothing was changed."},
+      {{"new-object", siteFile, "FATAL:ERROR", "type=Page"}, kRefDamagedText},
       {{"new-object", siteFile, "x", "type=Page", "--autoadd"},
        "--autoadd adds the files of a folder: x is not of the type Folder."},
   };
@@ -179,7 +181,7 @@ TEST_F(ObjectVerbsTest, AutoAddPrintsTheNewObjectsAndSkipsTakenNames) {
   const CliResult r = Cli({"autoadd", siteFile, "pics"});
   EXPECT_EQ(r.status, kExitMessages);
   EXPECT_EQ(r.out, "a_gif_ref\tpics\\a.gif\nc_htm_ref\tpics\\c.htm\n");
-  EXPECT_EQ(r.err, "tessarin: Automatic reference is not unique, please enter a new reference\\r\\n\n");
+  EXPECT_EQ(r.err, "tessarin: Automatic reference is not unique, please enter a new reference\n");
   auto after = Reopen();
   EXPECT_EQ(after->Obj("pics").Children(), (Strings{"a_gif_ref", "c_htm_ref"}));
   EXPECT_EQ(after->Obj("c_htm_ref").ObjType, "Page");

@@ -98,6 +98,14 @@ TEST_F(TypesCliTest, RefusalsSayTheDialogsMessagesExitWithOneAndLeaveTheFile) {
       {{"type-update", "Pages", "ext=x"}, "This type does not already exist. You will have to add it", false},
       {{"type-remove", "page"}, "Type is not valid", false},
       {{"type-attribs", "Nothing", "a=b"}, "Type is not valid", false},
+      {{"type-add", "T", "editor=/bin/ed\nx"},
+       "A type's texts may not hold a line break: the types file keeps each on one line, and would be "
+       "damaged",
+       false},
+      {{"type-attribs", "Page", "expr=a\nb"},
+       "A type's texts may not hold a line break: the types file keeps each on one line, and would be "
+       "damaged",
+       false},
       // As in the editor, an icon outside the program's directory is replaced, and said so.
       {{"type-update", "Folder", "ext=dir", "icon=" + elsewhere},
        "Icons must be in the same directory as the executable. This icon is not in " + app.Path(),

@@ -1,6 +1,9 @@
 #include "edit/externalprograms.h"
 
 #include <gtest/gtest.h>
+#include <stdlib.h>
+
+#include <filesystem>
 
 #include "support/recordingstarter.h"
 #include "support/tempdir.h"
@@ -72,6 +75,71 @@ TEST_F(ExternalProgramsTest, EachReasonForNotStartingIsShown) {
             }));
   for (const auto& message : site.ui.Messages()) EXPECT_EQ(message.style, MsgStyle::Plain);
   EXPECT_EQ(starter.starts.size(), 2u);
+}
+
+// Runs a test with PATH and the current folder set, and puts both back.
+class PathAndFolder {
+ public:
+  PathAndFolder(const std::string& path, const std::string& folder)
+      : folder_(std::filesystem::current_path()) {
+    if (const char* old = std::getenv("PATH")) oldPath_ = old;
+    setenv("PATH", path.c_str(), 1);
+    std::filesystem::current_path(folder);
+  }
+  ~PathAndFolder() {
+    setenv("PATH", oldPath_.c_str(), 1);
+    std::filesystem::current_path(folder_);
+  }
+  PathAndFolder(const PathAndFolder&) = delete;
+  PathAndFolder& operator=(const PathAndFolder&) = delete;
+
+ private:
+  std::filesystem::path folder_;
+  std::string oldPath_;
+};
+
+TEST_F(ExternalProgramsTest, BareNamesComeFromPathAndFilesAreAbsolutePathsBeneathTheSourceDirectory) {
+  namespace fs = std::filesystem;
+  const std::string onPath = dir.Write("tools/pathedit", "");
+  fs::permissions(onPath, fs::perms::owner_all);
+  const std::string here = dir.Write("work/hereedit", "");
+  fs::permissions(here, fs::perms::owner_all);
+  dir.Write("work/bin/editor", "");
+  fs::permissions(dir.Path("work/bin/editor"), fs::perms::owner_all);
+  // Empty and relative entries of PATH would mean the current folder.
+  const PathAndFolder guard(":.:bin:" + dir.Path("tools"), dir.Path("work"));
+  const struct {
+    std::string program, SrcDir, file;
+    std::string started;  // the argument, empty when nothing starts
+    std::string message;
+  } cases[] = {
+      {"pathedit", dir.Path("my site"), "a.tpl", dir.Path("my site") + "/a.tpl", ""},
+      {"hereedit", dir.Path("my site"), "a.tpl", "", "hereedit: Editor not found for type T"},
+      {"bin/editor", dir.Path("my site"), "a.tpl", "", "bin/editor: Editor not found for type T"},
+      {editor, "-x", "page.tpl", dir.Path("work") + "/-x/page.tpl", ""},
+      {editor, "https:", "/evil.example/page.tpl", "",
+       "The file /evil.example/page.tpl lies outside the source directory https:: it is not opened"},
+      {editor, dir.Path("my site"), "..\\elsewhere.tpl", "",
+       "The file ..\\elsewhere.tpl lies outside the source directory " + dir.Path("my site") +
+           ": it is not opened"},
+  };
+  TypeObj& type = site.AddType("T", "tpl");
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.program + " " + c.SrcDir + " " + c.file);
+    site.ui.Clear();
+    starter.starts.clear();
+    type.Editor = c.program;
+    site.state.SiteOptions.SrcDir = c.SrcDir;
+    RunEditor(site.state, starter, c.file, "T");
+    if (c.started.empty()) {
+      EXPECT_TRUE(starter.starts.empty());
+    } else {
+      const std::string program = c.program == "pathedit" ? onPath : c.program;
+      EXPECT_EQ(starter.starts, (std::vector<RecordingStarter::Launch>{{program, c.started}}));
+    }
+    EXPECT_EQ(site.ui.MessageTexts(),
+              c.message.empty() ? std::vector<std::string>{} : std::vector<std::string>{c.message});
+  }
 }
 
 TEST_F(ExternalProgramsTest, EditStartsOneEditorPerSelectedObjectAndStampsEveryOne) {

@@ -160,6 +160,62 @@ TEST_F(SearchTest, NamesLeadingOutOfTheSourceDirectoryAreSkipped) {
   EXPECT_EQ(site.ui.Messages()[0].style, MsgStyle::Exclamation);
 }
 
+TEST_F(SearchTest, LinksInTheSourceTreeNeverLeadAWriteOutOfIt) {
+  namespace fs = std::filesystem;
+  const std::string victim = dir.Write("home/.bashrc", "precious\n");
+  const std::string outsidePage = dir.Write("home/page.tpl", "cat outside\n");
+  dir.Write("home/folder/p.tpl", "cat in a linked folder\n");
+  Page("$BAK", "a.tpl", "cat\n");
+  fs::create_symlink(victim, dir.Path("src/a.tpl.bak"));
+  fs::create_symlink(outsidePage, dir.Path("src/b.tpl"));
+  site.Add("$PAGE", "b.tpl", "Page");
+  fs::create_symlink(dir.Path("home/folder"), dir.Path("src/sub"));
+  site.Add("$SUB", "sub\\p.tpl", "Page");
+
+  ReplaceRun dry(site.state, "cat", "dog", true);
+  ReplaceInFiles(dry, nullptr);
+  ASSERT_EQ(dry.changed.size(), 2u);
+  EXPECT_EQ(dry.changed[0].linksReplaced, std::vector<std::string>{"a.tpl.bak"});
+  EXPECT_EQ(dry.changed[1].linksReplaced, std::vector<std::string>{"b.tpl"});
+  EXPECT_TRUE(fs::is_symlink(dir.Path("src/a.tpl.bak")));
+
+  site.ui.Clear();
+  const ReplaceRun run = Replace("cat", "dog");
+  EXPECT_EQ(run.NoOfFilesChanged, 2);
+  EXPECT_EQ(TempDir::Read(victim), "precious\n");
+  EXPECT_EQ(TempDir::Read(outsidePage), "cat outside\n");
+  EXPECT_EQ(TempDir::Read(dir.Path("home/folder/p.tpl")), "cat in a linked folder\n");
+  EXPECT_FALSE(dir.Exists("home/folder/p.tpl.bak"));
+  // The links in the site became regular files.
+  for (const char* name : {"a.tpl.bak", "b.tpl", "b.tpl.bak"}) {
+    EXPECT_TRUE(fs::is_regular_file(fs::symlink_status(dir.Path("src/") + name))) << name;
+  }
+  EXPECT_EQ(Src("a.tpl"), "dog\r\n");
+  EXPECT_EQ(Src("a.tpl.bak"), "cat\n");
+  EXPECT_EQ(Src("b.tpl"), "dog outside\r\n");
+  EXPECT_EQ(Src("b.tpl.bak"), "cat outside\n");
+  ASSERT_EQ(site.ui.MessageTexts().size(), 1u);
+  EXPECT_NE(
+      site.ui.MessageTexts()[0].find(dir.Path("src") + "/sub/p.tpl: a folder on its way is a symbolic link"),
+      std::string::npos)
+      << site.ui.MessageTexts()[0];
+}
+
+TEST_F(SearchTest, TheBackupKeepsThePagesMode) {
+  namespace fs = std::filesystem;
+  Page("$A", "a.tpl", "cat\n");
+  dir.Write("src/a.tpl.bak", "an old backup\n");
+  fs::permissions(dir.Path("src/a.tpl"), fs::perms::owner_read | fs::perms::owner_write);
+  fs::permissions(dir.Path("src/a.tpl.bak"), fs::perms::owner_all | fs::perms::others_read);
+  Replace("cat", "dog");
+  EXPECT_EQ(Src("a.tpl.bak"), "cat\n");
+  for (const char* name : {"a.tpl", "a.tpl.bak"}) {
+    EXPECT_EQ(fs::status(dir.Path("src/") + name).permissions(),
+              fs::perms::owner_read | fs::perms::owner_write)
+        << name;
+  }
+}
+
 TEST_F(SearchTest, AFileThatCannotBeBackedUpIsNotTouched) {
   Page("$A", "a.tpl", "cat\n");
   Page("$B", "b.tpl", "cat\n");

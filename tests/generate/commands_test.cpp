@@ -4,11 +4,8 @@
 #include <gtest/gtest.h>
 #include <sys/stat.h>
 
-#include <atomic>
-#include <chrono>
 #include <ctime>
 #include <filesystem>
-#include <thread>
 
 #include "platform/atomicfile.h"
 #include "support/tempdir.h"
@@ -96,8 +93,9 @@ TEST_F(CommandsTest, OnlyARunOfManyPagesSweepsAKilledSavesTemporaries) {
   EXPECT_FALSE(dir.Exists(".tsrAbC123"));
 }
 
-TEST_F(CommandsTest, CancelStopsAfterTheObjectInProgress) {
-  site.ui.CancelAtEvent(1);
+TEST_F(CommandsTest, CancelAtASelectedObjectStopsAfterIt) {
+  // b is a's page, generated before a's Yield; c is left.
+  site.ui.CancelAtEvent(2);
   GenerateAllCmd(site.state);
   EXPECT_EQ(Progress(), (std::vector<std::string>{"Getting Tokens", "Checking Timestamps", "Generating b.tpl",
                                                   "Generating a.tpl"}));
@@ -106,43 +104,53 @@ TEST_F(CommandsTest, CancelStopsAfterTheObjectInProgress) {
   EXPECT_FALSE(site.ui.Busy());
 }
 
-// A replacer that holds a page until another page's generated file is in place.
-class WaitingReplacer : public TokenReplacer {
- public:
-  WaitingReplacer(std::unique_ptr<TokenReplacer> inner, std::string page, std::string awaited)
-      : inner_(std::move(inner)), page_(std::move(page)), awaited_(std::move(awaited)) {}
-  void BeginPage(WebObj& page, const std::string& fileDir) override {
-    if (page.RefName == page_) {
-      // Bounded, so that a run that never puts the awaited file in place fails instead of hanging.
-      for (int i = 0; i < 3000 && !std::filesystem::exists(awaited_); ++i)
-        std::this_thread::sleep_for(std::chrono::milliseconds(10));
-      sawAwaited = std::filesystem::exists(awaited_);
+// Cancel pressed while the pages below one selected object are made (as in Generate All of
+// a site whose first object is the home page of all others) stops after the page in hand:
+// the pages made so far are in place and stamped, no later page is made, and no temporary
+// is left, whatever the batch.
+TEST(CommandsCancel, CancelInsideOneObjectsTreeStopsAfterThePageInHand) {
+  constexpr int kChildren = 30;
+  for (const std::size_t batch : {std::size_t{1}, std::size_t{4}, kPagesPerBatch}) {
+    for (const int cancelAt : {1, 7, kChildren}) {
+      SCOPED_TRACE("batch " + std::to_string(batch) + ", cancel at event " + std::to_string(cancelAt));
+      TempDir dir;
+      TestSite site;
+      site.state.SiteOptions.SrcDir = dir.Path();
+      site.AddType("Page", "tpl", "htm");
+      const DateTime yesterday = AddDays(site.clock.Now(), -1);
+      for (int i = -1; i < kChildren; ++i) {
+        const std::string ref = i < 0 ? "top" : "n" + std::to_string(i);
+        WebObj& obj = site.Add(ref, ref + ".tpl", "Page");
+        obj.Updated = yesterday;
+        obj.Generated = NeverDate();
+        dir.Write(ref + ".tpl", ref + "\n");
+        if (i >= 0) site.Link("top", ref);
+      }
+      site.ui.CancelAtEvent(cancelAt);
+      for (const bool all : {true, false}) {
+        if (all) {
+          GenerateAllCmd(site.state, MakeTokenEngine, batch);
+        } else {
+          GenerateObjectCmd(site.state, {"top"}, MakeTokenEngine, batch);
+        }
+        for (int i = 0; i < kChildren; ++i) {
+          const std::string ref = "n" + std::to_string(i);
+          const bool made = i < cancelAt;
+          EXPECT_EQ(site.Obj(ref).Generated, made ? site.clock.Now() : NeverDate()) << ref;
+          EXPECT_EQ(dir.Exists(ref + ".htm"), made) << ref;
+        }
+        EXPECT_EQ(site.Obj("top").Generated, NeverDate());
+        EXPECT_FALSE(dir.Exists("top.htm"));
+        for (const auto& entry : std::filesystem::directory_iterator(dir.Path()))
+          EXPECT_EQ(entry.path().filename().string().rfind(kAtomicTempPrefix, 0), std::string::npos);
+        EXPECT_TRUE(site.ui.MessageTexts().empty());
+        // The second command starts from the same stamps: those made are not due again.
+        for (int i = 0; i < kChildren; ++i) site.Obj("n" + std::to_string(i)).Generated = NeverDate();
+        for (int i = 0; i < cancelAt; ++i)
+          std::filesystem::remove(dir.Path("n" + std::to_string(i) + ".htm"));
+      }
     }
-    inner_->BeginPage(page, fileDir);
   }
-  bool ReplaceTokens(std::string& line) override { return inner_->ReplaceTokens(line); }
-
-  static inline std::atomic<bool> sawAwaited{false};
-
- private:
-  std::unique_ptr<TokenReplacer> inner_;
-  std::string page_;
-  std::string awaited_;
-};
-
-TEST_F(CommandsTest, APageMadeIsPutInPlaceWithoutWaitingForAWholeBatch) {
-  // c is made only once b, generated first, is in place: the made pages are flushed and put
-  // in place after a while even though the batch is far from full and c is still being made.
-  WaitingReplacer::sawAwaited = false;
-  const std::string awaited = dir.Path("b.htm");
-  GenerateAllCmd(
-      site.state,
-      [&](AppState& state, GatheredTokens tokens) {
-        return std::make_unique<WaitingReplacer>(MakeTokenEngine(state, std::move(tokens)), "c", awaited);
-      },
-      2);
-  EXPECT_TRUE(WaitingReplacer::sawAwaited);
-  for (const char* ref : {"a", "b", "c"}) EXPECT_EQ(site.Obj(ref).Generated, site.clock.Now()) << ref;
 }
 
 TEST_F(CommandsTest, MarkCommandsStampTheSelection) {

@@ -177,13 +177,13 @@ struct Outcome {
 
 enum class Replacer { Engine, Reference };
 
-// How a random site is run: which replacer, on how many page threads (0: the calling thread
-// alone), and whether pages feed each other: a second page type reads what the first one
+// How a random site is run: which replacer, how many pages are flushed and put in place
+// together, and whether pages feed each other: a second page type reads what the first one
 // generated, a generator program writes files that pages then read, and two pages write
 // one file.
 struct RunShape {
   Replacer replacer = Replacer::Engine;
-  int pageWorkers = 0;
+  std::size_t pagesPerBatch = 1;
   bool chained = false;
   int cancelAtEvent = 0;
 };
@@ -262,14 +262,14 @@ Outcome GenerateRandomSite(const TempDir& dir, unsigned seed, const RunShape& sh
         [](AppState& s, GatheredTokens tokens) {
           return std::make_unique<TokenEngine>(s, std::move(tokens), kSmallLimit);
         },
-        shape.pageWorkers);
+        shape.pagesPerBatch);
   } else {
     GenerateAllCmd(
         state,
         [](AppState& s, GatheredTokens tokens) {
           return std::make_unique<ReferenceReplacer>(s, std::move(tokens), kSmallLimit);
         },
-        shape.pageWorkers);
+        shape.pagesPerBatch);
   }
   Outcome outcome;
   for (const auto& entry : std::filesystem::recursive_directory_iterator(dir.Path())) {
@@ -298,25 +298,25 @@ TEST(TokenEngineDifferential, GenerateAllWritesTheSameFilesAsTheReference) {
   int generatedFiles = 0;
   for (unsigned seed = 1; seed <= 80; ++seed) {
     SCOPED_TRACE("seed " + std::to_string(seed));
-    // The engine on two page threads against the reference on the calling thread alone.
-    const Outcome fast = GenerateRandomSite(dir, seed, {Replacer::Engine, 2});
-    const Outcome slow = GenerateRandomSite(dir, seed, {Replacer::Reference, 0});
+    // The engine in batches of pages against the reference one page at a time.
+    const Outcome fast = GenerateRandomSite(dir, seed, {Replacer::Engine, kPagesPerBatch});
+    const Outcome slow = GenerateRandomSite(dir, seed, {Replacer::Reference, 1});
     ExpectSameOutcome(fast, slow);
     for (const auto& [name, content] : fast.files) generatedFiles += name.ends_with(".htm") ? 1 : 0;
   }
   EXPECT_GT(generatedFiles, 100);
 }
 
-TEST(ParallelGeneration, PageThreadsLeaveTheSameFilesMessagesAndSiteFileAsOneThread) {
+TEST(BatchedGeneration, BatchesLeaveTheSameFilesMessagesAndSiteFileAsOnePageAtATime) {
   TempDir dir;
   int chainedFiles = 0;
   int linkedFiles = 0;
-  for (unsigned seed = 1; seed <= 40; ++seed) {
+  for (unsigned seed = 1; seed <= 60; ++seed) {
     SCOPED_TRACE("seed " + std::to_string(seed));
-    const Outcome single = GenerateRandomSite(dir, seed, {Replacer::Engine, 0, true});
-    for (const int workers : {1, 3}) {
-      SCOPED_TRACE(std::to_string(workers) + " page threads");
-      ExpectSameOutcome(GenerateRandomSite(dir, seed, {Replacer::Engine, workers, true}), single);
+    const Outcome single = GenerateRandomSite(dir, seed, {Replacer::Engine, 1, true});
+    for (const std::size_t pages : {std::size_t{3}, kPagesPerBatch}) {
+      SCOPED_TRACE("batches of " + std::to_string(pages));
+      ExpectSameOutcome(GenerateRandomSite(dir, seed, {Replacer::Engine, pages, true}), single);
     }
     for (const auto& [name, content] : single.files) {
       chainedFiles += name.ends_with(".html") ? 1 : 0;
@@ -328,20 +328,20 @@ TEST(ParallelGeneration, PageThreadsLeaveTheSameFilesMessagesAndSiteFileAsOneThr
   EXPECT_GT(linkedFiles, 10);
 }
 
-TEST(ParallelGeneration, CancelLeavesNoPageOfALaterStepAndNoTemporary) {
+TEST(BatchedGeneration, CancelLeavesNoPageOfALaterStepAndNoTemporary) {
   TempDir dir;
   int cancelled = 0;
   for (unsigned seed = 1; seed <= 30; ++seed) {
     SCOPED_TRACE("seed " + std::to_string(seed));
     for (const int event : {1, 2, 4}) {
-      const Outcome single = GenerateRandomSite(dir, seed, {Replacer::Engine, 0, true, event});
-      const Outcome multi = GenerateRandomSite(dir, seed, {Replacer::Engine, 2, true, event});
+      const Outcome single = GenerateRandomSite(dir, seed, {Replacer::Engine, 1, true, event});
+      const Outcome multi = GenerateRandomSite(dir, seed, {Replacer::Engine, kPagesPerBatch, true, event});
       ExpectSameOutcome(multi, single);
       for (const auto& [name, content] : multi.files) {
         EXPECT_FALSE(name.find(kAtomicTempPrefix) != std::string::npos) << name;
       }
       cancelled +=
-          single.generated != GenerateRandomSite(dir, seed, {Replacer::Engine, 0, true}).generated ? 1 : 0;
+          single.generated != GenerateRandomSite(dir, seed, {Replacer::Engine, 1, true}).generated ? 1 : 0;
     }
   }
   // Cancel must often have left objects of later steps ungenerated.

@@ -45,7 +45,7 @@ struct PageTest : ::testing::Test {
     TokenEngine engine(site.state, GatherTokens(site.state));
     const std::string generated =
         GeneratedPath(SourcePath(page), *GetType(site.state.TypeTable, page.ObjType));
-    GeneratePage(site.state, SourcePath(page), generated, page, engine);
+    GeneratePage(site.state, page, engine);
     return TempDir::Read(generated);
   }
 
@@ -135,6 +135,53 @@ TEST_F(PageTest, IncludeTextsCarryTheTokensOfTheIncludesChildren) {
   EXPECT_EQ(Generate(page, "x head_ref y"), "x <K>\r\nsecond\r\n y\r\n");
 }
 
+// A fragment's text has its tokens replaced wherever the fragment stands in the site.
+TEST_F(PageTest, FragmentsAreExpandedBeforeTheLinesTokens) {
+  struct Case {
+    const char* label;
+    bool fragmentsFirst;  // the fragments stand before the other objects in the site
+    bool childrenOnly;
+    const char* source;
+    const char* expected;
+  };
+  const Case cases[] = {
+      {"fragment made after the pages", false, false, "[NAV]", "[<a>home</a> | <a>about</a>\r\n]"},
+      {"fragment made before the pages", true, false, "[NAV]", "[<a>home</a> | <a>about</a>\r\n]"},
+      {"fragment inside a fragment", false, false, "FOOT", "(<a>home</a> | <a>about</a>\r\n)\r\n"},
+      {"fragment inside a fragment, first", true, false, "FOOT", "(<a>home</a> | <a>about</a>\r\n)\r\n"},
+      {"fragment naming itself stops", false, false, "SELF", "<SELF>\r\n"},
+      {"fragments naming each other stop", false, false, "PING", "ping pong PING\r\n\r\n"},
+      {"fragments naming each other, first", true, false, "PING", "ping pong PING\r\n\r\n"},
+      {"a fragment that is not a token of the page stays", false, true, "NAV", "NAV"},
+      {"two fragments, every occurrence", false, false, "SELF NAV SELF",
+       "<SELF>\r\n <a>home</a> | <a>about</a>\r\n <SELF>\r\n"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.label);
+    site.state.SiteObjects.Init();
+    site.state.ProgramOptions.fChildrenAsTokens = c.childrenOnly;
+    const auto addFragments = [this] {
+      site.Add("NAV", "nav.inc", "Inc");
+      site.Add("FOOT", "foot.inc", "Inc");
+      site.Add("SELF", "self.inc", "Inc");
+      site.Add("PING", "ping.inc", "Inc");
+      site.Add("PONG", "pong.inc", "Inc");
+    };
+    if (c.fragmentsFirst) addFragments();
+    WebObj& page = Page("PAGE");
+    Obj("$HOME", "<a>home</a>");
+    Obj("$ABOUT", "<a>about</a>");
+    if (!c.fragmentsFirst) addFragments();
+    dir.Write("nav.inc", "$HOME | $ABOUT");
+    dir.Write("foot.inc", "(NAV)");
+    dir.Write("self.inc", "<SELF>");
+    dir.Write("ping.inc", "ping PONG");
+    dir.Write("pong.inc", "pong PING");
+    EXPECT_EQ(Generate(page, c.source), std::string(c.expected) + "\r\n");
+  }
+  EXPECT_TRUE(site.ui.Messages().empty());
+}
+
 TEST_F(PageTest, UrlsAndMarkersFollowThePageAndTheObject) {
   SiteSettings& options = site.state.SiteOptions;
   options.NewToken = "new_ref";
@@ -221,19 +268,18 @@ TEST_F(PageTest, ALineThatGrowsAlongEveryPathFailsThePage) {
   EXPECT_EQ(many, expected);
 }
 
-// A thread making many pages keeps the folder of its last page open; a folder removed and
-// made afresh between two pages gets the second page all the same.
+// Generation keeps the folder of its last page open; a folder removed and made afresh
+// between two pages gets the second page all the same.
 TEST_F(PageTest, APageGoesIntoAFolderMadeAfreshAfterThePageBefore) {
   WebObj& first = Page("first_ref", "sub\\a.tpl");
   WebObj& second = Page("second_ref", "sub\\b.tpl");
   dir.Write("sub/a.tpl", "one\n");
   TokenEngine engine(site.state, GatherTokens(site.state));
-  PageBuffers buffers;
+  PageDir folder;
   const auto make = [&](WebObj& page) {
-    const std::string source = SourcePath(page);
-    const std::string generated = GeneratedPath(source, *GetType(site.state.TypeTable, page.ObjType));
-    PreparedFile prepared = PreparePage(site.state, source, generated, page, engine, buffers);
-    return CommitPage(site.state, source, generated, prepared);
+    const RenderedPage rendered = RenderPage(site.state, page, engine);
+    PreparedFile written = WritePage(site.state, rendered, folder, AtomicFile::Commits::Durable);
+    return CommitPage(site.state, rendered, written);
   };
   ASSERT_TRUE(make(first));
   std::filesystem::remove_all(dir.Path("sub"));

@@ -116,6 +116,8 @@ TEST(ReplacementText, FillsUrlAndMarkers) {
   site.state.SiteOptions.UpdatedToken = "upd_ref";
   site.state.SiteOptions.NewDays = 7;
   site.state.SiteOptions.UpdatedDays = 7;
+  site.Add("new_ref");
+  site.Add("upd_ref");
   GatheredTokens tokens;
   tokens.NewMarkerText = "<NEW>";
   tokens.UpdatedMarkerText = "<UPD>";

@@ -77,7 +77,9 @@ TEST_F(TokensTest, MarkerTexts) {
   const Case cases[] = {
       {"Url made absolute", 5, "mark_ref", "<img src=%Url%><img src=%Url%>",
        "<img src=http://x.org/pics/m.gif><img src=http://x.org/pics/m.gif>"},
-      {"lower-case url stays", 5, "mark_ref", "<img src=%url%>", "<img src=%url%>"},
+      {"lower-case url made absolute too", 5, "mark_ref", "<img src=%url%> %Url%",
+       "<img src=http://x.org/pics/m.gif> http://x.org/pics/m.gif"},
+      {"other case stays", 5, "mark_ref", "%URL%", "%URL%"},
       {"no field", 5, "mark_ref", "NEW!", "NEW!"},
       {"no days", 0, "mark_ref", "NEW!", ""},
       {"negative days", -1, "mark_ref", "NEW!", ""},

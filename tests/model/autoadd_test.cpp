@@ -88,6 +88,18 @@ TEST_F(AutoAddTest, ATakenNameIsAskedForAndAnEmptyAnswerSkipsTheFile) {
   EXPECT_EQ(folder->Children(), std::vector<std::string>{"second_a"});
 }
 
+TEST_F(AutoAddTest, TheNameOfAnUnreadableObjectIsAskedForAgain) {
+  dir.Write("pics/a.htm", "x");
+  site.Add("a_htm_ref");
+  site.ui.QueueInput(kDamagedRefName);
+  site.ui.QueueInput("second_a");
+  const auto added = AutoAdd(site.state, *folder, "pics");
+  EXPECT_EQ(Refs(added), std::vector<std::string>{"second_a pics\\a.htm"});
+  ASSERT_EQ(site.ui.Inputs().size(), 2u);
+  EXPECT_EQ(site.ui.Inputs()[1].title,
+            "Tessarin: FATAL:ERROR is the name of an unreadable object. Try again");
+}
+
 TEST_F(AutoAddTest, RunningTwiceAsksForEveryFile) {
   dir.Write("pics/a.htm", "x");
   AutoAdd(site.state, *folder, "pics");

@@ -71,7 +71,10 @@ TEST(CalcUrl, UrlTable) {
       {"logo.gif", "Image", "sub", "logo.gif", "http://example.org/logo.gif"},
       {"x\\y\\z.gif", "Image", "x\\y", "x/y/z.gif", "http://example.org/x/y/z.gif"},
       {"pics\\logo.gif", "Image", "_NULL_", "pics/logo.gif", "http://example.org/pics/logo.gif"},
-      {"sub\\A.TPL", "Template", "", "sub/A.TPL", "sub/A.TPL"},  // extension case differs
+      {"sub\\A.TPL", "Template", "", "sub/A.htm", "sub/A.htm"},
+      {"v.tpl\\p.tpl", "Template", "", "v.tpl/p.htm", "v.tpl/p.htm"},
+      {"v.tpl\\p.tpl", "Template", "v.tpl", "v.tpl/p.htm", "p.htm"},
+      {"p.tplx", "Template", "", "p.tplx", "p.tplx"},
       {"", "Template", "sub", "", "http://example.org/"},
       {"", "Template", "", "", ""},
       {"_NULL_\\p.gif", "Image", "_NULL_", "_NULL_/p.gif", "p.gif"},

@@ -51,33 +51,27 @@ TEST(SiteLookups, EveryNameOfALargeSiteFindsItsFirstHolder) {
   EXPECT_EQ(FindObjIndex(site.state, "other"), 5);
 }
 
-// A guessed place is only a shortcut: every answer is the one FindIndex gives.
-TEST(SiteLookups, AGuessedPlaceNeverChangesTheAnswer) {
+TEST(SiteLookups, ANameIsFoundAtItsFirstHolderEvenAfterChangesInPlace) {
   TestSite site;
   for (const char* name : {"a", "b", "a", "c", "d"}) site.Add(name);
   const ObjectList& objects = site.state.SiteObjects;
   struct Case {
     const char* name;
-    int guess;
     int found;
   };
-  const Case cases[] = {
-      {"b", 2, 2}, {"b", 3, 2}, {"a", 3, 1},  // a later holder of a name is no answer
-      {"a", 1, 1}, {"c", 0, 4}, {"c", -7, 4}, {"d", 5, 5}, {"d", 6, 5}, {"zz", 2, 0}, {"", 1, 0},
-  };
-  for (const Case& c : cases)
-    EXPECT_EQ(objects.FindIndex(c.name, c.guess), c.found) << c.name << " at " << c.guess;
+  for (const Case& c : {Case{"a", 1}, Case{"b", 2}, Case{"c", 4}, Case{"d", 5}, Case{"zz", 0}, Case{"", 0}})
+    EXPECT_EQ(objects.FindIndex(c.name), c.found) << c.name;
 
-  // Names changed in place without telling the list: a guess answers as the index does.
+  // Names changed in place without telling the list.
   site.state.SiteObjects.Item(4).RefName = "b";
-  EXPECT_EQ(objects.FindIndex("b", 4), objects.FindIndex("b"));
-  EXPECT_EQ(objects.FindIndex("b", 4), 2);
+  EXPECT_EQ(objects.FindIndex("b"), 2);
   site.state.SiteObjects.Item(2).RefName = "x";
-  EXPECT_EQ(objects.FindIndex("x", 2), 2);
-  EXPECT_EQ(objects.FindIndex("b", 2), 4);
+  EXPECT_EQ(objects.FindIndex("x"), 2);
+  EXPECT_EQ(objects.FindIndex("b"), 4);
+  EXPECT_EQ(objects.FindIndex("c"), 0);
   site.state.SiteObjects.NamesChanged();
-  EXPECT_EQ(objects.FindIndex("b", 4), 4);
-  EXPECT_EQ(objects.FindIndex("d", 4), 5);
+  EXPECT_EQ(objects.FindIndex("b"), 4);
+  EXPECT_EQ(objects.FindIndex("d"), 5);
 }
 
 TEST(SiteOps, RemoveObjShiftsDownAndUnlinks) {

@@ -55,6 +55,43 @@ TEST(TypeEditRefusals, EachOperationRefusesWithItsOwnMessage) {
        },
        "Type is not valid", MsgStyle::Exclamation},
   };
+  const char* const kLineBreak =
+      "A type's texts may not hold a line break: the types file keeps each on one line, and would be damaged";
+  const Case lineBreaks[] = {
+      {"add a name with a line break", [](TypeList& t) { return AddType(t, Fields("Two\nLines")); },
+       kLineBreak, MsgStyle::Exclamation},
+      {"add an editor with a CR",
+       [](TypeList& t) {
+         TypeFields fields = Fields("New");
+         fields.Editor = "/usr/bin/ed\r";
+         return AddType(t, fields);
+       },
+       kLineBreak, MsgStyle::Exclamation},
+      {"update an extension with a line break",
+       [](TypeList& t) {
+         TypeFields fields = Fields("Page");
+         fields.Extension = "htm\nx";
+         return UpdateType(t, fields);
+       },
+       kLineBreak, MsgStyle::Exclamation},
+      {"an expression with a line break", [](TypeList& t) { return SetTypeAttribs(t, "Page", "a\nb", {}); },
+       kLineBreak, MsgStyle::Exclamation},
+      {"an attribute value with a line break",
+       [](TypeList& t) {
+         return SetTypeAttribs(t, "Page", "x", {{"a", "b\r\nc"}});
+       },
+       kLineBreak, MsgStyle::Exclamation},
+  };
+  for (const Case& c : lineBreaks) {
+    SCOPED_TRACE(c.what);
+    TypeList table = PageAndImage();
+    const auto refusal = c.run(table);
+    ASSERT_TRUE(refusal.has_value());
+    EXPECT_EQ(refusal->text, c.text);
+    EXPECT_EQ(table.NoOfTypes(), 2);
+    EXPECT_EQ(table.Item(1).Extension, "htm");
+    EXPECT_EQ(table.Item(1).AttribExpr, "<a href='%url%'>%desc%</a>");
+  }
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
     TypeList table = PageAndImage();

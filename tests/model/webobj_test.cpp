@@ -125,6 +125,8 @@ struct DateRules : testing::Test {
     site.state.SiteOptions.NewToken = "NEW";
     site.state.SiteOptions.UpdatedDays = 3;
     site.state.SiteOptions.UpdatedToken = "UPD";
+    site.Add("NEW");
+    site.Add("UPD");
   }
 };
 
@@ -186,6 +188,35 @@ TEST_F(DateRules, RegenerateFollowsUpdatesChildrenAndLapsedMarkers) {
   EXPECT_TRUE(page.ReGenerate(site.state));
   page.Generated = child.Generated;  // equal stamps are not later
   EXPECT_FALSE(page.ReGenerate(site.state));
+}
+
+TEST_F(DateRules, AMarkerWithoutAnObjectMakesNothingDue) {
+  struct Case {
+    const char* label;
+    const char* newToken;
+    const char* updatedToken;
+    bool due;
+  };
+  const Case cases[] = {
+      {"both markers set", "NEW", "UPD", true},
+      {"new marker only", "NEW", "", true},
+      {"updated marker only", "", "UPD", true},
+      {"no tokens", "", "", false},
+      {"tokens naming no object", "nobody", "none", false},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.label);
+    site.state.SiteOptions.NewToken = c.newToken;
+    site.state.SiteOptions.UpdatedToken = c.updatedToken;
+    WebObj page;
+    // Made and updated ten days ago and generated the same day: still new and updated then.
+    page.CrDate = page.Updated = DaysAgo(10);
+    page.Generated = DaysAgo(10, 13);
+    EXPECT_EQ(page.ReGenerate(site.state), c.due);
+    page.CrDate = page.Updated = now;
+    EXPECT_EQ(page.IsNew(site.state), std::string(c.newToken) == "NEW");
+    EXPECT_EQ(page.IsUpdated(site.state), std::string(c.updatedToken) == "UPD");
+  }
 }
 
 TEST_F(DateRules, ReinstallFollowsGenerationAndParentsInstalledLater) {

@@ -94,5 +94,21 @@ TEST(ConsoleServices, ShowsControlCharactersEscapedSoEachTextStaysOneLine) {
   }
 }
 
+TEST(ConsoleServices, ALineBreakEndingAPromptIsNoPartOfItsLine) {
+  const std::pair<std::string, std::string> cases[] = {
+      {"please enter a new reference\r\n", "please enter a new reference"},
+      {"two\r\n\r\n", "two"},
+      {"lone end\n", "lone end"},
+      {"inside\r\nstays\r\n", "inside\\r\\nstays"},
+      {"\r\n", ""},
+  };
+  for (const auto& [prompt, shown] : cases) {
+    std::FILE* messages = std::tmpfile();
+    ConsoleServices ui(messages, nullptr);
+    EXPECT_EQ(ui.InputBox(prompt, "t", "d"), "");
+    EXPECT_EQ(Drain(messages), "tessarin: " + shown + "\n");
+  }
+}
+
 }  // namespace
 }  // namespace tessarin

@@ -1,8 +1,8 @@
 #include <gtest/gtest.h>
 
 #include <cstdlib>
+#include <filesystem>
 #include <fstream>
-#include <iterator>
 #include <map>
 #include <string>
 
@@ -26,14 +26,20 @@ class SecretServiceTest : public ::testing::Test {
   LibsecretPasswordStore store;
 };
 
-// Kept first: it checks that nothing has loaded libsecret in this process yet.
-TEST_F(SecretServiceTest, WithoutASessionBusTheServiceIsNotLoadedAndNothingIsKept) {
-  const auto libsecretLoaded = [] {
-    std::ifstream maps("/proc/self/maps");
-    const std::string text((std::istreambuf_iterator<char>(maps)), std::istreambuf_iterator<char>());
-    return text.find("libsecret") != std::string::npos;
-  };
-  ASSERT_FALSE(libsecretLoaded());
+// Whether the process runs the D-Bus thread that the first contact with the service starts.
+bool TalksToTheBus() {
+  std::error_code error;
+  for (const auto& task : std::filesystem::directory_iterator("/proc/self/task", error)) {
+    std::ifstream comm(task.path() / "comm");
+    std::string name;
+    if (std::getline(comm, name) && name == "gdbus") return true;
+  }
+  return false;
+}
+
+// Kept first: it checks that nothing has contacted the service in this process yet.
+TEST_F(SecretServiceTest, WithoutASessionBusTheServiceIsNotContactedAndNothingIsKept) {
+  ASSERT_FALSE(TalksToTheBus());
   TempDir runtime;
   std::map<std::string, std::string> saved;
   for (const char* name : {"DBUS_SESSION_BUS_ADDRESS", "DISPLAY", "XDG_RUNTIME_DIR"}) {
@@ -46,12 +52,12 @@ TEST_F(SecretServiceTest, WithoutASessionBusTheServiceIsNotLoadedAndNothingIsKep
   EXPECT_FALSE(headless.Store("ftp.example", "dora", "secret"));
   EXPECT_EQ(headless.Lookup("ftp.example", "dora"), std::nullopt);
   headless.Remove("ftp.example", "dora");
-  EXPECT_FALSE(libsecretLoaded());
+  EXPECT_FALSE(TalksToTheBus());
 
   unsetenv("XDG_RUNTIME_DIR");
   for (const auto& [name, value] : saved) setenv(name.c_str(), value.c_str(), 1);
   EXPECT_EQ(store.Lookup("ftp.example", "dora"), std::nullopt);  // the bus is back: nothing was kept
-  EXPECT_TRUE(libsecretLoaded());
+  EXPECT_TRUE(TalksToTheBus());
 }
 
 TEST_F(SecretServiceTest, StoresFindsAndForgetsAPasswordPerMachineAndUser) {

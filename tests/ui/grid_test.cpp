@@ -8,7 +8,7 @@
 
 #include "support/testsite.h"
 #include "ui/main/frmwebtool.h"
-#include "ui/main/griddrawing.h"
+#include "model/griddrawing.h"
 #include "ui/qtservices/qtext.h"
 
 namespace tessarin {

@@ -239,17 +239,105 @@ TEST_F(LifeCycleTest, AFileThatFailsToOpenLeavesNoFileNameSoSaveAsks) {
   ASSERT_EQ(site.ui.FileDialogs().size(), 1u);
   EXPECT_EQ(site.ui.FileDialogs()[0].mode, FileDialogMode::Save);
   EXPECT_EQ(ReadFile(notes), "my own text, not a site");
+}
 
-  // The same through Open Site, after a site was open.
-  site.ui.Clear();
-  window.LifeCycle().OpenFile(demoSite);
-  ASSERT_EQ(window.LifeCycle().SiteFileName(), demoSite);
+TEST_F(LifeCycleTest, AFailedOpenLeavesTheOpenSiteAsItWas) {
+  const std::string notes = dir.Path("notes.txt");
+  WriteFile(notes, "my own text, not a site");
+  const std::string foreign = dir.Path("foreign.site");
+  WriteFile(foreign, "\"Other\",1,1,1\r\n");
+  const std::string missing = dir.Path("missing.site");
+
+  // With no site open, the window stays as it was too.
+  window.Load(appDir, "");
   site.ui.QueueFile(notes);
   window.mnuFileOpen->trigger();
-  EXPECT_EQ(window.LifeCycle().SiteFileName(), "Untitled.site");
+  EXPECT_FALSE(window.SiteInitialised());
+  EXPECT_EQ(Caption(), "Tessarin");
+
+  window.LifeCycle().OpenFile(demoSite);
+  const SiteSettings options = site.state.SiteOptions;
+  GetObj(site.state, "$HOME")->Name = "Changed home";
+  site.state.fSiteChanged = true;
+  for (const std::string& path : {notes, foreign, missing}) {
+    SCOPED_TRACE(path);
+    site.ui.Clear();
+    site.ui.QueueFile(path);
+    site.ui.QueueAnswer(MsgAnswer::No);
+    window.mnuFileOpen->trigger();
+    ASSERT_EQ(Messages().size(), 2u);
+    EXPECT_EQ(site.state.SiteObjects.NoOfObjects(), 10);
+    EXPECT_EQ(GetObj(site.state, "$HOME")->Name, "Changed home");
+    EXPECT_EQ(site.state.SiteOptions.SrcDir, options.SrcDir);
+    EXPECT_EQ(site.state.SiteOptions.BaseUrl, options.BaseUrl);
+    EXPECT_TRUE(site.state.fSiteChanged);
+    EXPECT_EQ(window.LifeCycle().SiteFileName(), demoSite);
+    EXPECT_EQ(Caption(), "Tessarin : " + demoSite);
+    EXPECT_EQ(window.lblNoOfObjects->text(), "10");
+    EXPECT_GT(RowOf("$HOME"), 0);
+  }
+  EXPECT_EQ(ReadFile(notes), "my own text, not a site");
+
+  // Save still goes to the open site's own file.
+  window.mnuFileSave->trigger();
+  EXPECT_NE(ReadFile(demoSite).find("Changed home"), std::string::npos);
+}
+
+TEST_F(LifeCycleTest, APartlyReadSiteIsNeverSavedOverItsFile) {
+  const std::string damaged = dir.Path("damaged.site");
+  const std::string objects =
+      "\"Page\",\"One\",\"one.tpl\",\"ONE\",\"\",0,0,0,\"\",#2026-01-01 00:00:00#,#2026-01-01 00:00:00#,"
+      "#00:00:00#,#1996-01-01 00:01:00#,#1996-01-01 00:01:00#,0,\"\"\r\n"
+      "\"Page\",\"Two\",\"two.tpl\",\"TWO\",\"\",0,0,0,\"\",#2026-01-01 00:00:00#,#2026-01-01 00:00:00#,"
+      "#00:00:00#,#1996-01-01 00:01:00#,#1996-01-01 00:01:00#,0,\"\"\r\n"
+      "\"Page\",\"Three\",\"three.tpl\",\"THREE\",\"\",notanumber\r\n";
+  WriteFile(
+      damaged,
+      "\"Tessarin\",1,1,1\r\n\"/t\",\"/s\",\"http://x/\",\"\",\"\",1,1,#FALSE#,\"\",\"\",\"\"\r\n" + objects);
+  const std::string before = ReadFile(damaged);
+  window.Load(appDir, damaged);
+  ASSERT_EQ(site.state.SiteObjects.NoOfObjects(), 2);
+  ASSERT_EQ(Caption(), "Tessarin : " + damaged);
+
+  // Save says why and asks for another name; cancelled, nothing is written.
+  site.ui.Clear();
   site.ui.QueueFile("");
   window.mnuFileSave->trigger();
-  EXPECT_EQ(ReadFile(notes), "my own text, not a site");
+  EXPECT_EQ(Messages(), std::vector<std::string>{damaged + kPartlyReadSave});
+  ASSERT_EQ(site.ui.FileDialogs().size(), 1u);
+  EXPECT_EQ(site.ui.FileDialogs()[0].mode, FileDialogMode::Save);
+  EXPECT_EQ(ReadFile(damaged), before);
+
+  // Naming the same file again, or through Save Site as, is refused the same way.
+  for (QAction* command : {window.mnuFileSave, window.mnuFileSaveAs}) {
+    site.ui.Clear();
+    site.ui.QueueFile(damaged);
+    command->trigger();
+    EXPECT_EQ(Messages().back(), damaged + kPartlyReadSave);
+    EXPECT_EQ(ReadFile(damaged), before);
+  }
+  EXPECT_EQ(window.LifeCycle().SiteFileName(), damaged);
+
+  // Closing with changes asks for another name as well.
+  site.state.fSiteChanged = true;
+  site.ui.Clear();
+  site.ui.QueueAnswer(MsgAnswer::Yes);
+  site.ui.QueueFile("");
+  EXPECT_FALSE(window.close());
+  EXPECT_EQ(ReadFile(damaged), before);
+
+  // Saved elsewhere, the site has a whole file of its own and saves there without asking.
+  const std::string rescued = dir.Path("rescued.site");
+  site.ui.Clear();
+  site.ui.QueueFile(rescued);
+  window.mnuFileSave->trigger();
+  EXPECT_EQ(window.LifeCycle().SiteFileName(), rescued);
+  EXPECT_NE(ReadFile(rescued).find("\"TWO\""), std::string::npos);
+  site.ui.Clear();
+  window.mnuFileSave->trigger();
+  EXPECT_TRUE(Messages().empty());
+  EXPECT_TRUE(site.ui.FileDialogs().empty());
+  EXPECT_EQ(ReadFile(damaged), before);
 }
 
 TEST_F(LifeCycleTest, ExitWithAnUnsavedNewSiteStaysOpenWhenSaveAsIsCancelledOrFails) {

@@ -86,9 +86,11 @@ TEST(QtServices, Utf8TextsShowAsUtf8AndOthersAsWindows1252) {
        "bom",
        QString(QChar(0xFEFF)) + "bom"},
       {"\xF0\x9F\x98\x80", QString::fromUtf8("\xF0\x9F\x98\x80")},
-      // Not UTF-8: an overlong form, an encoded surrogate, a cut sequence.
+      // Not UTF-8: an overlong form, an encoded surrogate, a code point above U+10FFFF, a cut
+      // sequence.
       {"\xC0\xAF", QString(QChar(0xC0)) + QChar(0xAF)},
       {"\xED\xA0\x80", QString(QChar(0xED)) + QChar(0xA0) + QChar(0x20AC)},
+      {"\xF4\x90\x80\x80", QString(QChar(0xF4)) + QChar(0x90) + QChar(0x20AC) + QChar(0x20AC)},
       {"ab\xC3", QString("ab") + QChar(0xC3)},
       {std::string("nul\0byte", 8), QString("nul") + QChar(0) + "byte"},
   };

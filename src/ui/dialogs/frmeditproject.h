@@ -3,7 +3,7 @@
 #include <QDialog>
 #include <functional>
 
-#include "ui/dialogs/siteoptionschecks.h"
+#include "model/siteoptionschecks.h"
 
 class QCheckBox;
 class QLabel;

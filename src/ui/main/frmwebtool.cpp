@@ -372,6 +372,8 @@ void frmWebTool::SiteInit() {
   RefreshGrid();
 }
 
+void frmWebTool::ShowSite() { ShowSiteState(true); }
+
 void frmWebTool::SetCaption(const std::string& caption) { setWindowTitle(ToQ(caption)); }
 
 void frmWebTool::ShowNewSiteOptions() { OpenSiteOptions(false); }

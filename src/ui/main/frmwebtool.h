@@ -43,6 +43,7 @@ class frmWebTool : public QMainWindow, public SiteWindow {
   void RefreshGrid() override;
   // Puts menus and controls in the state of an open site and draws the empty grid.
   void SiteInit() override;
+  void ShowSite() override;
   void SetCaption(const std::string& caption) override;
   void ShowNewSiteOptions() override;
   SiteLifeCycle& LifeCycle() { return lifeCycle_; }

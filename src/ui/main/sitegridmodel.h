@@ -6,7 +6,7 @@
 #include <QLocale>
 #include <vector>
 
-#include "ui/main/griddrawing.h"
+#include "model/griddrawing.h"
 
 namespace tessarin {
 

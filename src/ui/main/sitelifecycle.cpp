@@ -42,12 +42,15 @@ void SiteLifeCycle::OpenChosenSite(const std::string& path) {
                                                   MsgStyle::YesNoQuestion) == MsgAnswer::Yes) {
     SaveSite();
   }
-  window_.SiteInit();
   OpenFile(path);
 }
 
 bool SiteLifeCycle::SaveSite() {
   if (siteFileName_ == kUntitled) return SaveSiteAs();
+  if (OverPartlyReadFile(siteFileName_)) {
+    state_.ui.MessageBox(siteFileName_ + kPartlyReadSave, MsgStyle::Exclamation);
+    return SaveSiteAs();
+  }
   return CloseFile(siteFileName_);
 }
 
@@ -55,6 +58,10 @@ bool SiteLifeCycle::SaveSiteAs() {
   const std::string chosen = state_.ui.FileDialog(kSiteFilter, FileDialogMode::Save);
   if (chosen.empty()) return false;
   const std::string path = WithSiteExtension(chosen);
+  if (OverPartlyReadFile(path)) {
+    state_.ui.MessageBox(path + kPartlyReadSave, MsgStyle::Exclamation);
+    return false;
+  }
   std::error_code ec;
   if (std::filesystem::exists(path, ec) &&
       state_.ui.MessageBox("Overwrite existing file?", MsgStyle::YesNoQuestionDefaultNo) != MsgAnswer::Yes) {
@@ -84,22 +91,36 @@ bool SiteLifeCycle::Closing() {
 void SiteLifeCycle::OpenFile(const std::string& path) {
   // Taken before reading: a write that comes in between then counts as a change.
   const FileStamp stamp = StampOf(path);
+  // The open site waits aside while the file is read into an empty one, so that a file
+  // that cannot be read leaves the open site as it was.
+  ObjectList openObjects = std::move(state_.SiteObjects);
+  const SiteSettings openOptions = state_.SiteOptions;
+  tessarin::SiteInit(state_);
   const SiteReport report = tessarin::OpenFile(state_, path, passwords_);
   ShowMessages(state_.ui, report.messages);
-  if (report.outcome == OpenOutcome::Loaded || report.outcome == OpenOutcome::PartlyLoaded) {
-    siteFileName_ = path;
-    diskStamp_ = stamp;
-    window_.SetCaption("Tessarin : " + path);
-    window_.RefreshGrid();
-    SiteFileUsed(path);
-  } else {
-    // The file is not a site of ours: a save must never go there without the user naming it.
-    siteFileName_ = kUntitled;
-    diskStamp_ = FileStamp{};
+  if (report.outcome != OpenOutcome::Loaded && report.outcome != OpenOutcome::PartlyLoaded) {
+    state_.SiteObjects = std::move(openObjects);
+    state_.SiteOptions = openOptions;
+    // With no site open before, the empty site has no file: a save must never go to the
+    // file that could not be read without the user naming it.
+    if (siteFileName_.empty()) siteFileName_ = kUntitled;
+    return;
   }
-  // The site on screen is now what the file gave, or empty: nothing of it is unsaved, and
-  // a file that could not be read in full is not written back over unasked.
+  siteFileName_ = path;
+  diskStamp_ = stamp;
+  partlyReadFile_ = report.outcome == OpenOutcome::PartlyLoaded ? path : std::string();
+  window_.ShowSite();
+  window_.SetCaption("Tessarin : " + path);
+  window_.RefreshGrid();
+  SiteFileUsed(path);
+  // The site on screen is now what the file gave: nothing of it is unsaved.
   state_.fSiteChanged = false;
+}
+
+bool SiteLifeCycle::OverPartlyReadFile(const std::string& path) const {
+  if (partlyReadFile_.empty()) return false;
+  std::error_code error;
+  return path == partlyReadFile_ || std::filesystem::equivalent(path, partlyReadFile_, error);
 }
 
 bool SiteLifeCycle::CloseFile(const std::string& path) {
@@ -110,6 +131,8 @@ bool SiteLifeCycle::CloseFile(const std::string& path) {
   }
   if (tessarin::CloseFile(state_, path, passwords_) != SaveOutcome::Saved) return false;
   diskStamp_ = StampOf(path);
+  // The site now has a whole file of its own.
+  partlyReadFile_.clear();
   window_.SetCaption("Tessarin : " + path);
   SiteFileUsed(path);
   return true;

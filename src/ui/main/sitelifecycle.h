@@ -15,6 +15,8 @@ class SiteWindow {
   virtual ~SiteWindow() = default;
   // Shows the controls of an open site and draws the emptied site.
   virtual void SiteInit() = 0;
+  // Shows the controls of an open site, keeping the site's objects.
+  virtual void ShowSite() = 0;
   virtual void RefreshGrid() = 0;
   virtual void SetCaption(const std::string& caption) = 0;
   // Opens the site options dialog for a new site, without waiting for it.
@@ -39,7 +41,8 @@ class SiteLifeCycle {
   // Opens a site of the recent-sites list as Open Site opens a chosen file. A file that is
   // gone is said so and leaves the list; the open site stays.
   void OpenRecentSite(const std::string& path);
-  // Save Site and Save Site as; true when the site was written.
+  // Save Site and Save Site as; true when the site was written. Neither writes over the file
+  // the site was only partly read from: Save says why and asks for another name.
   bool SaveSite();
   bool SaveSiteAs();
   void ImportSite();
@@ -48,8 +51,9 @@ class SiteLifeCycle {
   // cancelled, or the save failed): the window then stays open, so nothing is lost.
   bool Closing();
 
-  // Reads the site file into the emptied site and clears fSiteChanged. A file that could
-  // not be read leaves the site without a file name, so Save asks for one.
+  // Reads the site file into an empty site that replaces the open one, and clears
+  // fSiteChanged. A file that could not be read leaves the open site as it was; with no
+  // site open before, the empty site has no file name, so Save asks for one.
   void OpenFile(const std::string& path);
   // Writes the site file; true when it was written. When the open site's own file was
   // changed on disk since it was read or saved here, asks before overwriting it.
@@ -61,6 +65,8 @@ class SiteLifeCycle {
 
  private:
   void OpenChosenSite(const std::string& path);
+  // True when the path names the file the site was only partly read from.
+  bool OverPartlyReadFile(const std::string& path) const;
   // The site file was read or written: it heads the recent sites, dialogs start beside it.
   void SiteFileUsed(const std::string& path);
   void KeepRecentSites(std::vector<std::string> sites);
@@ -71,6 +77,8 @@ class SiteLifeCycle {
   std::string siteFileName_;
   // The site file as this window last read or wrote it.
   FileStamp diskStamp_;
+  // The file the open site was only partly read from, until the site is saved elsewhere.
+  std::string partlyReadFile_;
   std::vector<std::string> recentSites_;
   std::string recentSitesFile_;  // empty until the list was read
 };
@@ -81,6 +89,9 @@ inline constexpr const char* kSiteFilter =
 inline constexpr const char* kUntitled = "Untitled.site";
 inline constexpr const char* kRecentSiteGone =
     " is no longer there. It is taken off the list of recent sites.";
+inline constexpr const char* kPartlyReadSave =
+    " was only partly read: saving this site over it would lose the objects that could not be read. "
+    "Please save the site under another name.";
 inline constexpr const char* kChangedOnDiskQuestion =
     " has been changed on disk since this site was opened or saved. Do you want to overwrite it with the "
     "site shown here?";

@@ -2,6 +2,7 @@
 
 #include <QGuiApplication>
 #include <QScreen>
+#include <QStringDecoder>
 #include <cmath>
 #include <optional>
 
@@ -15,56 +16,15 @@ constexpr char16_t kCp1252High[32] = {0x20AC, 0x0081, 0x201A, 0x0192, 0x201E, 0x
                                       0x0090, 0x2018, 0x2019, 0x201C, 0x201D, 0x2022, 0x2013, 0x2014,
                                       0x02DC, 0x2122, 0x0161, 0x203A, 0x0153, 0x009D, 0x017E, 0x0178};
 
-// Decodes strict UTF-8 (no overlong forms, no surrogates, nothing above U+10FFFF) into
-// `out` when given; false when the text is not such UTF-8. A leading byte order mark is a
-// character like any other, so it survives the way back.
-bool DecodeUtf8(const std::string& text, QString* out) {
-  const auto* p = reinterpret_cast<const unsigned char*>(text.data());
-  const auto* end = p + text.size();
-  while (p < end) {
-    const unsigned char c = *p;
-    if (c < 0x80) {
-      if (out != nullptr) out->append(QChar(char16_t{c}));
-      ++p;
-      continue;
-    }
-    // The lead byte gives the number of continuation bytes, the first bits of the code point
-    // and the smallest code point that needs that many bytes.
-    int extra = 0;
-    char32_t code = 0;
-    char32_t least = 0;
-    if ((c & 0xE0) == 0xC0) {
-      extra = 1;
-      code = c & 0x1F;
-      least = 0x80;
-    } else if ((c & 0xF0) == 0xE0) {
-      extra = 2;
-      code = c & 0x0F;
-      least = 0x800;
-    } else if ((c & 0xF8) == 0xF0) {
-      extra = 3;
-      code = c & 0x07;
-      least = 0x10000;
-    } else {
-      return false;
-    }
-    if (end - p <= extra) return false;
-    for (int i = 1; i <= extra; ++i) {
-      if ((p[i] & 0xC0) != 0x80) return false;
-      code = code << 6 | (p[i] & 0x3F);
-    }
-    if (code < least || code > 0x10FFFF || (code >= 0xD800 && code <= 0xDFFF)) return false;
-    if (out != nullptr) {
-      if (QChar::requiresSurrogates(code)) {
-        out->append(QChar(QChar::highSurrogate(code)));
-        out->append(QChar(QChar::lowSurrogate(code)));
-      } else {
-        out->append(QChar(static_cast<char16_t>(code)));
-      }
-    }
-    p += extra + 1;
-  }
-  return true;
+// The text as strict UTF-8, or nothing when it is not such UTF-8 (a cut sequence at its end
+// included). A leading byte order mark is a character like any other, so it survives the way
+// back.
+std::optional<QString> DecodeUtf8(const std::string& text) {
+  QStringDecoder decoder(QStringDecoder::Utf8,
+                         QStringDecoder::Flag::Stateless | QStringDecoder::Flag::ConvertInitialBom);
+  QString decoded = decoder.decode(QByteArrayView(text.data(), static_cast<qsizetype>(text.size())));
+  if (decoder.hasError()) return std::nullopt;
+  return decoded;
 }
 
 QString FromCp1252(const std::string& text) {
@@ -100,9 +60,7 @@ std::optional<std::string> ToCp1252(const QString& text) {
 }  // namespace
 
 QString ToQ(const std::string& text) {
-  QString unicode;
-  unicode.reserve(static_cast<qsizetype>(text.size()));
-  if (DecodeUtf8(text, &unicode)) return unicode;
+  if (std::optional<QString> unicode = DecodeUtf8(text)) return *unicode;
   return FromCp1252(text);
 }
 
@@ -113,7 +71,7 @@ std::string FromQ(const QString& text) {
 
 std::string FromQ(const QString& text, const std::string& original) {
   if (text == ToQ(original)) return original;
-  if (!DecodeUtf8(original, nullptr)) {
+  if (!DecodeUtf8(original)) {
     if (std::optional<std::string> bytes = ToCp1252(text)) return *bytes;
   }
   return FromQ(text);

@@ -1,4 +1,4 @@
-#include "ui/main/griddrawing.h"
+#include "model/griddrawing.h"
 
 #include "model/siteops.h"
 #include "model/treewalk.h"
@@ -31,7 +31,9 @@ int GridDrawing::AddGridObject(int i, const WebObj& Obj, int Level) {
                     obj.Generated,
                     obj.Uploaded};
         const auto at = static_cast<std::size_t>(next - 1);
-        if (at < rows_.size()) {
+        if (sink_) {
+          sink_(row);
+        } else if (at < rows_.size()) {
           rows_[at] = std::move(row);
         } else {
           rows_.resize(at);

@@ -1,4 +1,4 @@
-#include "ui/dialogs/siteoptionschecks.h"
+#include "model/siteoptionschecks.h"
 
 #include <charconv>
 #include <filesystem>

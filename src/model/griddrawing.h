@@ -1,6 +1,8 @@
 #pragma once
 
+#include <functional>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "model/appstate.h"
@@ -34,11 +36,16 @@ struct GridRow {
   DateTime Uploaded = 0;
 };
 
-// The rows that a drawing of the tree produces, data row i (1-based) at index i - 1.
-// fShowAll is the view-wide switch that draws every object expanded.
+// The drawing of the site's tree that the grid shows and the batch command's list prints.
+// The rows it produces are kept, data row i (1-based) at index i - 1, or, with a sink,
+// handed to it one by one in order instead. fShowAll is the view-wide switch that draws
+// every object expanded.
 class GridDrawing {
  public:
-  GridDrawing(const AppState& state, bool fShowAll) : state_(state), fShowAll_(fShowAll) {}
+  using RowSink = std::function<void(const GridRow&)>;
+
+  GridDrawing(const AppState& state, bool fShowAll, RowSink sink = {})
+      : state_(state), fShowAll_(fShowAll), sink_(std::move(sink)) {}
 
   // Draws Obj into row i at depth Level (1 for roots), then its shown descendants into
   // the rows after it. Returns the first row after what it drew (i itself when it drew
@@ -53,6 +60,7 @@ class GridDrawing {
  private:
   const AppState& state_;
   bool fShowAll_;
+  RowSink sink_;
   std::vector<GridRow> rows_;
 };
 
