@@ -22,7 +22,6 @@ int RunCheckLinks(Run& run) {
   }
   LinkCheckSettings settings;
   settings.external = run.options.Flag("--external");
-  settings.workers = DefaultPageWorkers();
   const LinkCheckResult result = CheckLinks(state, settings);
   std::fputs(BrokenLines(result).c_str(), run.out);
   if (report) {

@@ -23,7 +23,6 @@ bool LinksAllowInstallAll(AppState& state) {
   if (!state.SiteOptions.fCheckLinks) return true;
   state.ui.SetBusy(true);
   LinkCheckSettings settings;
-  settings.workers = DefaultPageWorkers();
   const LinkCheckResult result = CheckLinks(state, settings);
   state.ui.SetBusy(false);
   if (result.broken.empty()) return true;
