@@ -8,7 +8,6 @@
 #include <QVBoxLayout>
 #include <cstring>
 
-#include "generate/generationrun.h"
 #include "linkcheck/linkreport.h"
 #include "platform/atomicfile.h"
 #include "ui/main/frmwebtool.h"
@@ -70,9 +69,7 @@ frmCheckLinks::frmCheckLinks(AppState& state, frmWebTool& window, QWidget* paren
 
 void frmCheckLinks::Check() {
   state_.ui.SetBusy(true);
-  LinkCheckSettings settings;
-  settings.workers = DefaultPageWorkers();
-  result_ = CheckLinks(state_, settings);
+  result_ = CheckLinks(state_, {});
   state_.ui.SetBusy(false);
   lblSummary->setText(ToQ(LinkCheckSummary(result_)));
   lstLinks->setRowCount(static_cast<int>(result_.broken.size()));
