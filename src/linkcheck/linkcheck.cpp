@@ -1,5 +1,7 @@
 #include "linkcheck/linkcheck.h"
 
+#include <sched.h>
+
 #include <algorithm>
 #include <atomic>
 #include <thread>
@@ -81,6 +83,13 @@ std::string OneLine(std::string text) {
 }
 
 }  // namespace
+
+int DefaultLinkCheckWorkers() {
+  constexpr int kMostWorkers = 4;
+  cpu_set_t allowed;
+  if (sched_getaffinity(0, sizeof allowed, &allowed) != 0) return 1;
+  return std::clamp(CPU_COUNT(&allowed), 1, kMostWorkers);
+}
 
 bool IsHtmlName(const std::string& name) {
   const std::size_t dot = name.rfind('.');
