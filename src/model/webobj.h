@@ -83,6 +83,8 @@ class WebObj {
   const std::vector<std::string>& Parents() const { return parents_; }
   const std::vector<detail::Attrib>& Attribs() const { return attribs_; }
 
+  bool operator==(const WebObj&) const = default;
+
  private:
   std::vector<std::string> children_;
   std::vector<std::string> parents_;
