@@ -6,9 +6,9 @@
 #include <QMouseEvent>
 #include <QSignalSpy>
 
+#include "model/griddrawing.h"
 #include "support/testsite.h"
 #include "ui/main/frmwebtool.h"
-#include "model/griddrawing.h"
 #include "ui/qtservices/qtext.h"
 
 namespace tessarin {
