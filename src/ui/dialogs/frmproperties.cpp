@@ -9,6 +9,7 @@
 #include "model/siteops.h"
 #include "model/templatecopy.h"
 #include "model/typetable.h"
+#include "model/undocommands.h"
 #include "ui/dialogs/propertycontrols.h"
 #include "ui/dialogs/textbox.h"
 #include "ui/qtservices/qtext.h"
@@ -333,7 +334,10 @@ void frmProperties::cmdOk_Click() {
   for (QLineEdit* box : {txtRef, txtDesc, txtFile, txtName, txtValue}) emit box->editingFinished();
   txtExpr_LostFocus();
   if (comType_LostFocus() == TypeChange::Invalid) return;
-  if (StoreProperties(state_, TmpItem, Input(), fEdit) != StoreOutcome::Stored) return;
+  {
+    const RecordedChange change(state_, fEdit ? "Properties" : "New Web Object");
+    if (StoreProperties(state_, TmpItem, Input(), fEdit) != StoreOutcome::Stored) return;
+  }
   close();
   if (refreshGrid_) refreshGrid_();
 }

@@ -23,6 +23,7 @@
 #include "model/removeobjects.h"
 #include "model/renameref.h"
 #include "model/siteops.h"
+#include "model/undocommands.h"
 #include "store/optionsfile.h"
 #include "store/recentsites.h"
 #include "store/sitefile.h"
@@ -37,6 +38,13 @@
 
 namespace tessarin {
 namespace {
+
+// The title's mark of a site that differs from its file.
+constexpr const char* kUnsavedMarker = " *";
+constexpr const char* kFilesStay = ". Files it made or changed on disk stay as they are.";
+
+// "Undo Remove Web Object" as a menu item's caption.
+std::string UndoCaption(const std::string& text) { return "&" + text; }
 
 QAction* Item(QMenu* menu, const char* name, const QString& caption, const QKeySequence& shortcut = {}) {
   QAction* action = menu->addAction(caption);
@@ -148,6 +156,10 @@ void frmWebTool::BuildMenus() {
   mnuViewShow1 = Item(mnuView, "mnuViewShow1", "Show");
   mnuViewShow1->setCheckable(true);
 
+  mnuUndoRedo = Menu(bar, "mnuUndoRedo", "&Edit");
+  mnuEditUndo = Item(mnuUndoRedo, "mnuEditUndo", "&Undo", QKeySequence(Qt::CTRL | Qt::Key_Z));
+  mnuEditRedo = Item(mnuUndoRedo, "mnuEditRedo", "&Redo", QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_Z));
+
   mnuEdit = Menu(bar, "mnuEdit", "&Object");
   mnuObjectDetails = Item(mnuEdit, "mnuObjectDetails", "&Properties");
   Separator(mnuEdit, "mnuObjectSep1");
@@ -192,6 +204,8 @@ void frmWebTool::BuildMenus() {
   connect(mnuFileImport, &QAction::triggered, this, [this] { lifeCycle_.ImportSite(); });
   connect(mnuFileExit, &QAction::triggered, this, &QWidget::close);
   connect(mnuFile, &QMenu::aboutToShow, this, &frmWebTool::ShowRecentSites);
+  connect(mnuEditUndo, &QAction::triggered, this, &frmWebTool::mnuEditUndo_Click);
+  connect(mnuEditRedo, &QAction::triggered, this, &frmWebTool::mnuEditRedo_Click);
   connect(mnuFileNewPage, &QAction::triggered, this, &frmWebTool::mnuFileNewPage_Click);
   connect(mnuFileRemovePage, &QAction::triggered, this, &frmWebTool::mnuFileRemovePage_Click);
   connect(mnuEditCopy, &QAction::triggered, this, &frmWebTool::mnuEditCopy_Click);
@@ -369,12 +383,38 @@ void frmWebTool::closeEvent(QCloseEvent* event) {
 void frmWebTool::SiteInit() {
   ShowSiteState(true);
   tessarin::SiteInit(state_);
+  state_.Undo.Clear();
   RefreshGrid();
 }
 
 void frmWebTool::ShowSite() { ShowSiteState(true); }
 
-void frmWebTool::SetCaption(const std::string& caption) { setWindowTitle(ToQ(caption)); }
+void frmWebTool::SetCaption(const std::string& caption) {
+  caption_ = caption;
+  ShowChangedState();
+}
+
+void frmWebTool::ShowChangedState() {
+  setWindowTitle(ToQ(caption_ + (state_.fSiteChanged ? kUnsavedMarker : "")));
+  mnuEditUndo->setText(ToQ(UndoCaption(state_.Undo.UndoText())));
+  mnuEditUndo->setEnabled(state_.Undo.CanUndo());
+  mnuEditRedo->setText(ToQ(UndoCaption(state_.Undo.RedoText())));
+  mnuEditRedo->setEnabled(state_.Undo.CanRedo());
+}
+
+void frmWebTool::mnuEditUndo_Click() {
+  const std::string text = UndoCmd(state_);
+  if (text.empty()) return;
+  lblSummary->setText(ToQ("Undone: " + text + kFilesStay));
+  RefreshGrid();
+}
+
+void frmWebTool::mnuEditRedo_Click() {
+  const std::string text = RedoCmd(state_);
+  if (text.empty()) return;
+  lblSummary->setText(ToQ("Redone: " + text + "."));
+  RefreshGrid();
+}
 
 void frmWebTool::ShowNewSiteOptions() { OpenSiteOptions(false); }
 
@@ -411,11 +451,12 @@ void frmWebTool::RefreshGrid() {
   grdSite->Grid()->SetRows(std::move(drawing.Rows()));
   grdSite->SetCurrent(std::min(std::max(row, 1), grdSite->Rows() - 1), col);
   grdSite->KeepSelection();
+  ShowChangedState();
 }
 
 std::vector<std::string> frmWebTool::SelectedRefs() const {
   std::vector<std::string> refs;
-  const int from = std::min(grdSite->SelStartRow, grdSite->SelEndRow);
+  const int from = std::max(std::min(grdSite->SelStartRow, grdSite->SelEndRow), 1);
   const int to = std::max(grdSite->SelStartRow, grdSite->SelEndRow);
   for (int row = from; row <= to; ++row) {
     std::string ref = grdSite->Grid()->CellText(row, kColRef);
@@ -433,32 +474,59 @@ void frmWebTool::grdSite_DblClick() {
 }
 
 void frmWebTool::mnuFileRemovePage_Click() {
-  const int first = std::min(grdSite->SelStartRow, grdSite->SelEndRow);
-  RemoveObjects(state_, SelectedRefs());
+  const std::vector<std::string> refs = SelectedRefs();
+  if (refs.empty()) return;
+  const int objectsBefore = state_.SiteObjects.NoOfObjects();
+  {
+    const RecordedChange change(state_, "Remove Web Object");
+    RemoveObjects(state_, refs);
+  }
+  lblSummary->setText(ToQ(RemoveSummary(objectsBefore - state_.SiteObjects.NoOfObjects())));
   RefreshGrid();
-  grdSite->HighLightRow(first == grdSite->Rows() ? first - 1 : first, false);
+  // No neighbour takes the selection: a second Del removes nothing the user did not choose.
+  grdSite->ClearSelection();
 }
 
 void frmWebTool::mnuEditCopy_Click() { CopyCmd(state_, grdSite->Grid()->CellText(grdSite->Row(), kColRef)); }
 
 void frmWebTool::mnuEditPaste_Click() {
-  if (!PasteCmd(state_).empty()) RefreshGrid();
+  std::string pasted;
+  {
+    const RecordedChange change(state_, "Paste");
+    pasted = PasteCmd(state_);
+  }
+  if (!pasted.empty()) RefreshGrid();
 }
 
 void frmWebTool::mnuObjectChangeRef_Click() {
-  if (ChangeRefNameCmd(state_, SelectedRefs())) RefreshGrid();
+  bool renamed = false;
+  {
+    const RecordedChange change(state_, "Change Ref Name");
+    renamed = ChangeRefNameCmd(state_, SelectedRefs());
+  }
+  if (renamed) RefreshGrid();
 }
 
 void frmWebTool::grdSite_DragDrop(int X, int Y) {
   grdSite->fMouseDown = false;
   const int row = grdSite->GetRow(X, Y);
   if (row <= 0 || row > grdSite->Rows() - 1) {
-    if (DropOutsideRowsCmd(state_)) RefreshGrid();
+    bool unlinked = false;
+    {
+      const RecordedChange change(state_, "Unlink");
+      unlinked = DropOutsideRowsCmd(state_);
+    }
+    if (unlinked) RefreshGrid();
     return;
   }
   grdSite->HighLightRow(row, false);
   grdSite->SetCurrent(row, grdSite->Col());
-  if (DropOnRowCmd(state_, grdSite->Grid()->CellText(row, kColRef))) {
+  bool linked = false;
+  {
+    const RecordedChange change(state_, "Link");
+    linked = DropOnRowCmd(state_, grdSite->Grid()->CellText(row, kColRef));
+  }
+  if (linked) {
     RefreshGrid();
     grdSite->HighLightRow(grdSite->Row(), false);
   }

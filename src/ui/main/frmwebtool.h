@@ -59,6 +59,8 @@ class frmWebTool : public QMainWindow, public SiteWindow {
   void ShowObjectRow(const std::string& ref);
 
   // Menu commands.
+  void mnuEditUndo_Click();
+  void mnuEditRedo_Click();
   void mnuFileNewPage_Click();
   void mnuFileRemovePage_Click();
   void mnuEditCopy_Click();
@@ -105,12 +107,13 @@ class frmWebTool : public QMainWindow, public SiteWindow {
   QLabel* imgLogo;
   PictureButton *imgTbNew, *imgTbCut, *imgTbCopy, *imgTbPaste, *imgTbGen, *imgTbInstall;
 
-  QMenu *mnuFile, *mnuView, *mnuEdit, *mnuOptions, *mnuTools, *mnuHelp, *mnuPopup;
+  QMenu *mnuFile, *mnuUndoRedo, *mnuView, *mnuEdit, *mnuOptions, *mnuTools, *mnuHelp, *mnuPopup;
   QAction *mnuFileNew, *mnuFileOpen, *mnuFileSave, *mnuFileSaveAs, *mnuFileImport, *mnuFileSep1;
   QAction *mnuFileNewPage, *mnuFileNewInstance, *mnuFileRemovePage, *mnuFileSep2, *mnuFileExit;
   // The recent sites, newest first, above "E&xit"; the unused ones are hidden.
   std::vector<QAction*> mnuFileRecent;
   QAction* mnuFileRecentSep;
+  QAction *mnuEditUndo, *mnuEditRedo;
   QAction* mnuViewShow1;
   QAction *mnuObjectDetails, *mnuEditPage, *mnuEditPreview, *mnuEditCopy, *mnuEditPaste, *mnuObjectChangeRef;
   QAction *mnuOptionsSite, *mnuOptionsTypes, *mnuOptionsTessarin;
@@ -129,6 +132,8 @@ class frmWebTool : public QMainWindow, public SiteWindow {
 
  private:
   void BuildMenus();
+  // The caption with the unsaved marker, and Undo and Redo as the undo stack stands.
+  void ShowChangedState();
   void BuildPopup();
   void BuildToolbar();
   void ShowRecentSites();
@@ -145,6 +150,7 @@ class frmWebTool : public QMainWindow, public SiteWindow {
   AppState& state_;
   SiteLifeCycle lifeCycle_;
   bool siteInitialised_ = false;
+  std::string caption_ = "Tessarin";
   QPointer<frmEditProject> siteOptions_;
   QPointer<frmHelpAbout> about_;
   QPointer<frmOptionsTessarin> programOptions_;
