@@ -115,10 +115,11 @@ void ReplaceRun::ReplaceFile(const WebObj& item) {
   SplitLastPart(ToNativePath(item.Filename), dir, name);
   const UniqueFd dirFd = OpenDirBeneath(ToNativePath(state_.SiteOptions.SrcDir), dir);
   if (!dirFd.IsOpen()) {
-    state_.ui.MessageBox(errno == ENOENT ? cannotOpen
-                                         : "Could not replace in " + path +
-                                               ": a folder on its way is a symbolic link or no folder, and "
-                                               "files are written only beneath the source directory");
+    state_.ui.MessageBox(errno == ENOENT
+                             ? cannotOpen
+                             : "Could not replace in " + path +
+                                   ": a folder on its path is a symbolic link or not a folder, and "
+                                   "files are written only beneath the source directory");
     return;
   }
   struct stat page {};

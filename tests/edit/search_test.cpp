@@ -196,7 +196,7 @@ TEST_F(SearchTest, LinksInTheSourceTreeNeverLeadAWriteOutOfIt) {
   EXPECT_EQ(Src("b.tpl.bak"), "cat outside\n");
   ASSERT_EQ(site.ui.MessageTexts().size(), 1u);
   EXPECT_NE(
-      site.ui.MessageTexts()[0].find(dir.Path("src") + "/sub/p.tpl: a folder on its way is a symbolic link"),
+      site.ui.MessageTexts()[0].find(dir.Path("src") + "/sub/p.tpl: a folder on its path is a symbolic link"),
       std::string::npos)
       << site.ui.MessageTexts()[0];
 }
