@@ -216,6 +216,17 @@ TEST_F(SearchTest, TheBackupKeepsThePagesMode) {
   }
 }
 
+TEST_F(SearchTest, AReadOnlyFileIsNeitherReplacedNorBackedUp) {
+  Page("$A", "a.tpl", "cat\n");
+  std::filesystem::permissions(dir.Path("src/a.tpl"), std::filesystem::perms::owner_read);
+  const ReplaceRun run = Replace("cat", "dog");
+  EXPECT_EQ(run.NoOfFilesChanged, 0);
+  EXPECT_EQ(Src("a.tpl"), "cat\n");
+  EXPECT_FALSE(dir.Exists("src/a.tpl.bak"));
+  EXPECT_EQ(site.ui.MessageTexts(), std::vector<std::string>{"Could not replace in " + dir.Path("src/a.tpl") +
+                                                             ": the file is read-only"});
+}
+
 TEST_F(SearchTest, AFileThatCannotBeBackedUpIsNotTouched) {
   Page("$A", "a.tpl", "cat\n");
   Page("$B", "b.tpl", "cat\n");
