@@ -240,7 +240,12 @@ InstallRun BeginInstall(AppState& state, const InstallPlan& plan, std::unique_pt
       run.ended = true;
     } else {
       ui.ProgressText("Copying Files");
-      run.targetCopier = std::make_unique<BeneathCopier>(ToNativePath(state.SiteOptions.TargetDir));
+      const std::string target = ToNativePath(state.SiteOptions.TargetDir);
+      // A target folder that is not there yet is made, with its parents; one that cannot
+      // be made fails each copy, which says so.
+      std::error_code error;
+      if (!plan.refresh) fs::create_directories(target, error);
+      run.targetCopier = std::make_unique<BeneathCopier>(target);
     }
     return run;
   }

@@ -14,8 +14,10 @@
 #include <QStatusBar>
 
 #include "edit/externalprograms.h"
+#include "edit/search.h"
 #include "generate/commands.h"
 #include "install/installcommands.h"
+#include "linkcheck/installguard.h"
 #include "model/linkobjects.h"
 #include "model/pasteobject.h"
 #include "model/removeobjects.h"
@@ -177,6 +179,8 @@ void frmWebTool::BuildMenus() {
   mnuToolsRefreshAll = Item(mnuTools, "mnuToolsRefreshAll", "Refresh All");
   mnuToolsRefreshObject->setVisible(false);
   mnuToolsRefreshAll->setVisible(false);
+  Separator(mnuTools, "mnuToolsSep3");
+  mnuToolsCheckLinks = Item(mnuTools, "mnuToolsCheckLinks", "Check Lin&ks");
 
   mnuHelp = Menu(bar, "mnuHelp", "&Help");
   mnuHelpAbout = Item(mnuHelp, "mnuHelpAbout", "&About Tessarin");
@@ -205,6 +209,7 @@ void frmWebTool::BuildMenus() {
   connect(mnuToolsGenerated, &QAction::triggered, this, &frmWebTool::mnuToolsGenerated_Click);
   connect(mnuToolsInstallObject, &QAction::triggered, this, &frmWebTool::mnuToolsInstallObject_Click);
   connect(mnuToolsInstallAll, &QAction::triggered, this, &frmWebTool::mnuToolsInstallAll_Click);
+  connect(mnuToolsCheckLinks, &QAction::triggered, this, &frmWebTool::mnuToolsCheckLinks_Click);
   connect(mnuEditPage, &QAction::triggered, this, &frmWebTool::mnuEditPage_Click);
   connect(mnuEditPreview, &QAction::triggered, this, &frmWebTool::mnuEditPreview_Click);
   connect(mnuToolsFind, &QAction::triggered, this, &frmWebTool::mnuToolsFind_Click);
@@ -475,6 +480,7 @@ void frmWebTool::mnuToolsInstallObject_Click() {
 }
 
 void frmWebTool::mnuToolsInstallAll_Click() {
+  if (!LinksAllowInstallAll(state_)) return;
   // What the plan would hand over and did not get its Uploaded stamp has failed.
   std::vector<std::string> due;
   for (const InstallTransfer& transfer : MakeInstallAllPlan(state_).Transfers())
@@ -484,6 +490,26 @@ void frmWebTool::mnuToolsInstallAll_Click() {
   const int installed = before.Uploaded(state_, due);
   lblSummary->setText(ToQ(InstallSummary(installed, static_cast<int>(due.size()) - installed)));
   RefreshGrid();
+}
+
+void frmWebTool::mnuToolsCheckLinks_Click() {
+  ShowOnce(checkLinks_, [this] { return new frmCheckLinks(state_, *this, this); });
+  checkLinks_->Check();
+}
+
+void frmWebTool::ShowObjectRow(const std::string& ref) {
+  const auto obj = GetObj(state_, ref);
+  if (obj->NoOfParents() > 0) {
+    ShowChildrenOfParent(state_, obj->GetParent(1));
+    RefreshGrid();
+  }
+  int found = 0;
+  for (int row = 1; row < grdSite->Rows(); ++row) {
+    if (grdSite->Grid()->CellText(row, kColRef) == ref) found = row;
+  }
+  if (found == 0) return;
+  grdSite->HighLightRow(found, false);
+  grdSite->SetCurrent(found, grdSite->Col());
 }
 
 // The new Updated dates show at the next redraw.

@@ -12,6 +12,7 @@
 #include "ui/dialogs/frmhelpabout.h"
 #include "ui/dialogs/frmoptionstessarin.h"
 #include "ui/dialogs/frmproperties.h"
+#include "ui/main/frmchecklinks.h"
 #include "ui/main/frmfind.h"
 #include "ui/main/sitegridview.h"
 #include "ui/main/sitelifecycle.h"
@@ -53,6 +54,9 @@ class frmWebTool : public QMainWindow, public SiteWindow {
 
   // The RefNames of the selected rows, in row order, rows with no REF left out.
   std::vector<std::string> SelectedRefs() const;
+  // Selects the object's row (its last one, when it has several) and makes it current, so
+  // the grid scrolls to it; its first parents are expanded first, so that it has a row.
+  void ShowObjectRow(const std::string& ref);
 
   // Menu commands.
   void mnuFileNewPage_Click();
@@ -72,6 +76,7 @@ class frmWebTool : public QMainWindow, public SiteWindow {
   void mnuToolsGenerated_Click();
   void mnuToolsInstallObject_Click();
   void mnuToolsInstallAll_Click();
+  void mnuToolsCheckLinks_Click();
   void mnuEditPage_Click();
   void mnuEditPreview_Click();
   void mnuToolsFind_Click();
@@ -86,6 +91,7 @@ class frmWebTool : public QMainWindow, public SiteWindow {
   frmHelpAbout* AboutBox() const { return about_; }
   frmOptionsTessarin* ProgramOptionsDialog() const { return programOptions_; }
   frmFind* FindDialog() const { return find_; }
+  frmCheckLinks* CheckLinksDialog() const { return checkLinks_; }
   frmEditTypes* TypesEditor() const { return typesEditor_; }
   // The properties dialogs shown now, oldest first.
   std::vector<frmProperties*> PropertiesDialogs() const;
@@ -110,7 +116,7 @@ class frmWebTool : public QMainWindow, public SiteWindow {
   QAction *mnuOptionsSite, *mnuOptionsTypes, *mnuOptionsTessarin;
   QAction *mnuToolsFind, *mnuToolsSearchAndReplace, *mnuToolsUpdated, *mnuToolsGenerated;
   QAction *mnuToolsGeneratePage, *mnuToolsGenerateAll, *mnuToolsInstallObject, *mnuToolsInstallAll;
-  QAction *mnuToolsRefreshObject, *mnuToolsRefreshAll;
+  QAction *mnuToolsRefreshObject, *mnuToolsRefreshAll, *mnuToolsCheckLinks;
   QAction* mnuHelpAbout;
   QAction *mnuPopupCopy, *mnuPopupPaste, *mnuPopupDelete, *mnuPopupEdit, *mnuPopupPreview;
   QAction *mnuPopupGenerate, *mnuPopupInstall, *mnuPopupDetails;
@@ -143,6 +149,7 @@ class frmWebTool : public QMainWindow, public SiteWindow {
   QPointer<frmHelpAbout> about_;
   QPointer<frmOptionsTessarin> programOptions_;
   QPointer<frmFind> find_;
+  QPointer<frmCheckLinks> checkLinks_;
   DetachedStarter detachedStarter_;
   ProgramStarter* starter_ = &detachedStarter_;
   QPointer<frmEditTypes> typesEditor_;
