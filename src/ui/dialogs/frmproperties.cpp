@@ -41,6 +41,18 @@ DropDownCombo* SortedCombo(QWidget* parent, const char* name, int x, int y, int 
 
 std::string ComboText(const QComboBox* combo) { return FromQ(combo->currentText()); }
 
+// A reference's own bytes, kept beside its text in a list or a combo box: a name that is not
+// UTF-8 is shown in another code page and would not come back from its text alone.
+QVariant RefBytes(const std::string& ref) {
+  return QByteArray(ref.data(), static_cast<qsizetype>(ref.size()));
+}
+
+std::string FromRefBytes(const QVariant& bytes, const QString& text) {
+  if (!bytes.isValid()) return FromQ(text);
+  const QByteArray held = bytes.toByteArray();
+  return std::string(held.constData(), static_cast<std::size_t>(held.size()));
+}
+
 }  // namespace
 
 frmProperties::frmProperties(AppState& state, std::function<void()> refreshGrid, QWidget* parent)
@@ -135,20 +147,6 @@ std::string frmProperties::BoxText(QLineEdit* box) const { return FromQ(box->tex
 std::string frmProperties::BoxText(QLineEdit* box, const std::string& original) const {
   return FromQ(box->text(), original);
 }
-
-namespace {
-
-QVariant RefBytes(const std::string& ref) {
-  return QByteArray(ref.data(), static_cast<qsizetype>(ref.size()));
-}
-
-std::string FromRefBytes(const QVariant& bytes, const QString& text) {
-  if (!bytes.isValid()) return FromQ(text);
-  const QByteArray held = bytes.toByteArray();
-  return std::string(held.constData(), static_cast<std::size_t>(held.size()));
-}
-
-}  // namespace
 
 void frmProperties::AddChildRow(const std::string& ref) {
   auto* row = new QListWidgetItem(ToQ(ref), lstChild);
