@@ -11,6 +11,7 @@
 #include <QMenuBar>
 #include <QResizeEvent>
 #include <QScreen>
+#include <QSocketNotifier>
 #include <QStatusBar>
 
 #include "edit/externalprograms.h"
@@ -24,6 +25,7 @@
 #include "model/renameref.h"
 #include "model/siteops.h"
 #include "model/undocommands.h"
+#include "platform/programstarter.h"
 #include "store/optionsfile.h"
 #include "store/recentsites.h"
 #include "store/sitefile.h"
@@ -45,6 +47,9 @@ constexpr const char* kFilesStay = ". Files it made or changed on disk stay as t
 
 // "Undo Remove Web Object" as a menu item's caption.
 std::string UndoCaption(const std::string& text) { return "&" + text; }
+
+// The port the window's preview tries first; when it is taken, the system picks a free one.
+constexpr std::uint16_t kPreviewPort = 8000;
 
 QAction* Item(QMenu* menu, const char* name, const QString& caption, const QKeySequence& shortcut = {}) {
   QAction* action = menu->addAction(caption);
@@ -112,7 +117,7 @@ frmWebTool::frmWebTool(AppState& state, PasswordStore& passwords, QWidget* paren
   ShowSiteState(false);
 }
 
-frmWebTool::~frmWebTool() = default;
+frmWebTool::~frmWebTool() { StopLivePreview(); }
 
 void frmWebTool::Load(const std::string& binDir, const std::string& argument) {
   InitProgramState(state_, binDir);
@@ -193,6 +198,8 @@ void frmWebTool::BuildMenus() {
   mnuToolsRefreshAll->setVisible(false);
   Separator(mnuTools, "mnuToolsSep3");
   mnuToolsCheckLinks = Item(mnuTools, "mnuToolsCheckLinks", "Check Lin&ks");
+  mnuToolsLivePreview = Item(mnuTools, "mnuToolsLivePreview", "Live Preview");
+  mnuToolsLivePreview->setCheckable(true);
 
   mnuHelp = Menu(bar, "mnuHelp", "&Help");
   mnuHelpAbout = Item(mnuHelp, "mnuHelpAbout", "&About Tessarin");
@@ -224,6 +231,7 @@ void frmWebTool::BuildMenus() {
   connect(mnuToolsInstallObject, &QAction::triggered, this, &frmWebTool::mnuToolsInstallObject_Click);
   connect(mnuToolsInstallAll, &QAction::triggered, this, &frmWebTool::mnuToolsInstallAll_Click);
   connect(mnuToolsCheckLinks, &QAction::triggered, this, &frmWebTool::mnuToolsCheckLinks_Click);
+  connect(mnuToolsLivePreview, &QAction::triggered, this, &frmWebTool::mnuToolsLivePreview_Click);
   connect(mnuEditPage, &QAction::triggered, this, &frmWebTool::mnuEditPage_Click);
   connect(mnuEditPreview, &QAction::triggered, this, &frmWebTool::mnuEditPreview_Click);
   connect(mnuToolsFind, &QAction::triggered, this, &frmWebTool::mnuToolsFind_Click);
@@ -292,9 +300,14 @@ void frmWebTool::BuildControls() {
   Label2->setObjectName("Label2");
   // The window has no size grip: the caption keeps a little room from the window's edge.
   Label2->setContentsMargins(0, 0, Twips(120), 0);
+  lblPreview = new QLabel(this);
+  lblPreview->setObjectName("lblPreview");
+  lblPreview->setTextInteractionFlags(Qt::TextSelectableByMouse);
+  lblPreview->setVisible(false);
   QStatusBar* status = statusBar();
   status->setSizeGripEnabled(false);
   status->addWidget(lblSummary, 1);
+  status->addPermanentWidget(lblPreview);
   status->addPermanentWidget(lblNoOfObjects);
   status->addPermanentWidget(Label2);
 
@@ -374,6 +387,7 @@ void frmWebTool::ShowSiteState(bool initialised) {
 void frmWebTool::closeEvent(QCloseEvent* event) {
   SaveOptions(state_);
   if (lifeCycle_.Closing()) {
+    StopLivePreview();
     event->accept();
   } else {
     event->ignore();
@@ -381,6 +395,8 @@ void frmWebTool::closeEvent(QCloseEvent* event) {
 }
 
 void frmWebTool::SiteInit() {
+  // The site the preview shows is closed.
+  StopLivePreview();
   ShowSiteState(true);
   tessarin::SiteInit(state_);
   state_.Undo.Clear();
@@ -586,6 +602,43 @@ void frmWebTool::mnuEditPage_Click() { EditCmd(state_, *starter_, SelectedRefs()
 void frmWebTool::mnuEditPreview_Click() {
   grdSite->SetCurrent(grdSite->Row(), kColRef);
   PreviewCmd(state_, *starter_, grdSite->Grid()->CellText(grdSite->Row(), kColRef));
+}
+
+void frmWebTool::mnuToolsLivePreview_Click() {
+  if (preview_ != nullptr) {
+    StopLivePreview();
+    return;
+  }
+  mnuToolsLivePreview->setChecked(false);
+  auto session = std::make_unique<PreviewSession>(
+      state_, PreviewOptions{kPreviewPort, true, lifeCycle_.SiteFileName(), nullptr});
+  std::string error;
+  if (!session->Start(error)) {
+    state_.ui.MessageBox(error, MsgStyle::Critical);
+    return;
+  }
+  preview_ = std::move(session);
+  previewJobs_ = new QSocketNotifier(preview_->JobFd(), QSocketNotifier::Read, this);
+  connect(previewJobs_, &QSocketNotifier::activated, this, [this] { preview_->RunJobs(); });
+  previewChanges_ = new QSocketNotifier(preview_->WatchFd(), QSocketNotifier::Read, this);
+  connect(previewChanges_, &QSocketNotifier::activated, this, [this] { preview_->HandleChanges(); });
+  mnuToolsLivePreview->setChecked(true);
+  lblPreview->setText(ToQ("Live Preview: " + preview_->Address()));
+  lblPreview->setVisible(true);
+  const Lookup<WebObj> current = GetObj(state_, grdSite->Grid()->CellText(grdSite->Row(), kColRef));
+  const std::string browser = ProgramOnPath("xdg-open");
+  if (!browser.empty()) starter_->Start(browser, preview_->UrlOf(*current));
+}
+
+void frmWebTool::StopLivePreview() {
+  if (preview_ == nullptr) return;
+  delete previewJobs_;
+  delete previewChanges_;
+  previewJobs_ = previewChanges_ = nullptr;
+  preview_.reset();
+  mnuToolsLivePreview->setChecked(false);
+  lblPreview->setVisible(false);
+  lblPreview->clear();
 }
 
 void frmWebTool::mnuToolsFind_Click() {
