@@ -6,7 +6,6 @@
 #include <cerrno>
 
 #include "edit/linereplace.h"
-#include "install/installpaths.h"
 #include "model/appstate.h"
 #include "model/siteops.h"
 #include "model/typetable.h"
@@ -154,11 +153,28 @@ void ReplaceRun::ReplaceFile(const WebObj& item) {
       return;
     }
     // The new content is a new file (inode) under the old name.
-    if (GetFileIdentity(path, identity)) done_.insert(identity);
+    if (GetFileIdentity(path, identity)) {
+      done_.insert(identity);
+      rewritten_.insert(identity);
+    }
   }
   NoOfReplaced += replaced.NoOfReplaced;
   ++NoOfFilesChanged;
   changed.push_back(std::move(file));
+}
+
+void ReplaceRun::StampChangedObjects() {
+  if (rewritten_.empty()) return;
+  const DateTime now = state_.Now();
+  for (int k = 1; k <= state_.SiteObjects.NoOfObjects(); ++k) {
+    WebObj& item = state_.SiteObjects.Item(k);
+    FileIdentity identity;
+    if (IsSearched(state_, item) && StaysInside(item.Filename) &&
+        GetFileIdentity(JoinNativePath(state_.SiteOptions.SrcDir, item.Filename), identity) &&
+        rewritten_.count(identity) != 0) {
+      item.Updated = now;
+    }
+  }
 }
 
 void ReplaceInFiles(ReplaceRun& run, const std::vector<std::string>* selection) {
@@ -166,15 +182,16 @@ void ReplaceInFiles(ReplaceRun& run, const std::vector<std::string>* selection) 
   if (selection == nullptr) {
     for (int k = 1; k <= state.SiteObjects.NoOfObjects(); ++k) {
       run.ReplaceFile(state.SiteObjects.Item(k));
-      if (!GoOn(state)) return;
+      if (!GoOn(state)) break;
     }
-    return;
+  } else {
+    for (const std::string& ref : *selection) {
+      if (ref.empty()) continue;
+      run.ReplaceFile(*GetObj(state, ref));
+      if (!GoOn(state)) break;
+    }
   }
-  for (const std::string& ref : *selection) {
-    if (ref.empty()) continue;
-    run.ReplaceFile(*GetObj(state, ref));
-    if (!GoOn(state)) return;
-  }
+  run.StampChangedObjects();
 }
 
 SearchOutcome SearchAndReplace(AppState& state, const SearchRequest& request, int& FindPos) {

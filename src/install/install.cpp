@@ -1,5 +1,6 @@
 #include "install/install.h"
 
+#include <algorithm>
 #include <filesystem>
 #include <system_error>
 
@@ -239,7 +240,12 @@ InstallRun BeginInstall(AppState& state, const InstallPlan& plan, std::unique_pt
       run.ended = true;
     } else {
       ui.ProgressText("Copying Files");
-      run.targetCopier = std::make_unique<BeneathCopier>(ToNativePath(state.SiteOptions.TargetDir));
+      const std::string target = ToNativePath(state.SiteOptions.TargetDir);
+      // A target folder that is not there yet is made, with its parents; one that cannot
+      // be made fails each copy, which says so.
+      std::error_code error;
+      if (!plan.refresh) fs::create_directories(target, error);
+      run.targetCopier = std::make_unique<BeneathCopier>(target);
     }
     return run;
   }
@@ -333,10 +339,10 @@ FtpOutcome RunFtpProgram(AppState& state, InstallRun& run) {
 // Nothing the FTP program did not confirm counts as installed: every object of the run gets
 // back the date it had before.
 void TakeBackFtpStamps(AppState& state, const InstallRun& run) {
-  for (auto stamp = run.ftpStamps.rbegin(); stamp != run.ftpStamps.rend(); ++stamp) {
-    const auto obj = GetObj(state, stamp->RefName);
-    if (obj.IsStored()) (stamp->refresh ? obj->Updated : obj->Uploaded) = stamp->previous;
-  }
+  std::for_each(run.ftpStamps.rbegin(), run.ftpStamps.rend(), [&state](const FtpStamp& stamp) {
+    const auto obj = GetObj(state, stamp.RefName);
+    if (obj.IsStored()) (stamp.refresh ? obj->Updated : obj->Uploaded) = stamp.previous;
+  });
 }
 
 // The one message an FTP run ends with, empty when it succeeded or was cancelled. The

@@ -286,6 +286,23 @@ TEST_F(SearchTest, TheCommandTellsWhatCameOfTheRun) {
   EXPECT_EQ(Src("a.tpl"), "dog cat\r\n");
 }
 
+TEST_F(SearchTest, TheObjectsWhoseFilesChangedAreUpdatedNow) {
+  Page("$A", "a.tpl", "cat\n");
+  site.Add("$COPY", "a.tpl", "Page");  // shares the file, not selected
+  Page("$B", "b.tpl", "dog\n");
+  Page("$C", "c.tpl", "cat\n");
+  for (const char* ref : {"$A", "$COPY", "$B", "$C"}) site.Obj(ref).Updated = NeverDate();
+
+  ReplaceRun dry(site.state, "cat", "dog", true);
+  ReplaceInFiles(dry, nullptr);
+  EXPECT_EQ(site.Obj("$A").Updated, NeverDate());
+
+  int FindPos = 0;
+  SearchAndReplace(site.state, {"cat", "dog", true, false, {"$A", "$B"}}, FindPos);
+  for (const char* ref : {"$A", "$COPY"}) EXPECT_EQ(site.Obj(ref).Updated, site.clock.Now()) << ref;
+  for (const char* ref : {"$B", "$C"}) EXPECT_EQ(site.Obj(ref).Updated, NeverDate()) << ref;
+}
+
 TEST_F(SearchTest, CancelStopsTheRunAfterTheCurrentObject) {
   Page("$A", "a.tpl", "cat\n");
   Page("$B", "b.tpl", "cat\n");

@@ -4,6 +4,8 @@
 
 #include "lifecycle_fixture.h"
 #include "model/siteops.h"
+#include "platform/filelock.h"
+#include "store/uselock.h"
 
 namespace tessarin {
 namespace {
@@ -396,6 +398,27 @@ TEST_F(LifeCycleTest, SaveAsksBeforeOverwritingASiteFileChangedOnDisk) {
   window.mnuFileSave->trigger();
   EXPECT_TRUE(Messages().empty());
   EXPECT_NE(ReadFile(demoSite).find("\"Mine again\""), std::string::npos);
+}
+
+TEST_F(LifeCycleTest, SaveWaitsForTheBatchCommandsSiteLockAndKeepsTheFileWhileItIsHeld) {
+  window.Load(appDir, demoSite);
+  window.LifeCycle().lockWait = std::chrono::milliseconds(0);
+  const std::string before = ReadFile(demoSite);
+  GetObj(site.state, "$HOME")->Name = "Mine";
+  site.state.fSiteChanged = true;
+  {
+    // The lock a batch run holds on the site for as long as it runs.
+    const FileLock batchRun(UseLockPath(demoSite), std::chrono::milliseconds(0));
+    ASSERT_TRUE(batchRun.Held());
+    window.mnuFileSave->trigger();
+    EXPECT_EQ(Messages(), std::vector<std::string>{"The site " + demoSite + " is in use by another run." +
+                                                   kNotSavedInUse});
+    EXPECT_EQ(ReadFile(demoSite), before);
+    EXPECT_TRUE(site.state.fSiteChanged);
+  }
+  window.mnuFileSave->trigger();
+  EXPECT_NE(ReadFile(demoSite).find("\"Mine\""), std::string::npos);
+  EXPECT_FALSE(site.state.fSiteChanged);
 }
 
 TEST_F(LifeCycleTest, AReadOnlyOptionsFileWarnsOnceAtCloseAndTheWindowStillCloses) {

@@ -546,7 +546,7 @@ frmProperties* frmWebTool::NewPropertiesDialog() {
   auto* dialog = new frmProperties(
       state_, [this] { RefreshGrid(); }, this);
   std::erase_if(propertiesDialogs_, [](const QPointer<frmProperties>& closed) { return closed.isNull(); });
-  propertiesDialogs_.push_back(dialog);
+  propertiesDialogs_.emplace_back(dialog);
   return dialog;
 }
 

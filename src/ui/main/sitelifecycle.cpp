@@ -124,6 +124,11 @@ bool SiteLifeCycle::OverPartlyReadFile(const std::string& path) const {
 }
 
 bool SiteLifeCycle::CloseFile(const std::string& path) {
+  const UseLock lock(path, lockWait, "The site");
+  if (!lock.MayRun()) {
+    state_.ui.MessageBox(lock.Refusal() + kNotSavedInUse, MsgStyle::Exclamation);
+    return false;
+  }
   if (path == siteFileName_ && ChangedSince(diskStamp_, path) &&
       state_.ui.MessageBox(path + kChangedOnDiskQuestion, MsgStyle::YesNoQuestionDefaultNo) !=
           MsgAnswer::Yes) {
