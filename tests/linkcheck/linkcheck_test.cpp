@@ -164,3 +164,20 @@ TEST(LinkCheckPagesTest, PagesNotGeneratedAreRenderedAndGeneratedOnesAreRead) {
 
 }  // namespace
 }  // namespace tessarin
+
+namespace tessarin {
+namespace {
+
+TEST(LinkCheckBaseTest, ABaseUrlThatIsABarePathStillLeavesOtherServersExternal) {
+  LinkSite s;
+  s.site.state.SiteOptions.BaseUrl = "/";
+  s.File("ABOUT", "about.htm", "Html");
+  s.File("HOME", "index.htm", "Html",
+         "<a href=\"//elsewhere.example/about.htm\"><a href=\"/about.htm\"><a href=\"/gone.htm\">");
+  const LinkCheckResult result = CheckLinks(s.site.state, {});
+  EXPECT_EQ(BrokenLines(result), "index.htm\t1\t/gone.htm\tno file of the site is installed as gone.htm\n");
+  EXPECT_EQ(result.externalSkipped, 1);
+}
+
+}  // namespace
+}  // namespace tessarin
