@@ -1,6 +1,7 @@
 #include <arpa/inet.h>
 #include <gtest/gtest.h>
 #include <netinet/in.h>
+#include <poll.h>
 #include <signal.h>
 #include <sys/socket.h>
 #include <sys/wait.h>
@@ -117,6 +118,9 @@ TEST_F(FtpAdapter, StopsWhenTheProgramThatStartedItDies) {
     if (adapterPid == 0) std::this_thread::sleep_for(std::chrono::milliseconds(10));
   }
   ASSERT_GT(adapterPid, 0);
+  // Its connection shows that it runs, past asking to be stopped with its parent.
+  pollfd connection{listener, POLLIN, 0};
+  ASSERT_EQ(poll(&connection, 1, 20000), 1) << "the adapter never connected";
   kill(parent, SIGKILL);
   int status = 0;
   ASSERT_EQ(waitpid(parent, &status, 0), parent);
