@@ -79,6 +79,8 @@ class frmWebTool : public QMainWindow, public SiteWindow {
   void mnuToolsFind_Click();
   void mnuToolsSearchAndReplace_Click();
   void grdSite_DblClick();
+  // Right and Left, + and -: shows or hides the current row's children.
+  void grdSite_Open(bool open);
   // The drop of the dragged object (DragSourceRef) at (X, Y) in the grid's coordinates:
   // outside the data rows it may lose its parents, on a row it may become that row's child.
   void grdSite_DragDrop(int X, int Y);
