@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
-# Builds and runs every test: the format check, the normal build, then the same suite under
-# AddressSanitizer and UndefinedBehaviorSanitizer, then the fuzzers for a bounded time. The
-# builds are the presets of CMakePresets.json.
+# Builds and runs every test: the format check, the normal build and clang-tidy over it, then the same suite under
+# AddressSanitizer and UndefinedBehaviorSanitizer, the tests of what runs threads under
+# ThreadSanitizer, then the fuzzers for a bounded time. The builds are the presets of
+# CMakePresets.json; warnings are errors in all but the fuzz build.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 scripts/install-deps.sh
@@ -25,10 +26,19 @@ cmake --preset normal -DTESSARIN_WERROR=ON >/dev/null
 cmake --build --preset normal -j "$jobs"
 ctest --preset normal -j "$jobs"
 
+echo "== clang-tidy =="
+scripts/tidy.sh
+
 echo "== sanitizer build and test =="
 cmake --preset sanitizer -DTESSARIN_WERROR=ON >/dev/null
 cmake --build --preset sanitizer -j "$jobs"
 ctest --preset sanitizer -j "$jobs"
+
+echo "== thread sanitizer build and test =="
+# The tests of what runs threads or signals: the uploads, the lock, the servers.
+cmake --preset tsan -DTESSARIN_WERROR=ON >/dev/null
+cmake --build --preset tsan -j "$jobs"
+ctest --preset tsan -j "$jobs"
 
 echo "== fuzzers =="
 # Each reader (site file, site import, types file) gets arbitrary bytes for a bounded time,

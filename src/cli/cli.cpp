@@ -2,6 +2,7 @@
 
 #include <cstdio>
 #include <cstdlib>
+#include <map>
 #include <memory>
 #include <optional>
 #include <sstream>
@@ -29,9 +30,23 @@ class UsageError : public std::runtime_error {
 struct Parsed {
   Options options;
   bool help = false;
-  std::vector<std::string> words;      // COMMAND SITEFILE ARGS...
-  std::vector<std::string> unclaimed;  // dash words left for the command's own flags
+  std::vector<std::string> words;             // COMMAND SITEFILE ARGS...
+  std::vector<std::string> unclaimed;         // dash words left for the command's own flags
+  std::map<std::string, std::string> values;  // the values of unclaimed flags that take one
 };
+
+// The name of a command's flag: its text up to a blank (after which a value's name stands).
+std::string FlagName(const std::string& flag) { return flag.substr(0, flag.find(' ')); }
+
+// True when some command has a flag of that name that takes a value.
+bool TakesValue(const CommandTable& commands, const std::string& word) {
+  for (const CommandEntry& entry : commands) {
+    for (const auto& flag : entry.command.flags) {
+      if (flag.first.size() > word.size() && FlagName(flag.first) == word) return true;
+    }
+  }
+  return false;
+}
 
 const CommandEntry* FindCommand(const CommandTable& commands, const std::string& name) {
   for (const CommandEntry& entry : commands) {
@@ -40,7 +55,7 @@ const CommandEntry* FindCommand(const CommandTable& commands, const std::string&
   return nullptr;
 }
 
-Parsed Parse(const std::vector<std::string>& args) {
+Parsed Parse(const std::vector<std::string>& args, const CommandTable& commands) {
   Parsed parsed;
   Options& o = parsed.options;
   bool optionsEnded = false;
@@ -68,6 +83,7 @@ Parsed Parse(const std::vector<std::string>& args) {
       o.quiet = true;
     } else {
       parsed.unclaimed.push_back(arg);
+      if (TakesValue(commands, arg)) parsed.values[arg] = value();
     }
   }
   return parsed;
@@ -77,9 +93,11 @@ Parsed Parse(const std::vector<std::string>& args) {
 void ClaimFlags(const Command& command, Parsed& parsed) {
   for (const std::string& word : parsed.unclaimed) {
     bool known = false;
-    for (const auto& flag : command.flags) known = known || flag.first == word;
+    for (const auto& flag : command.flags) known = known || FlagName(flag.first) == word;
     if (!known) throw UsageError("unknown option " + word + " for " + command.name);
     parsed.options.flags.insert(word);
+    const auto value = parsed.values.find(word);
+    if (value != parsed.values.end()) parsed.options.values[word] = value->second;
   }
 }
 
@@ -110,7 +128,7 @@ std::unique_ptr<Clock> MakeClock(const Options& options, const char* sourceDateE
 
 std::string UsageLine(const CommandEntry& entry) {
   const Command& command = entry.command;
-  return command.name + (entry.site == SiteFile::Needed ? " SITEFILE" : "") +
+  return command.name + (entry.site != SiteFile::NotUsed ? " SITEFILE" : "") +
          (command.arguments.empty() ? "" : " " + command.arguments);
 }
 
@@ -166,7 +184,7 @@ int RunCommand(const CommandEntry& entry, Parsed& parsed, const Environment& env
   const TypesLoad typesLoad = LoadTypes(state);
 
   SiteInit(state);
-  const bool needsSite = entry.site == SiteFile::Needed;
+  const bool needsSite = entry.site != SiteFile::NotUsed;
   const std::string siteFile = needsSite ? parsed.words[1] : "";
   OpenOutcome opened = OpenOutcome::Loaded;
   FileStamp siteStamp;
@@ -179,6 +197,7 @@ int RunCommand(const CommandEntry& entry, Parsed& parsed, const Environment& env
     }
     siteStamp = StampOf(siteFile);
     const SiteReport report = OpenFile(state, siteFile, env.passwords);
+    if (entry.site == SiteFile::Watched) lock.reset();
     ShowMessages(ui, report.messages);
     opened = report.outcome;
     if (opened == OpenOutcome::Refused || opened == OpenOutcome::Unreadable) return kExitUsage;
@@ -192,7 +211,9 @@ int RunCommand(const CommandEntry& entry, Parsed& parsed, const Environment& env
   int exitStatus = kExitClean;
   if (status == kExitUsage) {
     exitStatus = kExitUsage;
-  } else if (status != 0 || ui.MessagesShown() > 0) {
+  } else if (status != 0 || (ui.MessagesShown() > 0 && entry.site != SiteFile::Watched)) {
+    // A command that runs until it is stopped shows its messages as they come; its own
+    // status says how it ended.
     exitStatus = kExitMessages;
   }
   std::fflush(env.out);
@@ -212,7 +233,7 @@ int RunCli(const std::vector<std::string>& args, const Environment& env) {
 
 int RunCli(const std::vector<std::string>& args, const Environment& env, const CommandTable& commands) {
   try {
-    Parsed parsed = Parse(args);
+    Parsed parsed = Parse(args, commands);
     if (parsed.help) {
       std::fputs(HelpText(commands).c_str(), env.out);
       return kExitClean;
@@ -222,7 +243,7 @@ int RunCli(const std::vector<std::string>& args, const Environment& env, const C
     if (entry == nullptr) throw UsageError("unknown command " + parsed.words[0]);
     const Command& command = entry->command;
     ClaimFlags(command, parsed);
-    const bool needsSite = entry->site == SiteFile::Needed;
+    const bool needsSite = entry->site != SiteFile::NotUsed;
     if (needsSite && parsed.words.size() < 2) throw UsageError(command.name + " needs a site file");
     const int extra = static_cast<int>(parsed.words.size()) - (needsSite ? 2 : 1);
     if (extra < command.minArgs || (command.maxArgs >= 0 && extra > command.maxArgs)) {

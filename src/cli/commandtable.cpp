@@ -28,6 +28,7 @@ extern const Command kRemove;
 extern const Command kRename;
 extern const Command kReplace;
 extern const Command kResave;
+extern const Command kServe;
 extern const Command kSetObject;
 extern const Command kSiteOptions;
 extern const Command kTypes;
@@ -53,6 +54,7 @@ const CommandTable& Commands() {
       {kPreview, SiteFile::Needed},
       {kReplace, SiteFile::Needed},
       {kResave, SiteFile::Needed},
+      {kServe, SiteFile::Watched},
       {kSetObject, SiteFile::Needed},
       {kRemove, SiteFile::Needed},
       {kRename, SiteFile::Needed},

@@ -78,6 +78,21 @@ bool CreatesLoop(const AppState& state, const WebObj& parent, const WebObj& chil
         loops = true;
         return true;
       });
+  if (loops) return true;
+  searched.clear();
+
+  // A link that only one side lists counts as well: down from the child along the child
+  // links, as the grid and the loop check follow them, the parent must not be reached.
+  WalkTree(
+      state, child, TreeLinks::Children,
+      [&](const WebObj& obj, int depth) {
+        if (depth > 0 && IsValidObj(obj) && obj.RefName == parent.RefName) {
+          loops = true;
+          return TreeStep::Stop;
+        }
+        return searched.insert(&obj).second ? TreeStep::Descend : TreeStep::Skip;
+      },
+      kNoLeave, kNoLoop);
   return loops;
 }
 

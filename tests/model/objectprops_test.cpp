@@ -299,6 +299,20 @@ TEST_F(PropertiesTest, AFolderObjectsDirectoryIsMadeOnYesAndAFailureKeepsTheDial
   EXPECT_EQ(site.ui.MessageTexts(), Strings{"Create directory pics?"});
 }
 
+TEST_F(PropertiesTest, AFolderObjectsDirectoryIsNeverMadeThroughALinkedFolder) {
+  TempDir outside;
+  std::filesystem::create_directory_symlink(outside.Path(), dir.Path("src/linked"));
+  WebObj tmp;
+  PropertiesInput in;
+  in.ObjType = "Folder";
+  in.RefName = "pics";
+  in.Filename = "linked\\pics";
+  in.missingFile = MissingFileAnswer::Yes;
+  EXPECT_EQ(StoreProperties(site.state, tmp, in, false), StoreOutcome::Stayed);
+  EXPECT_FALSE(outside.Exists("pics"));
+  EXPECT_EQ(site.ui.MessageTexts(), Strings{"Could not make directory " + dir.Path("src") + "/linked/pics"});
+}
+
 TEST_F(PropertiesTest, AutoAddRunsForACheckedFolderObject) {
   dir.Write("src/pics/a.htm", "x");
   dir.Write("src/pics/b.htm", "x");

@@ -354,6 +354,30 @@ TEST_F(PropertiesDialogTest, OkByItsAcceleratorTakesTheBoxesFirst) {
   EXPECT_TRUE(site.ui.Messages().empty());
 }
 
+TEST_F(PropertiesDialogTest, NamesThatAreNotUtf8AreStoredWithTheirOwnBytes) {
+  const std::string ref = "caf\xe9";
+  const std::string child = "ni\xf1o";
+  Page(ref, "Old").Name = "d\xe9j\xe0";
+  Page(child, "Kid");
+  Page("other", "Other");
+  site.Link(ref, child);
+  frmProperties* dialog = OpenEdit(ref);
+  EXPECT_EQ(dialog->txtRef->text(), QString::fromUtf8("caf\u00e9"));
+  emit dialog->txtFile->editingFinished();
+  emit dialog->txtDesc->editingFinished();
+  dialog->comChild_DropDown();
+  dialog->comChild->setCurrentIndex(dialog->comChild->findText("other"));
+  dialog->cmdAddChild->click();
+  dialog->cmdOk->click();
+  EXPECT_EQ(site.ui.MessageTexts(), Strings{});
+  EXPECT_FALSE(dialog->isVisible());
+  const WebObj& stored = site.Obj(ref);
+  EXPECT_EQ(stored.Filename, ref + ".htm");
+  EXPECT_EQ(stored.Name, "d\xe9j\xe0");
+  EXPECT_EQ(stored.Children(), (Strings{child, "other"}));
+  EXPECT_EQ(site.Obj(child).Parents(), Strings{ref});
+}
+
 TEST_F(PropertiesDialogTest, AnObjectRemovedWhileItsDialogIsOpenIsNotStoredAgain) {
   Page("home", "Old");
   frmProperties* dialog = OpenEdit("home");

@@ -66,6 +66,7 @@ TEST(MainWindow, MenuItemsHaveTheirCaptionsAndShortcuts) {
       {"mnuToolsGenerateAll", "Generate &All Objects", QKeySequence(Qt::SHIFT | Qt::Key_F5)},
       {"mnuToolsInstallObject", "&Install Object", QKeySequence(Qt::Key_F6)},
       {"mnuToolsInstallAll", "Install Al&l", QKeySequence(Qt::SHIFT | Qt::Key_F6)},
+      {"mnuToolsCheckLinks", "Check Lin&ks", {}},
       {"mnuHelp", "&Help", {}},
       {"mnuHelpAbout", "&About Tessarin", {}},
       {"mnuEditUndo", "&Undo", QKeySequence(Qt::CTRL | Qt::Key_Z)},

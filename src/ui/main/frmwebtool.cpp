@@ -11,17 +11,21 @@
 #include <QMenuBar>
 #include <QResizeEvent>
 #include <QScreen>
+#include <QSocketNotifier>
 #include <QStatusBar>
 
 #include "edit/externalprograms.h"
+#include "edit/search.h"
 #include "generate/commands.h"
 #include "install/installcommands.h"
+#include "linkcheck/installguard.h"
 #include "model/linkobjects.h"
 #include "model/pasteobject.h"
 #include "model/removeobjects.h"
 #include "model/renameref.h"
 #include "model/siteops.h"
 #include "model/undocommands.h"
+#include "platform/programstarter.h"
 #include "store/optionsfile.h"
 #include "store/recentsites.h"
 #include "store/sitefile.h"
@@ -43,6 +47,9 @@ constexpr const char* kFilesStay = ". Files it made or changed on disk stay as t
 
 // "Undo Remove Web Object" as a menu item's caption.
 std::string UndoCaption(const std::string& text) { return "&" + text; }
+
+// The port the window's preview tries first; when it is taken, the system picks a free one.
+constexpr std::uint16_t kPreviewPort = 8000;
 
 QAction* Item(QMenu* menu, const char* name, const QString& caption, const QKeySequence& shortcut = {}) {
   QAction* action = menu->addAction(caption);
@@ -112,7 +119,7 @@ frmWebTool::frmWebTool(AppState& state, PasswordStore& passwords, QWidget* paren
   ShowSiteState(false);
 }
 
-frmWebTool::~frmWebTool() = default;
+frmWebTool::~frmWebTool() { StopLivePreview(); }
 
 void frmWebTool::Load(const std::string& binDir, const std::string& argument) {
   InitProgramState(state_, binDir);
@@ -194,6 +201,10 @@ void frmWebTool::BuildMenus() {
   mnuToolsRefreshAll = Item(mnuTools, "mnuToolsRefreshAll", "Refresh All");
   mnuToolsRefreshObject->setVisible(false);
   mnuToolsRefreshAll->setVisible(false);
+  Separator(mnuTools, "mnuToolsSep3");
+  mnuToolsCheckLinks = Item(mnuTools, "mnuToolsCheckLinks", "Check Lin&ks");
+  mnuToolsLivePreview = Item(mnuTools, "mnuToolsLivePreview", "Live Preview");
+  mnuToolsLivePreview->setCheckable(true);
 
   mnuHelp = Menu(bar, "mnuHelp", "&Help");
   mnuHelpAbout = Item(mnuHelp, "mnuHelpAbout", "&About Tessarin");
@@ -224,6 +235,8 @@ void frmWebTool::BuildMenus() {
   connect(mnuToolsGenerated, &QAction::triggered, this, &frmWebTool::mnuToolsGenerated_Click);
   connect(mnuToolsInstallObject, &QAction::triggered, this, &frmWebTool::mnuToolsInstallObject_Click);
   connect(mnuToolsInstallAll, &QAction::triggered, this, &frmWebTool::mnuToolsInstallAll_Click);
+  connect(mnuToolsCheckLinks, &QAction::triggered, this, &frmWebTool::mnuToolsCheckLinks_Click);
+  connect(mnuToolsLivePreview, &QAction::triggered, this, &frmWebTool::mnuToolsLivePreview_Click);
   connect(mnuEditPage, &QAction::triggered, this, &frmWebTool::mnuEditPage_Click);
   connect(mnuEditPreview, &QAction::triggered, this, &frmWebTool::mnuEditPreview_Click);
   connect(mnuToolsFind, &QAction::triggered, this, &frmWebTool::mnuToolsFind_Click);
@@ -294,9 +307,14 @@ void frmWebTool::BuildControls() {
   Label2->setObjectName("Label2");
   // The window has no size grip: the caption keeps a little room from the window's edge.
   Label2->setContentsMargins(0, 0, Twips(120), 0);
+  lblPreview = new QLabel(this);
+  lblPreview->setObjectName("lblPreview");
+  lblPreview->setTextInteractionFlags(Qt::TextSelectableByMouse);
+  lblPreview->setVisible(false);
   QStatusBar* status = statusBar();
   status->setSizeGripEnabled(false);
   status->addWidget(lblSummary, 1);
+  status->addPermanentWidget(lblPreview);
   status->addPermanentWidget(lblNoOfObjects);
   status->addPermanentWidget(Label2);
 
@@ -376,6 +394,7 @@ void frmWebTool::ShowSiteState(bool initialised) {
 void frmWebTool::closeEvent(QCloseEvent* event) {
   SaveOptions(state_);
   if (lifeCycle_.Closing()) {
+    StopLivePreview();
     event->accept();
   } else {
     event->ignore();
@@ -383,6 +402,8 @@ void frmWebTool::closeEvent(QCloseEvent* event) {
 }
 
 void frmWebTool::SiteInit() {
+  // The site the preview shows is closed.
+  StopLivePreview();
   ShowSiteState(true);
   tessarin::SiteInit(state_);
   state_.Undo.Clear();
@@ -557,6 +578,7 @@ void frmWebTool::mnuToolsInstallObject_Click() {
 }
 
 void frmWebTool::mnuToolsInstallAll_Click() {
+  if (!LinksAllowInstallAll(state_)) return;
   // What the plan would hand over and did not get its Uploaded stamp has failed.
   std::vector<std::string> due;
   for (const InstallTransfer& transfer : MakeInstallAllPlan(state_).Transfers())
@@ -568,12 +590,69 @@ void frmWebTool::mnuToolsInstallAll_Click() {
   RefreshGrid();
 }
 
+void frmWebTool::mnuToolsCheckLinks_Click() {
+  ShowOnce(checkLinks_, [this] { return new frmCheckLinks(state_, *this, this); });
+  checkLinks_->Check();
+}
+
+void frmWebTool::ShowObjectRow(const std::string& ref) {
+  const auto obj = GetObj(state_, ref);
+  if (obj->NoOfParents() > 0) {
+    ShowChildrenOfParent(state_, obj->GetParent(1));
+    RefreshGrid();
+  }
+  int found = 0;
+  for (int row = 1; row < grdSite->Rows(); ++row) {
+    if (grdSite->Grid()->CellText(row, kColRef) == ref) found = row;
+  }
+  if (found == 0) return;
+  grdSite->HighLightRow(found, false);
+  grdSite->SetCurrent(found, grdSite->Col());
+}
+
 // The new Updated dates show at the next redraw.
 void frmWebTool::mnuEditPage_Click() { EditCmd(state_, *starter_, SelectedRefs()); }
 
 void frmWebTool::mnuEditPreview_Click() {
   grdSite->SetCurrent(grdSite->Row(), kColRef);
   PreviewCmd(state_, *starter_, grdSite->Grid()->CellText(grdSite->Row(), kColRef));
+}
+
+void frmWebTool::mnuToolsLivePreview_Click() {
+  if (preview_ != nullptr) {
+    StopLivePreview();
+    return;
+  }
+  mnuToolsLivePreview->setChecked(false);
+  auto session = std::make_unique<PreviewSession>(
+      state_, PreviewOptions{kPreviewPort, true, lifeCycle_.SiteFileName(), nullptr});
+  std::string error;
+  if (!session->Start(error)) {
+    state_.ui.MessageBox(error, MsgStyle::Critical);
+    return;
+  }
+  preview_ = std::move(session);
+  previewJobs_ = new QSocketNotifier(preview_->JobFd(), QSocketNotifier::Read, this);
+  connect(previewJobs_, &QSocketNotifier::activated, this, [this] { preview_->RunJobs(); });
+  previewChanges_ = new QSocketNotifier(preview_->WatchFd(), QSocketNotifier::Read, this);
+  connect(previewChanges_, &QSocketNotifier::activated, this, [this] { preview_->HandleChanges(); });
+  mnuToolsLivePreview->setChecked(true);
+  lblPreview->setText(ToQ("Live Preview: " + preview_->Address()));
+  lblPreview->setVisible(true);
+  const Lookup<WebObj> current = GetObj(state_, grdSite->Grid()->CellText(grdSite->Row(), kColRef));
+  const std::string browser = ProgramOnPath("xdg-open");
+  if (!browser.empty()) starter_->Start(browser, preview_->UrlOf(*current));
+}
+
+void frmWebTool::StopLivePreview() {
+  if (preview_ == nullptr) return;
+  delete previewJobs_;
+  delete previewChanges_;
+  previewJobs_ = previewChanges_ = nullptr;
+  preview_.reset();
+  mnuToolsLivePreview->setChecked(false);
+  lblPreview->setVisible(false);
+  lblPreview->clear();
 }
 
 void frmWebTool::mnuToolsFind_Click() {
@@ -602,7 +681,7 @@ frmProperties* frmWebTool::NewPropertiesDialog() {
   auto* dialog = new frmProperties(
       state_, [this] { RefreshGrid(); }, this);
   std::erase_if(propertiesDialogs_, [](const QPointer<frmProperties>& closed) { return closed.isNull(); });
-  propertiesDialogs_.push_back(dialog);
+  propertiesDialogs_.emplace_back(dialog);
   return dialog;
 }
 
