@@ -8,7 +8,6 @@
 #include <sstream>
 
 #include "cli/command.h"
-#include "cli/sitelock.h"
 #include "platform/clock.h"
 #include "services/consoleservices.h"
 #include "store/itemreader.h"
@@ -16,9 +15,12 @@
 #include "store/sitefile.h"
 #include "store/startup.h"
 #include "store/typesfile.h"
+#include "store/uselock.h"
 
 namespace tessarin::cli {
 namespace {
+
+const std::string kNothingDone = " Nothing was done.";
 
 class UsageError : public std::runtime_error {
  public:
@@ -170,19 +172,30 @@ int RunCommand(const CommandEntry& entry, Parsed& parsed, const Environment& env
   if (!options.optionsFile.empty()) state.OptionsFile = options.optionsFile;
   LoadOptions(state);
   if (!options.typesFile.empty()) state.ProgramOptions.TypesFile = options.typesFile;
+  std::optional<UseLock> typesLock;  // held until the run ends
+  if (entry.types == TypesFile::Written) {
+    typesLock.emplace(state.ProgramOptions.TypesFile, env.siteLockWait, "The types file");
+    if (!typesLock->MayRun()) {
+      ui.MessageBox(typesLock->Refusal() + kNothingDone, MsgStyle::Exclamation);
+      return kExitUsage;
+    }
+  }
+  const FileStamp typesStamp = StampOf(state.ProgramOptions.TypesFile);
   const TypesLoad typesLoad = LoadTypes(state);
 
   SiteInit(state);
   const bool needsSite = entry.site != SiteFile::NotUsed;
   const std::string siteFile = needsSite ? parsed.words[1] : "";
   OpenOutcome opened = OpenOutcome::Loaded;
-  std::optional<SiteLock> lock;  // held until the run ends
+  FileStamp siteStamp;
+  std::optional<UseLock> lock;  // held until the run ends
   if (needsSite) {
-    lock.emplace(siteFile, env.siteLockWait);
+    lock.emplace(siteFile, env.siteLockWait, "The site");
     if (!lock->MayRun()) {
-      ui.MessageBox(lock->Refusal(), MsgStyle::Exclamation);
+      ui.MessageBox(lock->Refusal() + kNothingDone, MsgStyle::Exclamation);
       return kExitUsage;
     }
+    siteStamp = StampOf(siteFile);
     const SiteReport report = OpenFile(state, siteFile, env.passwords);
     if (entry.site == SiteFile::Watched) lock.reset();
     ShowMessages(ui, report.messages);
@@ -190,9 +203,10 @@ int RunCommand(const CommandEntry& entry, Parsed& parsed, const Environment& env
     if (opened == OpenOutcome::Refused || opened == OpenOutcome::Unreadable) return kExitUsage;
   }
 
-  Run run{state,         options, siteFile, {parsed.words.begin() + (needsSite ? 2 : 1), parsed.words.end()},
-          env.passwords, env.out, opened,   typesLoad,
-          env.in};
+  Run run{
+      state,         options,   siteFile,  {parsed.words.begin() + (needsSite ? 2 : 1), parsed.words.end()},
+      env.passwords, env.out,   opened,    typesLoad,
+      env.in,        siteStamp, typesStamp};
   const int status = entry.command.run(run);
   int exitStatus = kExitClean;
   if (status == kExitUsage) {

@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "model/appstate.h"
+#include "platform/filestamp.h"
 #include "store/passwordstore.h"
 #include "store/sitefile.h"
 #include "store/typesfile.h"
@@ -49,9 +50,13 @@ struct Run {
   OpenOutcome opened;
   TypesLoad typesLoad;  // how the types file was read
   std::FILE* in;        // standard input, for a command that reads a secret from it
+  // The site file and the types file as they were just before this run read them.
+  FileStamp siteStamp;
+  FileStamp typesStamp;
 
   // Writes the site back to its file unless --no-save was given. A site that was only
-  // partly read is never written back: the objects that could not be read would be lost.
+  // partly read is never written back: the objects that could not be read would be lost;
+  // nor is a site whose file something else replaced or changed since this run read it.
   void WriteBack();
 };
 
@@ -74,10 +79,15 @@ struct Command {
 // file is read, so the site can be changed and saved meanwhile.
 enum class SiteFile { Needed, Watched, NotUsed };
 
+// Whether a command writes the types file. One that does holds the types file's lock for
+// the whole run, from before the file is read.
+enum class TypesFile { Read, Written };
+
 // One row of the command table.
 struct CommandEntry {
   const Command& command;
   SiteFile site;
+  TypesFile types = TypesFile::Read;
 };
 
 using CommandTable = std::vector<CommandEntry>;

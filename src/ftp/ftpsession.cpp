@@ -1,15 +1,18 @@
 #include "ftp/ftpsession.h"
 
 #include <curl/curl.h>
+#include <sys/select.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cctype>
 #include <cerrno>
 #include <cstdio>
 #include <cstring>
 #include <filesystem>
 
+#include "ftp/networktext.h"
 #include "platform/atomicfile.h"
 #include "platform/filebytes.h"
 
@@ -22,6 +25,10 @@ namespace {
 constexpr long kConnectSeconds = 30;
 constexpr long kReplySeconds = 60;
 constexpr long kStalledSeconds = 60;
+// How long a transfer sleeps at most between looks at libcurl: while it waits on no
+// socket, and while it waits on sockets with no timer of its own.
+constexpr int kIdlePauseMs = 5;
+constexpr int kLongestWaitMs = 1000;
 
 // The bytes of a path as they may stand in a URL: letters, digits, "-._~" and "/" as they
 // are, every other byte as %XX.
@@ -87,16 +94,50 @@ size_t WriteInto(char* data, size_t size, size_t count, void* file) {
   return size * count;
 }
 
+// A text file read as it goes on the wire (NetworkText), for an upload.
+struct TextSource {
+  std::FILE* file;
+  NetworkText text;
+  std::string ready;
+  std::size_t at = 0;
+  bool done = false;
+
+  static size_t Read(char* into, size_t size, size_t count, void* self) {
+    auto& source = *static_cast<TextSource*>(self);
+    const std::size_t room = size * count;
+    char block[16384];
+    while (source.ready.size() - source.at < room && !source.done) {
+      if (source.at > 0) {
+        source.ready.erase(0, source.at);
+        source.at = 0;
+      }
+      const std::size_t got = std::fread(block, 1, sizeof block, source.file);
+      if (got == 0 && std::ferror(source.file)) return CURL_READFUNC_ABORT;
+      source.text.Add(std::string_view(block, got), source.ready);
+      if (got < sizeof block && std::feof(source.file)) {
+        source.text.Finish(source.ready);
+        source.done = true;
+      }
+    }
+    const std::size_t given = std::min(room, source.ready.size() - source.at);
+    std::memcpy(into, source.ready.data() + source.at, given);
+    source.at += given;
+    return given;
+  }
+};
+
 }  // namespace
 
 struct FtpSession::Impl {
   FtpTarget target;
   FtpLogin login;
   CURL* curl = nullptr;
+  CURLM* multi = nullptr;  // holds the connection between requests
   char errors[CURL_ERROR_SIZE] = {};
   std::string lastReply;  // the server's last reply line (FTP)
   int hostKeyMatch = -1;  // how the SSH host key compared with known_hosts, -1 before
   long long bytes = 0;
+  long logins = 0;  // FTP logins the server accepted
 
   bool Sftp() const { return target.protocol == FtpProtocol::Sftp; }
 
@@ -115,7 +156,9 @@ struct FtpSession::Impl {
   static size_t KeepReply(char* data, size_t size, size_t count, void* self) {
     std::string line(data, size * count);
     while (!line.empty() && (line.back() == '\n' || line.back() == '\r')) line.pop_back();
-    if (!line.empty()) static_cast<Impl*>(self)->lastReply = line;
+    if (line.empty()) return size * count;
+    static_cast<Impl*>(self)->lastReply = line;
+    if (line.rfind("230 ", 0) == 0) ++static_cast<Impl*>(self)->logins;
     return size * count;
   }
 
@@ -200,10 +243,50 @@ struct FtpSession::Impl {
            scan;
   }
 
+  // Runs the prepared request to its end. libcurl sometimes has work to do that no socket
+  // shows (after the passive-mode reply, before it opens the data connection); a wait of
+  // its own would then sleep out its whole timeout, so it is run again at once instead,
+  // and only a wait that is still empty gets a short pause.
+  CURLcode Transfer() {
+    if (curl_multi_add_handle(multi, curl) != CURLM_OK) return CURLE_FAILED_INIT;
+    int running = 1;
+    bool idleBefore = false;
+    CURLMcode state = CURLM_OK;
+    while (state == CURLM_OK) {
+      state = curl_multi_perform(multi, &running);
+      if (state != CURLM_OK || running == 0) break;
+      fd_set reads, writes, exceptions;
+      FD_ZERO(&reads);
+      FD_ZERO(&writes);
+      FD_ZERO(&exceptions);
+      int highest = -1;
+      state = curl_multi_fdset(multi, &reads, &writes, &exceptions, &highest);
+      if (state != CURLM_OK) break;
+      const bool idle = highest < 0;
+      if (idle && !idleBefore) {
+        idleBefore = true;
+        continue;
+      }
+      idleBefore = idle;
+      long timeout = -1;
+      curl_multi_timeout(multi, &timeout);
+      const int limit = idle ? kIdlePauseMs : kLongestWaitMs;
+      state = curl_multi_poll(multi, nullptr, 0,
+                              timeout < 0 ? limit : std::min<int>(static_cast<int>(timeout), limit), nullptr);
+    }
+    CURLcode code = state == CURLM_OK ? CURLE_OK : CURLE_FAILED_INIT;
+    int left = 0;
+    while (CURLMsg* message = curl_multi_info_read(multi, &left)) {
+      if (message->msg == CURLMSG_DONE && message->easy_handle == curl) code = message->data.result;
+    }
+    curl_multi_remove_handle(multi, curl);
+    return code;
+  }
+
   // Carries out the prepared request; empty, or what failed.
   std::string Perform() {
     hostKeyMatch = -1;
-    const CURLcode code = curl_easy_perform(curl);
+    const CURLcode code = Transfer();
     curl_off_t moved = 0;
     curl_easy_getinfo(curl, CURLINFO_SIZE_UPLOAD_T, &moved);
     bytes = moved;
@@ -217,6 +300,24 @@ struct FtpSession::Impl {
     if (!lastReply.empty() && lastReply.size() > 3 && (lastReply[0] == '4' || lastReply[0] == '5'))
       problem += " (" + lastReply + ")";
     return problem;
+  }
+
+  // Sends the open file, from where it stands, to `remote`.
+  std::string Upload(std::FILE* file, off_t size, const std::string& remote, bool ascii) {
+    Prepare(remote);
+    curl_easy_setopt(curl, CURLOPT_UPLOAD, 1L);
+    // Text goes in its wire form, each line end one CR LF, as the bytes of a binary
+    // transfer: libcurl's text mode would add a CR before every LF, CR LF included, and
+    // many servers drop every CR of a text upload, so a page would never arrive as made.
+    TextSource text{file, {}, {}, 0, false};
+    if (ascii && !Sftp()) {
+      curl_easy_setopt(curl, CURLOPT_READFUNCTION, TextSource::Read);
+      curl_easy_setopt(curl, CURLOPT_READDATA, &text);
+    } else {
+      curl_easy_setopt(curl, CURLOPT_READDATA, file);
+      curl_easy_setopt(curl, CURLOPT_INFILESIZE_LARGE, static_cast<curl_off_t>(size));
+    }
+    return Perform();
   }
 
   // Runs commands on the server with no transfer.
@@ -235,10 +336,34 @@ struct FtpSession::Impl {
     return Perform();
   }
 
+  bool Exists(const std::string& remoteDir) {
+    std::string names;
+    return List(remoteDir, names).empty();
+  }
+
+  // Makes the directory, and its missing parents when it cannot be made alone. A refusal
+  // is sent as one that may fail ("*"): libcurl drops the connection after a failed command,
+  // and a directory that is there already is the common case. Whether the directory is
+  // there in the end decides.
   std::string MakeDir(const std::string& remote) {
     CommandList commands;
-    commands.Add(Sftp() ? "mkdir " + SftpArgument(remote) : "MKD " + remote);
-    return Quote(commands);
+    commands.Add(Sftp() ? "*mkdir " + SftpArgument(remote) : "*MKD " + remote);
+    std::string problem = Quote(commands);
+    if (!problem.empty()) return problem;
+    long reply = 0;
+    curl_easy_getinfo(curl, CURLINFO_RESPONSE_CODE, &reply);
+    if (!Sftp() && reply == 257) return {};
+    if (Exists(remote)) return {};
+    CommandList parents;
+    for (std::size_t slash = remote.find('/', 1); slash != std::string::npos;
+         slash = remote.find('/', slash + 1)) {
+      const std::string parent = remote.substr(0, slash);
+      parents.Add(Sftp() ? "*mkdir " + SftpArgument(parent) : "*MKD " + parent);
+    }
+    parents.Add(Sftp() ? "*mkdir " + SftpArgument(remote) : "*MKD " + remote);
+    problem = Quote(parents);
+    if (!problem.empty()) return problem;
+    return Exists(remote) ? std::string() : "the folder " + remote + " cannot be made";
   }
 
   // Renames the uploaded temporary file over the target. An SFTP server may refuse to
@@ -272,29 +397,28 @@ FtpSession::FtpSession(const FtpTarget& target, const FtpLogin& login) : impl_(s
   impl_->target = target;
   impl_->login = login;
   impl_->curl = curl_easy_init();
+  impl_->multi = curl_multi_init();
 }
 
 FtpSession::~FtpSession() {
   if (impl_->curl != nullptr) curl_easy_cleanup(impl_->curl);
+  if (impl_->multi != nullptr) curl_multi_cleanup(impl_->multi);
   // The password leaves memory with the session.
   std::fill(impl_->login.password.begin(), impl_->login.password.end(), '\0');
 }
 
 long long FtpSession::LastBytes() const { return impl_->bytes; }
 
+long FtpSession::Logins() const { return impl_->logins; }
+
 std::string FtpSession::Connect() {
-  if (impl_->curl == nullptr) return "cannot start libcurl";
+  if (impl_->curl == nullptr || impl_->multi == nullptr) return "cannot start libcurl";
   impl_->Prepare("");
   curl_easy_setopt(impl_->curl, CURLOPT_NOBODY, 1L);
   return impl_->Perform();
 }
 
-std::string FtpSession::Mkdir(const std::string& remote) {
-  const std::string made = impl_->MakeDir(remote);
-  if (made.empty()) return {};
-  std::string names;
-  return impl_->List(remote, names).empty() ? std::string() : made;
-}
+std::string FtpSession::Mkdir(const std::string& remote) { return impl_->MakeDir(remote); }
 
 std::string FtpSession::Put(const std::string& local, const std::string& remote, bool ascii) {
   // Only a regular file is sent; opening never blocks on a FIFO or a device.
@@ -311,12 +435,14 @@ std::string FtpSession::Put(const std::string& local, const std::string& remote,
     return local + ": " + std::strerror(errno);
   }
   const std::string partial = DirOf(remote) + ".tessarin-" + NameOf(remote) + ".part";
-  impl_->Prepare(partial);
-  curl_easy_setopt(impl_->curl, CURLOPT_UPLOAD, 1L);
-  curl_easy_setopt(impl_->curl, CURLOPT_READDATA, file);
-  curl_easy_setopt(impl_->curl, CURLOPT_INFILESIZE_LARGE, static_cast<curl_off_t>(info.st_size));
-  if (!impl_->Sftp()) curl_easy_setopt(impl_->curl, CURLOPT_TRANSFERTEXT, ascii ? 1L : 0L);
-  std::string problem = impl_->Perform();
+  std::string problem = impl_->Upload(file, info.st_size, partial, ascii);
+  // A folder that is not there yet is made, with its parents, and the file sent again.
+  const std::string dir = DirOf(remote);
+  if (!problem.empty() && dir.size() > 1 && !impl_->Exists(dir)) {
+    const std::string made = impl_->MakeDir(dir.substr(0, dir.size() - 1));
+    if (made.empty() && std::fseek(file, 0, SEEK_SET) == 0)
+      problem = impl_->Upload(file, info.st_size, partial, ascii);
+  }
   const long long sent = impl_->bytes;
   std::fclose(file);
   if (problem.empty()) problem = impl_->Rename(partial, remote);

@@ -27,11 +27,12 @@ class FtpSession {
 
   // Connects and logs in.
   std::string Connect();
-  // Makes a remote directory; one that exists already is no failure.
+  // Makes a remote directory, and its parents when they are missing; one that exists
+  // already is no failure and costs no new connection.
   std::string Mkdir(const std::string& remote);
   // Uploads a local file to a temporary name beside the target and renames it over the
-  // target once complete, so the target is never served half uploaded. Text mode (ascii)
-  // lets an FTP server store the text with its own line ends.
+  // target once complete, so the target is never served half uploaded; a missing folder on
+  // the way is made. Text (ascii) goes to an FTP server with each line end as one CR LF.
   std::string Put(const std::string& local, const std::string& remote, bool ascii);
   // Downloads a remote file over a local one, which is replaced only once complete.
   std::string Get(const std::string& remote, const std::string& local, bool ascii);
@@ -42,6 +43,9 @@ class FtpSession {
 
   // How many bytes the last transfer moved.
   long long LastBytes() const;
+  // How many times an FTP server has accepted the login so far: once, unless the
+  // connection was lost and made again.
+  long Logins() const;
 
  private:
   struct Impl;

@@ -1,5 +1,8 @@
 #include "install/install.h"
 
+#include <unistd.h>
+
+#include <algorithm>
 #include <filesystem>
 #include <system_error>
 
@@ -239,7 +242,12 @@ InstallRun BeginInstall(AppState& state, const InstallPlan& plan, std::unique_pt
       run.ended = true;
     } else {
       ui.ProgressText("Copying Files");
-      run.targetCopier = std::make_unique<BeneathCopier>(ToNativePath(state.SiteOptions.TargetDir));
+      const std::string target = ToNativePath(state.SiteOptions.TargetDir);
+      // A target folder that is not there yet is made, with its parents; one that cannot
+      // be made fails each copy, which says so.
+      std::error_code error;
+      if (!plan.refresh) fs::create_directories(target, error);
+      run.targetCopier = std::make_unique<BeneathCopier>(target);
     }
     return run;
   }
@@ -305,7 +313,6 @@ namespace {
 
 struct FtpOutcome {
   static constexpr int kCancelled = -2;
-  static constexpr int kScriptNotRemoved = -3;
   int status;          // the FTP program's exit status, -1 when it could not run, or a k constant
   std::string errors;  // what the FTP program wrote to its error output
 };
@@ -320,31 +327,29 @@ FtpOutcome RunFtpProgram(AppState& state, InstallRun& run) {
       state.ui.DoEvents();
       return state.fCancel;
     };
-    outcome.status =
-        RunAndWaitUnless(FtpProgramPath(state), {"-n", "-i", "-v", std::string("-s:") + FtpScript::kFileName},
-                         run.script->Dir(), run.script->ErrorPath(), cancelled);
+    outcome.status = RunAndWaitUnless(
+        FtpProgramPath(state), {"-n", "-i", "-v", std::string("-s:") + FtpScript::kProgramPath}, "", "",
+        cancelled, {{run.script->Fd(), FtpScript::kProgramFd}, {run.script->ErrorFd(), STDERR_FILENO}});
     if (outcome.status == kRunStopped) outcome.status = FtpOutcome::kCancelled;
   }
-  if (outcome.status > 0) ReadWholeFile(run.script->ErrorPath(), outcome.errors);
-  if (!run.script->Remove() && outcome.status == 0) outcome.status = FtpOutcome::kScriptNotRemoved;
+  if (outcome.status > 0) outcome.errors = run.script->Errors();
   return outcome;
 }
 
 // Nothing the FTP program did not confirm counts as installed: every object of the run gets
 // back the date it had before.
 void TakeBackFtpStamps(AppState& state, const InstallRun& run) {
-  for (auto stamp = run.ftpStamps.rbegin(); stamp != run.ftpStamps.rend(); ++stamp) {
-    const auto obj = GetObj(state, stamp->RefName);
-    if (obj.IsStored()) (stamp->refresh ? obj->Updated : obj->Uploaded) = stamp->previous;
-  }
+  std::for_each(run.ftpStamps.rbegin(), run.ftpStamps.rend(), [&state](const FtpStamp& stamp) {
+    const auto obj = GetObj(state, stamp.RefName);
+    if (obj.IsStored()) (stamp.refresh ? obj->Updated : obj->Uploaded) = stamp.previous;
+  });
 }
 
 // The one message an FTP run ends with, empty when it succeeded or was cancelled. The
 // error lines are joined into one line, so the message stays one line of a console.
 std::string FtpFailureMessage(const AppState& state, const FtpOutcome& outcome) {
   if (outcome.status == 0 || outcome.status == FtpOutcome::kCancelled) return {};
-  if (outcome.status == -1 || outcome.status == FtpOutcome::kScriptNotRemoved)
-    return "Could not run ftp: " + state.ProgramOptions.FtpProgram;
+  if (outcome.status == -1) return "Could not run ftp: " + state.ProgramOptions.FtpProgram;
   std::string lines;
   std::size_t count = 0;
   std::size_t start = 0;
@@ -376,8 +381,7 @@ void FinishInstall(AppState& state, InstallRun& run) {
   if (run.script) {
     const FtpOutcome outcome =
         state.fCancel ? FtpOutcome{FtpOutcome::kCancelled, {}} : RunFtpProgram(state, run);
-    // A script that stayed behind after a successful run is reported, but the files went.
-    if (outcome.status != 0 && outcome.status != FtpOutcome::kScriptNotRemoved) TakeBackFtpStamps(state, run);
+    if (outcome.status != 0) TakeBackFtpStamps(state, run);
     const std::string message = FtpFailureMessage(state, outcome);
     if (!message.empty()) ui.MessageBox(message);
   }

@@ -95,8 +95,11 @@ PageScan ScanHtml(std::string_view html) {
     for (unsigned i = children->length; i > 0; --i)
       pending.push_back(static_cast<const GumboNode*>(children->data[i - 1]));
   }
+  // A check keeps the scans of all pages until the last is parsed.
+  scan.links.shrink_to_fit();
   std::sort(scan.anchors.begin(), scan.anchors.end());
   scan.anchors.erase(std::unique(scan.anchors.begin(), scan.anchors.end()), scan.anchors.end());
+  scan.anchors.shrink_to_fit();
   return scan;
 }
 

@@ -99,6 +99,12 @@ LinkTarget ClassifyLink(std::string_view url, const std::string& pageName, const
   LinkTarget target;
   std::string_view rest = url;
   bool fromRoot = false;
+  // "//host/..." names another server, even where the base URL is a bare path such as "/".
+  const bool otherServer = rest.substr(0, 2) == "//" && baseUrl.substr(0, 2) != "//";
+  if (otherServer) {
+    target.kind = LinkTarget::Kind::External;
+    return target;
+  }
   if (!baseUrl.empty() && rest.substr(0, baseUrl.size()) == baseUrl) {
     rest.remove_prefix(baseUrl.size());
     fromRoot = true;
@@ -108,7 +114,7 @@ LinkTarget ClassifyLink(std::string_view url, const std::string& pageName, const
   } else {
     const std::string scheme = SchemeOf(rest);
     if (IsSkippedScheme(scheme)) return target;
-    if (!scheme.empty() || rest.substr(0, 2) == "//") {
+    if (!scheme.empty()) {
       target.kind = LinkTarget::Kind::External;
       return target;
     }

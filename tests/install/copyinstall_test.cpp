@@ -38,6 +38,24 @@ TEST_F(CopyInstall, ParentFolderIsMadeFirstThenTheFileUnderItsInstalledName) {
   EXPECT_TRUE(site.state.fSiteChanged);
 }
 
+// A target folder that is not there yet is made with its parents.
+TEST_F(CopyInstall, AMissingTargetFolderIsMadeWithItsParents) {
+  site.state.SiteOptions.TargetDir = dir.Path("dst/www/site");
+  AddDue("sub", "sub", "Folder");
+  AddDue("page", "sub\\page.tpl", "Page");
+  AddDue("top", "top.tpl", "Page");
+  site.Link("sub", "page");
+  WriteFile(dir.Path("src/sub/page.htm"), "<p>page</p>\r\n");
+  WriteFile(dir.Path("src/top.htm"), "<p>top</p>\r\n");
+
+  InstallObjectCmd(site.state, {"top", "page"});
+
+  EXPECT_TRUE(site.ui.Messages().empty()) << site.ui.MessageTexts()[0];
+  EXPECT_EQ(ListTree(dir.Path("dst")),
+            "www/\nwww/site/\nwww/site/sub/\nwww/site/sub/page.htm\nwww/site/top.htm\n");
+  for (const char* ref : {"sub", "page", "top"}) EXPECT_EQ(site.Obj(ref).Uploaded, Now()) << ref;
+}
+
 TEST_F(CopyInstall, AnExistingFolderIsKeptAndStillCountsAsInstalled) {
   AddDue("sub", "sub", "Folder");
   WriteFile(dir.Path("dst/sub/keep.htm"), "kept");

@@ -116,13 +116,9 @@ TEST_F(DemoInstall, FtpsAndSftpPutTheFilesOfACopyInstallationOnTheServer) {
   for (const auto& entry : fs::recursive_directory_iterator(copied)) {
     if (!entry.is_regular_file()) continue;
     const std::string name = fs::relative(entry.path(), copied).string();
-    std::string bytes = ReadFile(entry.path().string());
+    const std::string bytes = ReadFile(entry.path().string());
     EXPECT_EQ(ReadFile(sftpSite + "/" + name), inCopy(bytes, "sftp")) << name;
-    // Pages go by FTP in text mode, and the server keeps them with its own line ends.
-    if (entry.path().extension() == ".htm") {
-      for (std::size_t at = bytes.find("\r\n"); at != std::string::npos; at = bytes.find("\r\n", at))
-        bytes.erase(at, 1);
-    }
+    // Pages, sent as text, arrive as they were made.
     EXPECT_EQ(ReadFile(ftpSite + "/" + name), inCopy(bytes, "ftp")) << name;
   }
 }

@@ -91,13 +91,6 @@ class FtpRealServer : public InstallTest {
   std::string logo_;
 };
 
-// Pages go in ASCII mode, so the server keeps them with its own line ends.
-std::string AsServerText(std::string text) {
-  for (std::size_t at = text.find("\r\n"); at != std::string::npos; at = text.find("\r\n", at))
-    text.erase(at, 1);
-  return text;
-}
-
 TEST_F(FtpRealServer, InstallsASmallSiteByteForByte) {
   InstallObjectCmd(site.state, kAll);
 
@@ -106,8 +99,8 @@ TEST_F(FtpRealServer, InstallsASmallSiteByteForByte) {
   EXPECT_EQ(ReadFile(site_ + "/images/logo.gif"), logo_);
   const std::string index = ReadFile(dir.Path("src/index.htm"));
   ASSERT_EQ(index.substr(0, 15), "<h1>Home</h1>\r\n");
-  EXPECT_EQ(ReadFile(site_ + "/index.htm"), AsServerText(index));
-  EXPECT_EQ(ReadFile(site_ + "/about us.htm"), AsServerText(ReadFile(dir.Path("src/about us.htm"))));
+  EXPECT_EQ(ReadFile(site_ + "/index.htm"), index);
+  EXPECT_EQ(ReadFile(site_ + "/about us.htm"), ReadFile(dir.Path("src/about us.htm")));
   for (const std::string& ref : kAll) EXPECT_EQ(site.Obj(ref).Uploaded, Now()) << ref;
 }
 
@@ -159,6 +152,16 @@ TEST_F(FtpRealServer, AwkwardNamesNestedAndExistingFoldersAndReplacedFiles) {
       << "no temporary upload stays behind";
   EXPECT_EQ(ReadFile(site_ + "/old dir/deeper caf\xE9/men\xFC 1.gif"), changed);
   EXPECT_EQ(site.Obj("menu").Uploaded, Now());
+}
+
+TEST_F(FtpRealServer, AMissingTargetFolderIsMadeWithItsParents) {
+  site.state.SiteOptions.TargetDir = "\\site\\www\\new";
+  InstallObjectCmd(site.state, kAll);
+  EXPECT_TRUE(site.ui.Messages().empty()) << site.ui.MessageTexts()[0];
+  EXPECT_EQ(
+      ListTree(site_),
+      "www/\nwww/new/\nwww/new/about us.htm\nwww/new/images/\nwww/new/images/logo.gif\nwww/new/index.htm\n");
+  for (const std::string& ref : kAll) EXPECT_EQ(site.Obj(ref).Uploaded, Now()) << ref;
 }
 
 TEST_F(FtpRealServer, AFailedTransferLeavesThatObjectDueAndNamesTheLine) {

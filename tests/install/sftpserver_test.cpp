@@ -87,6 +87,16 @@ TEST_F(SftpRealServer, AKnownHostKeyLetsAFolderAndPagesGoUpByteForByte) {
   EXPECT_EQ(ReadFile(dir.Path("remote/index.htm")), "<h1>New</h1>\r\n");
 }
 
+TEST_F(SftpRealServer, AMissingTargetFolderIsMadeWithItsParents) {
+  WriteFile(SshDir() + "/known_hosts", server_->KnownHostsLine());
+  site.state.SiteOptions.TargetDir = dir.Path("remote/www/site");
+  InstallObjectCmd(site.state, kAll);
+  EXPECT_TRUE(site.ui.Messages().empty()) << site.ui.MessageTexts()[0];
+  EXPECT_EQ(ListTree(dir.Path("remote")),
+            "www/\nwww/site/\nwww/site/images/\nwww/site/images/logo.gif\nwww/site/index.htm\n");
+  for (const std::string& ref : kAll) EXPECT_EQ(site.Obj(ref).Uploaded, Now()) << ref;
+}
+
 TEST_F(SftpRealServer, AnUnknownHostKeyIsRefusedWithHowToAcceptIt) {
   InstallObjectCmd(site.state, kAll);
   ExpectRefused("is not known: refused");

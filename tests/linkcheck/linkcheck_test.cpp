@@ -122,9 +122,12 @@ TEST_F(LinkCheckTest, APageThatCannotBeReadIsReported) {
 }
 
 TEST_F(LinkCheckTest, TheSameNumbersOnAnyNumberOfThreads) {
-  for (int i = 0; i < 40; ++i)
-    s.File("P" + std::to_string(i), "p" + std::to_string(i) + ".htm", "Html",
-           "<a href=\"p" + std::to_string(i + 1) + ".htm\">next</a>");
+  // Half of the pages are made in memory, half are read.
+  for (int i = 0; i < 40; ++i) {
+    const std::string n = std::to_string(i);
+    s.File("P" + n, "p" + n + (i % 2 == 0 ? ".tpl" : ".htm"), i % 2 == 0 ? "Page" : "Html",
+           "<a href=\"p" + std::to_string(i + 1) + ".htm\">next</a> P" + n + "\n");
+  }
   s.File("HOME", "index.htm", "Html", "<a href=\"p0.htm\">");
   const std::string one = BrokenLines(CheckLinks(s.site.state, {false, {}, 1}));
   EXPECT_EQ(one, "p39.htm\t1\tp40.htm\tno file of the site is installed as p40.htm\n");
@@ -157,6 +160,23 @@ TEST(LinkCheckPagesTest, PagesNotGeneratedAreRenderedAndGeneratedOnesAreRead) {
             "done.htm\t1\tstale.htm\tno file of the site is installed as stale.htm\n");
   EXPECT_FALSE(s.src.Exists("sub/fresh.htm"));
   EXPECT_EQ(fresh.Generated, WebObj().Generated);
+}
+
+}  // namespace
+}  // namespace tessarin
+
+namespace tessarin {
+namespace {
+
+TEST(LinkCheckBaseTest, ABaseUrlThatIsABarePathStillLeavesOtherServersExternal) {
+  LinkSite s;
+  s.site.state.SiteOptions.BaseUrl = "/";
+  s.File("ABOUT", "about.htm", "Html");
+  s.File("HOME", "index.htm", "Html",
+         "<a href=\"//elsewhere.example/about.htm\"><a href=\"/about.htm\"><a href=\"/gone.htm\">");
+  const LinkCheckResult result = CheckLinks(s.site.state, {});
+  EXPECT_EQ(BrokenLines(result), "index.htm\t1\t/gone.htm\tno file of the site is installed as gone.htm\n");
+  EXPECT_EQ(result.externalSkipped, 1);
 }
 
 }  // namespace

@@ -6,9 +6,9 @@
 #include <QMouseEvent>
 #include <QSignalSpy>
 
+#include "model/griddrawing.h"
 #include "support/testsite.h"
 #include "ui/main/frmwebtool.h"
-#include "model/griddrawing.h"
 #include "ui/qtservices/qtext.h"
 
 namespace tessarin {
@@ -115,6 +115,26 @@ TEST(GridDrawing, ALoopBelowAnExpandedObjectEndsAtTheLinkBack) {
   site.Link("A", "B");
   site.Link("B", "A");
   EXPECT_EQ(Drawn(site.state, true), (std::vector<std::string>{"|__ R", "  |__ A", "    |__ B"}));
+}
+
+// A site whose objects all have parents (a loop with no root) still shows the loop's
+// objects, as roots marked with "@"; what hangs below them is drawn beneath.
+TEST(GridDrawing, TheObjectsOfALoopThatNoRootReachesAreDrawnAsMarkedRoots) {
+  TestSite site;
+  site.Add("A");
+  site.Add("B");
+  site.Add("C");
+  site.Add("R");
+  site.Link("A", "B");
+  site.Link("B", "A");
+  site.Link("B", "C");
+  site.Link("R", "C");
+  EXPECT_EQ(Drawn(site.state), (std::vector<std::string>{"|--+ R", "@--+ A", "@--+ B"}));
+  site.Obj("R").fShowChildren = true;
+  site.Obj("A").fShowChildren = true;
+  EXPECT_EQ(Drawn(site.state), (std::vector<std::string>{"|__ R", "  |__ C", "@__ A", "  |--+ B", "@--+ B"}));
+  EXPECT_EQ(Drawn(site.state, true), (std::vector<std::string>{"|__ R", "  |__ C", "@__ A", "  |__ B",
+                                                               "    |__ C", "@__ B", "  |__ A", "  |__ C"}));
 }
 
 TEST(GridModel, KeepsAtLeastOneDataRowAndRemovesSurplusRows) {
@@ -254,6 +274,18 @@ TEST_F(GridWindow, DoubleClickTogglesEveryRowOfTheObject) {
   EXPECT_EQ(Ref(4), "R");
   EXPECT_EQ(Ref(7), "R");
   EXPECT_EQ(grid().Rows(), 8);
+}
+
+TEST_F(GridWindow, TheObjectsOfALoopThatNoRootReachesCanBeSeenAndSelected) {
+  site.Link("C1", "P");  // P > C1 > P: no root reaches them
+  window.RefreshGrid();
+  std::vector<std::string> rows;
+  for (int row = 1; row < grid().Rows(); ++row)
+    rows.push_back(grid().Grid()->CellText(row, kColPrefix) + " " + Ref(row));
+  EXPECT_EQ(rows, (std::vector<std::string>{"|__ Q", "@__ P", "  |--+ C1", "  |__ C2", "@--+ C1"}));
+  grid().MouseDown(Qt::LeftButton, Qt::NoModifier, RowPoint(5));
+  grid().MouseUp();
+  EXPECT_EQ(window.SelectedRefs(), (std::vector<std::string>{"C1"}));
 }
 
 TEST_F(GridWindow, LeftClickSelectsShiftAloneExtendsRightClickOpensThePopup) {

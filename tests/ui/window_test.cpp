@@ -66,6 +66,7 @@ TEST(MainWindow, MenuItemsHaveTheirCaptionsAndShortcuts) {
       {"mnuToolsGenerateAll", "Generate &All Objects", {}},
       {"mnuToolsInstallObject", "&Install Object", {}},
       {"mnuToolsInstallAll", "Install Al&l", {}},
+      {"mnuToolsCheckLinks", "Check Lin&ks", {}},
       {"mnuHelp", "&Help", {}},
       {"mnuHelpAbout", "&About Tessarin", {}},
       {"mnuPopupCopy", "Copy", {}},

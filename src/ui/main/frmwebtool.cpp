@@ -15,13 +15,16 @@
 #include <QStatusBar>
 
 #include "edit/externalprograms.h"
+#include "edit/search.h"
 #include "generate/commands.h"
 #include "install/installcommands.h"
+#include "linkcheck/installguard.h"
 #include "model/linkobjects.h"
 #include "model/pasteobject.h"
 #include "model/removeobjects.h"
 #include "model/renameref.h"
 #include "model/siteops.h"
+#include "model/undocommands.h"
 #include "platform/programstarter.h"
 #include "store/optionsfile.h"
 #include "store/recentsites.h"
@@ -37,6 +40,13 @@
 
 namespace tessarin {
 namespace {
+
+// The title's mark of a site that differs from its file.
+constexpr const char* kUnsavedMarker = " *";
+constexpr const char* kFilesStay = ". Files it made or changed on disk stay as they are.";
+
+// "Undo Remove Web Object" as a menu item's caption.
+std::string UndoCaption(const std::string& text) { return "&" + text; }
 
 // The port the window's preview tries first; when it is taken, the system picks a free one.
 constexpr std::uint16_t kPreviewPort = 8000;
@@ -151,6 +161,10 @@ void frmWebTool::BuildMenus() {
   mnuViewShow1 = Item(mnuView, "mnuViewShow1", "Show");
   mnuViewShow1->setCheckable(true);
 
+  mnuUndoRedo = Menu(bar, "mnuUndoRedo", "&Edit");
+  mnuEditUndo = Item(mnuUndoRedo, "mnuEditUndo", "&Undo", QKeySequence(Qt::CTRL | Qt::Key_Z));
+  mnuEditRedo = Item(mnuUndoRedo, "mnuEditRedo", "&Redo", QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_Z));
+
   mnuEdit = Menu(bar, "mnuEdit", "&Object");
   mnuObjectDetails = Item(mnuEdit, "mnuObjectDetails", "&Properties");
   Separator(mnuEdit, "mnuObjectSep1");
@@ -183,6 +197,7 @@ void frmWebTool::BuildMenus() {
   mnuToolsRefreshObject->setVisible(false);
   mnuToolsRefreshAll->setVisible(false);
   Separator(mnuTools, "mnuToolsSep3");
+  mnuToolsCheckLinks = Item(mnuTools, "mnuToolsCheckLinks", "Check Lin&ks");
   mnuToolsLivePreview = Item(mnuTools, "mnuToolsLivePreview", "Live Preview");
   mnuToolsLivePreview->setCheckable(true);
 
@@ -196,6 +211,8 @@ void frmWebTool::BuildMenus() {
   connect(mnuFileImport, &QAction::triggered, this, [this] { lifeCycle_.ImportSite(); });
   connect(mnuFileExit, &QAction::triggered, this, &QWidget::close);
   connect(mnuFile, &QMenu::aboutToShow, this, &frmWebTool::ShowRecentSites);
+  connect(mnuEditUndo, &QAction::triggered, this, &frmWebTool::mnuEditUndo_Click);
+  connect(mnuEditRedo, &QAction::triggered, this, &frmWebTool::mnuEditRedo_Click);
   connect(mnuFileNewPage, &QAction::triggered, this, &frmWebTool::mnuFileNewPage_Click);
   connect(mnuFileRemovePage, &QAction::triggered, this, &frmWebTool::mnuFileRemovePage_Click);
   connect(mnuEditCopy, &QAction::triggered, this, &frmWebTool::mnuEditCopy_Click);
@@ -213,6 +230,7 @@ void frmWebTool::BuildMenus() {
   connect(mnuToolsGenerated, &QAction::triggered, this, &frmWebTool::mnuToolsGenerated_Click);
   connect(mnuToolsInstallObject, &QAction::triggered, this, &frmWebTool::mnuToolsInstallObject_Click);
   connect(mnuToolsInstallAll, &QAction::triggered, this, &frmWebTool::mnuToolsInstallAll_Click);
+  connect(mnuToolsCheckLinks, &QAction::triggered, this, &frmWebTool::mnuToolsCheckLinks_Click);
   connect(mnuToolsLivePreview, &QAction::triggered, this, &frmWebTool::mnuToolsLivePreview_Click);
   connect(mnuEditPage, &QAction::triggered, this, &frmWebTool::mnuEditPage_Click);
   connect(mnuEditPreview, &QAction::triggered, this, &frmWebTool::mnuEditPreview_Click);
@@ -381,12 +399,38 @@ void frmWebTool::SiteInit() {
   StopLivePreview();
   ShowSiteState(true);
   tessarin::SiteInit(state_);
+  state_.Undo.Clear();
   RefreshGrid();
 }
 
 void frmWebTool::ShowSite() { ShowSiteState(true); }
 
-void frmWebTool::SetCaption(const std::string& caption) { setWindowTitle(ToQ(caption)); }
+void frmWebTool::SetCaption(const std::string& caption) {
+  caption_ = caption;
+  ShowChangedState();
+}
+
+void frmWebTool::ShowChangedState() {
+  setWindowTitle(ToQ(caption_ + (state_.fSiteChanged ? kUnsavedMarker : "")));
+  mnuEditUndo->setText(ToQ(UndoCaption(state_.Undo.UndoText())));
+  mnuEditUndo->setEnabled(state_.Undo.CanUndo());
+  mnuEditRedo->setText(ToQ(UndoCaption(state_.Undo.RedoText())));
+  mnuEditRedo->setEnabled(state_.Undo.CanRedo());
+}
+
+void frmWebTool::mnuEditUndo_Click() {
+  const std::string text = UndoCmd(state_);
+  if (text.empty()) return;
+  lblSummary->setText(ToQ("Undone: " + text + kFilesStay));
+  RefreshGrid();
+}
+
+void frmWebTool::mnuEditRedo_Click() {
+  const std::string text = RedoCmd(state_);
+  if (text.empty()) return;
+  lblSummary->setText(ToQ("Redone: " + text + "."));
+  RefreshGrid();
+}
 
 void frmWebTool::ShowNewSiteOptions() { OpenSiteOptions(false); }
 
@@ -423,11 +467,12 @@ void frmWebTool::RefreshGrid() {
   grdSite->Grid()->SetRows(std::move(drawing.Rows()));
   grdSite->SetCurrent(std::min(std::max(row, 1), grdSite->Rows() - 1), col);
   grdSite->KeepSelection();
+  ShowChangedState();
 }
 
 std::vector<std::string> frmWebTool::SelectedRefs() const {
   std::vector<std::string> refs;
-  const int from = std::min(grdSite->SelStartRow, grdSite->SelEndRow);
+  const int from = std::max(std::min(grdSite->SelStartRow, grdSite->SelEndRow), 1);
   const int to = std::max(grdSite->SelStartRow, grdSite->SelEndRow);
   for (int row = from; row <= to; ++row) {
     std::string ref = grdSite->Grid()->CellText(row, kColRef);
@@ -445,32 +490,59 @@ void frmWebTool::grdSite_DblClick() {
 }
 
 void frmWebTool::mnuFileRemovePage_Click() {
-  const int first = std::min(grdSite->SelStartRow, grdSite->SelEndRow);
-  RemoveObjects(state_, SelectedRefs());
+  const std::vector<std::string> refs = SelectedRefs();
+  if (refs.empty()) return;
+  const int objectsBefore = state_.SiteObjects.NoOfObjects();
+  {
+    const RecordedChange change(state_, "Remove Web Object");
+    RemoveObjects(state_, refs);
+  }
+  lblSummary->setText(ToQ(RemoveSummary(objectsBefore - state_.SiteObjects.NoOfObjects())));
   RefreshGrid();
-  grdSite->HighLightRow(first == grdSite->Rows() ? first - 1 : first, false);
+  // No neighbour takes the selection: a second Del removes nothing the user did not choose.
+  grdSite->ClearSelection();
 }
 
 void frmWebTool::mnuEditCopy_Click() { CopyCmd(state_, grdSite->Grid()->CellText(grdSite->Row(), kColRef)); }
 
 void frmWebTool::mnuEditPaste_Click() {
-  if (!PasteCmd(state_).empty()) RefreshGrid();
+  std::string pasted;
+  {
+    const RecordedChange change(state_, "Paste");
+    pasted = PasteCmd(state_);
+  }
+  if (!pasted.empty()) RefreshGrid();
 }
 
 void frmWebTool::mnuObjectChangeRef_Click() {
-  if (ChangeRefNameCmd(state_, SelectedRefs())) RefreshGrid();
+  bool renamed = false;
+  {
+    const RecordedChange change(state_, "Change Ref Name");
+    renamed = ChangeRefNameCmd(state_, SelectedRefs());
+  }
+  if (renamed) RefreshGrid();
 }
 
 void frmWebTool::grdSite_DragDrop(int X, int Y) {
   grdSite->fMouseDown = false;
   const int row = grdSite->GetRow(X, Y);
   if (row <= 0 || row > grdSite->Rows() - 1) {
-    if (DropOutsideRowsCmd(state_)) RefreshGrid();
+    bool unlinked = false;
+    {
+      const RecordedChange change(state_, "Unlink");
+      unlinked = DropOutsideRowsCmd(state_);
+    }
+    if (unlinked) RefreshGrid();
     return;
   }
   grdSite->HighLightRow(row, false);
   grdSite->SetCurrent(row, grdSite->Col());
-  if (DropOnRowCmd(state_, grdSite->Grid()->CellText(row, kColRef))) {
+  bool linked = false;
+  {
+    const RecordedChange change(state_, "Link");
+    linked = DropOnRowCmd(state_, grdSite->Grid()->CellText(row, kColRef));
+  }
+  if (linked) {
     RefreshGrid();
     grdSite->HighLightRow(grdSite->Row(), false);
   }
@@ -492,6 +564,7 @@ void frmWebTool::mnuToolsInstallObject_Click() {
 }
 
 void frmWebTool::mnuToolsInstallAll_Click() {
+  if (!LinksAllowInstallAll(state_)) return;
   // What the plan would hand over and did not get its Uploaded stamp has failed.
   std::vector<std::string> due;
   for (const InstallTransfer& transfer : MakeInstallAllPlan(state_).Transfers())
@@ -501,6 +574,26 @@ void frmWebTool::mnuToolsInstallAll_Click() {
   const int installed = before.Uploaded(state_, due);
   lblSummary->setText(ToQ(InstallSummary(installed, static_cast<int>(due.size()) - installed)));
   RefreshGrid();
+}
+
+void frmWebTool::mnuToolsCheckLinks_Click() {
+  ShowOnce(checkLinks_, [this] { return new frmCheckLinks(state_, *this, this); });
+  checkLinks_->Check();
+}
+
+void frmWebTool::ShowObjectRow(const std::string& ref) {
+  const auto obj = GetObj(state_, ref);
+  if (obj->NoOfParents() > 0) {
+    ShowChildrenOfParent(state_, obj->GetParent(1));
+    RefreshGrid();
+  }
+  int found = 0;
+  for (int row = 1; row < grdSite->Rows(); ++row) {
+    if (grdSite->Grid()->CellText(row, kColRef) == ref) found = row;
+  }
+  if (found == 0) return;
+  grdSite->HighLightRow(found, false);
+  grdSite->SetCurrent(found, grdSite->Col());
 }
 
 // The new Updated dates show at the next redraw.
@@ -574,7 +667,7 @@ frmProperties* frmWebTool::NewPropertiesDialog() {
   auto* dialog = new frmProperties(
       state_, [this] { RefreshGrid(); }, this);
   std::erase_if(propertiesDialogs_, [](const QPointer<frmProperties>& closed) { return closed.isNull(); });
-  propertiesDialogs_.push_back(dialog);
+  propertiesDialogs_.emplace_back(dialog);
   return dialog;
 }
 

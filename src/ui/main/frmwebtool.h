@@ -14,6 +14,7 @@
 #include "ui/dialogs/frmhelpabout.h"
 #include "ui/dialogs/frmoptionstessarin.h"
 #include "ui/dialogs/frmproperties.h"
+#include "ui/main/frmchecklinks.h"
 #include "ui/main/frmfind.h"
 #include "ui/main/sitegridview.h"
 #include "ui/main/sitelifecycle.h"
@@ -56,8 +57,13 @@ class frmWebTool : public QMainWindow, public SiteWindow {
 
   // The RefNames of the selected rows, in row order, rows with no REF left out.
   std::vector<std::string> SelectedRefs() const;
+  // Selects the object's row (its last one, when it has several) and makes it current, so
+  // the grid scrolls to it; its first parents are expanded first, so that it has a row.
+  void ShowObjectRow(const std::string& ref);
 
   // Menu commands.
+  void mnuEditUndo_Click();
+  void mnuEditRedo_Click();
   void mnuFileNewPage_Click();
   void mnuFileRemovePage_Click();
   void mnuEditCopy_Click();
@@ -75,6 +81,7 @@ class frmWebTool : public QMainWindow, public SiteWindow {
   void mnuToolsGenerated_Click();
   void mnuToolsInstallObject_Click();
   void mnuToolsInstallAll_Click();
+  void mnuToolsCheckLinks_Click();
   void mnuEditPage_Click();
   void mnuEditPreview_Click();
   void mnuToolsFind_Click();
@@ -97,6 +104,7 @@ class frmWebTool : public QMainWindow, public SiteWindow {
   frmHelpAbout* AboutBox() const { return about_; }
   frmOptionsTessarin* ProgramOptionsDialog() const { return programOptions_; }
   frmFind* FindDialog() const { return find_; }
+  frmCheckLinks* CheckLinksDialog() const { return checkLinks_; }
   frmEditTypes* TypesEditor() const { return typesEditor_; }
   // The properties dialogs shown now, oldest first.
   std::vector<frmProperties*> PropertiesDialogs() const;
@@ -112,18 +120,19 @@ class frmWebTool : public QMainWindow, public SiteWindow {
   QLabel* imgLogo;
   PictureButton *imgTbNew, *imgTbCut, *imgTbCopy, *imgTbPaste, *imgTbGen, *imgTbInstall;
 
-  QMenu *mnuFile, *mnuView, *mnuEdit, *mnuOptions, *mnuTools, *mnuHelp, *mnuPopup;
+  QMenu *mnuFile, *mnuUndoRedo, *mnuView, *mnuEdit, *mnuOptions, *mnuTools, *mnuHelp, *mnuPopup;
   QAction *mnuFileNew, *mnuFileOpen, *mnuFileSave, *mnuFileSaveAs, *mnuFileImport, *mnuFileSep1;
   QAction *mnuFileNewPage, *mnuFileNewInstance, *mnuFileRemovePage, *mnuFileSep2, *mnuFileExit;
   // The recent sites, newest first, above "E&xit"; the unused ones are hidden.
   std::vector<QAction*> mnuFileRecent;
   QAction* mnuFileRecentSep;
+  QAction *mnuEditUndo, *mnuEditRedo;
   QAction* mnuViewShow1;
   QAction *mnuObjectDetails, *mnuEditPage, *mnuEditPreview, *mnuEditCopy, *mnuEditPaste, *mnuObjectChangeRef;
   QAction *mnuOptionsSite, *mnuOptionsTypes, *mnuOptionsTessarin;
   QAction *mnuToolsFind, *mnuToolsSearchAndReplace, *mnuToolsUpdated, *mnuToolsGenerated;
   QAction *mnuToolsGeneratePage, *mnuToolsGenerateAll, *mnuToolsInstallObject, *mnuToolsInstallAll;
-  QAction *mnuToolsRefreshObject, *mnuToolsRefreshAll;
+  QAction *mnuToolsRefreshObject, *mnuToolsRefreshAll, *mnuToolsCheckLinks;
   QAction* mnuToolsLivePreview;
   QAction* mnuHelpAbout;
   QAction *mnuPopupCopy, *mnuPopupPaste, *mnuPopupDelete, *mnuPopupEdit, *mnuPopupPreview;
@@ -137,6 +146,8 @@ class frmWebTool : public QMainWindow, public SiteWindow {
 
  private:
   void BuildMenus();
+  // The caption with the unsaved marker, and Undo and Redo as the undo stack stands.
+  void ShowChangedState();
   void BuildPopup();
   void BuildToolbar();
   void ShowRecentSites();
@@ -153,10 +164,12 @@ class frmWebTool : public QMainWindow, public SiteWindow {
   AppState& state_;
   SiteLifeCycle lifeCycle_;
   bool siteInitialised_ = false;
+  std::string caption_ = "Tessarin";
   QPointer<frmEditProject> siteOptions_;
   QPointer<frmHelpAbout> about_;
   QPointer<frmOptionsTessarin> programOptions_;
   QPointer<frmFind> find_;
+  QPointer<frmCheckLinks> checkLinks_;
   DetachedStarter detachedStarter_;
   ProgramStarter* starter_ = &detachedStarter_;
   QPointer<frmEditTypes> typesEditor_;
