@@ -2,6 +2,7 @@
 
 #include <fcntl.h>
 #include <sys/stat.h>
+#include <unistd.h>
 
 #include <cerrno>
 
@@ -115,10 +116,11 @@ void ReplaceRun::ReplaceFile(const WebObj& item) {
   SplitLastPart(ToNativePath(item.Filename), dir, name);
   const UniqueFd dirFd = OpenDirBeneath(ToNativePath(state_.SiteOptions.SrcDir), dir);
   if (!dirFd.IsOpen()) {
-    state_.ui.MessageBox(errno == ENOENT ? cannotOpen
-                                         : "Could not replace in " + path +
-                                               ": a folder on its way is a symbolic link or no folder, and "
-                                               "files are written only beneath the source directory");
+    state_.ui.MessageBox(errno == ENOENT
+                             ? cannotOpen
+                             : "Could not replace in " + path +
+                                   ": a folder on its path is a symbolic link or not a folder, and "
+                                   "files are written only beneath the source directory");
     return;
   }
   struct stat page {};
@@ -132,7 +134,15 @@ void ReplaceRun::ReplaceFile(const WebObj& item) {
   if (replaced.NoOfReplaced == 0) return;
   const std::string backupName = name + ".bak";
   ChangedFile file{item.Filename, replaced.NoOfReplaced, {}};
-  if (IsLinkAt(dirFd.Get(), name)) file.linksReplaced.push_back(item.Filename);
+  const bool pageIsLink = IsLinkAt(dirFd.Get(), name);
+  // A read-only file is not replaced (the safe writer refuses it): it gets no backup either,
+  // which would keep its mode and stand in the way of later runs.
+  if (!pageIsLink &&
+      ((page.st_mode & 0222) == 0 || faccessat(dirFd.Get(), name.c_str(), W_OK, AT_EACCESS) != 0)) {
+    state_.ui.MessageBox("Could not replace in " + path + ": the file is read-only");
+    return;
+  }
+  if (pageIsLink) file.linksReplaced.push_back(item.Filename);
   if (IsLinkAt(dirFd.Get(), backupName)) file.linksReplaced.push_back(item.Filename + ".bak");
   if (!dryRun_) {
     // The old content is safe in the backup before the file itself is replaced; both keep

@@ -6,9 +6,11 @@
 // transfer is printed on the standard output.
 #include <curl/curl.h>
 #include <pwd.h>
+#include <sys/prctl.h>
 #include <unistd.h>
 
 #include <algorithm>
+#include <csignal>
 #include <cstdio>
 #include <cstdlib>
 #include <string>
@@ -104,6 +106,14 @@ class Runner {
 }  // namespace
 
 int main(int argc, char** argv) {
+  // The installation that started this program waits for its results; should it die, this
+  // program stops too rather than upload on with nobody to record what arrived. A parent
+  // that died while the signal was being asked for has already handed this program on.
+  const pid_t parent = getppid();
+  if (prctl(PR_SET_PDEATHSIG, SIGTERM) != 0 || getppid() != parent) {
+    Say(stderr, "tessarin-ftp: the program that started it has ended");
+    return 1;
+  }
   const tessarin::FtpAdapterCall call =
       tessarin::ParseFtpAdapterArgs(std::vector<std::string>(argv + 1, argv + argc));
   if (!call.error.empty()) {

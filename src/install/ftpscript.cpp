@@ -1,70 +1,114 @@
 #include "install/ftpscript.h"
 
 #include <fcntl.h>
+#include <sys/mman.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <filesystem>
-#include <vector>
 
 namespace tessarin {
+namespace {
 
-std::unique_ptr<FtpScript> FtpScript::Create() {
-  const TerminationSignalsBlocked blocked;
-  std::error_code error;
-  const std::filesystem::path base = std::filesystem::temp_directory_path(error);
-  if (error) return nullptr;
-  std::string pattern = (base / "tessarin-ftp-XXXXXX").string();
-  std::vector<char> buffer(pattern.begin(), pattern.end());
-  buffer.push_back('\0');
-  // mkdtemp makes the directory with mode 0700 under a name nobody could have chosen.
-  if (mkdtemp(buffer.data()) == nullptr) return nullptr;
-  std::string dir(buffer.data());
-  const std::string path = dir + "/" + kFileName;
-  std::vector<std::unique_ptr<RemoveOnTermination>> onSignal;
-  for (const std::string& made : {dir, path, dir + "/" + kErrorFileName}) {
-    onSignal.push_back(std::make_unique<RemoveOnTermination>(made));
-    if (!onSignal.back()->Registered()) {
-      std::filesystem::remove_all(dir, error);
-      return nullptr;
-    }
-  }
+constexpr const char* kOldFolderPrefix = "tessarin-ftp-";
+constexpr std::size_t kOldFolderSuffix = 6;  // the XXXXXX of mkdtemp
 
-  const int fd = open(path.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0600);
-  std::FILE* file = fd < 0 ? nullptr : fdopen(fd, "wb");
-  if (file == nullptr) {
-    if (fd >= 0) close(fd);
-    std::filesystem::remove_all(dir, error);
-    return nullptr;
-  }
-  return std::unique_ptr<FtpScript>(new FtpScript(std::move(dir), std::move(onSignal), file));
+// A memory file closed on exec, at a descriptor above the standard three and the one the FTP
+// program gets, so that handing it over never collides with another.
+int MakeMemoryFile(const char* name) {
+  const int made = memfd_create(name, MFD_CLOEXEC);
+  if (made < 0) return -1;
+  const int fd = fcntl(made, F_DUPFD_CLOEXEC, 10);
+  close(made);
+  return fd;
 }
 
-FtpScript::~FtpScript() { Remove(); }
+bool WriteAll(int fd, const std::string& text) {
+  std::size_t done = 0;
+  while (done < text.size()) {
+    const ssize_t wrote = write(fd, text.data() + done, text.size() - done);
+    if (wrote < 0 && errno == EINTR) continue;
+    if (wrote <= 0) return false;
+    done += static_cast<std::size_t>(wrote);
+  }
+  return true;
+}
+
+std::string ReadAll(int fd) {
+  std::string text;
+  char block[8192];
+  for (off_t at = 0;;) {
+    const ssize_t got = pread(fd, block, sizeof block, at);
+    if (got < 0 && errno == EINTR) continue;
+    if (got <= 0) break;
+    text.append(block, static_cast<std::size_t>(got));
+    at += got;
+  }
+  return text;
+}
+
+void Forget(std::string& text) {
+  std::fill(text.begin(), text.end(), '\0');
+  text.clear();
+}
+
+}  // namespace
+
+void SweepOldScriptFolders(const std::string& tempDir) {
+  std::error_code error;
+  for (const auto& entry : std::filesystem::directory_iterator(tempDir, error)) {
+    const std::string name = entry.path().filename().string();
+    if (name.size() != std::string(kOldFolderPrefix).size() + kOldFolderSuffix ||
+        name.rfind(kOldFolderPrefix, 0) != 0)
+      continue;
+    struct stat info {};
+    const std::string path = entry.path().string();
+    // Never a link, never another user's folder.
+    if (lstat(path.c_str(), &info) != 0 || !S_ISDIR(info.st_mode) || info.st_uid != geteuid()) continue;
+    std::filesystem::remove_all(path, error);
+  }
+}
+
+std::unique_ptr<FtpScript> FtpScript::Create() {
+  std::error_code error;
+  const std::filesystem::path temp = std::filesystem::temp_directory_path(error);
+  if (!error) SweepOldScriptFolders(temp.string());
+  const int fd = MakeMemoryFile("tessarin-ftp-script");
+  const int errorFd = fd < 0 ? -1 : MakeMemoryFile("tessarin-ftp-errors");
+  if (errorFd < 0) {
+    if (fd >= 0) close(fd);
+    return nullptr;
+  }
+  return std::unique_ptr<FtpScript>(new FtpScript(fd, errorFd));
+}
+
+FtpScript::~FtpScript() {
+  Forget(lines_);
+  // The script's memory goes with its last descriptor; emptied first all the same.
+  if (ftruncate(fd_, 0) != 0) writeFailed_ = true;
+  close(fd_);
+  close(errorFd_);
+}
 
 void FtpScript::WriteLine(const std::string& line) {
-  if (file_ == nullptr) {
+  if (closed_) {
     writeFailed_ = true;
     return;
   }
-  const std::string text = line + "\r\n";
-  if (std::fwrite(text.data(), 1, text.size(), file_) != text.size()) writeFailed_ = true;
+  lines_ += line;
+  lines_ += "\r\n";
 }
 
 bool FtpScript::Close() {
-  if (file_ != nullptr) {
-    if (std::fclose(file_) != 0) writeFailed_ = true;
-    file_ = nullptr;
+  if (!closed_) {
+    closed_ = true;
+    if (!WriteAll(fd_, lines_)) writeFailed_ = true;
+    Forget(lines_);
   }
   return !writeFailed_;
 }
 
-bool FtpScript::Remove() {
-  Close();
-  if (removed_) return true;
-  std::error_code error;
-  std::filesystem::remove_all(dir_, error);
-  removed_ = !error && !std::filesystem::exists(dir_, error) && !error;
-  return removed_;
-}
+std::string FtpScript::Errors() const { return ReadAll(errorFd_); }
 
 }  // namespace tessarin

@@ -1,52 +1,51 @@
 #pragma once
 
-#include <cstdio>
 #include <memory>
 #include <string>
-#include <vector>
-
-#include "platform/termination.h"
 
 namespace tessarin {
 
-// The FTP command script "ftp.tmp". It holds the site's FTP password, so it lives in a
-// fresh directory that only the current user may enter (0700), is itself readable and
-// writable by that user only (0600), and is removed together with its directory when the
-// script object goes, whatever path the installation took, and also when a terminating
-// signal ends the program (platform/termination.h).
+// The FTP command script. It holds the site's FTP password, so it never lies in a file: it
+// is kept in an anonymous memory file that only this process and the FTP program it starts
+// can reach, and that is gone once both have ended, however they end (a crash or kill -9
+// included). The FTP program gets it as descriptor 3 and reads it by the name /dev/fd/3;
+// its error output goes into a second such memory file.
 class FtpScript {
  public:
-  static constexpr const char* kFileName = "ftp.tmp";
-  // Where the FTP program's error output goes, beside the script.
-  static constexpr const char* kErrorFileName = "ftp.err";
+  // The descriptor and the name under which the FTP program finds the script.
+  static constexpr int kProgramFd = 3;
+  static constexpr const char* kProgramPath = "/dev/fd/3";
 
-  // Makes the directory and the empty script; nullptr when either cannot be made.
+  // Makes the two memory files, and first removes the private folders that earlier
+  // versions kept the script in ("tessarin-ftp-XXXXXX" in the temporary directory, owned by
+  // this user), which a crash could leave behind with the password inside. nullptr when the
+  // memory files cannot be made.
   static std::unique_ptr<FtpScript> Create();
   ~FtpScript();
   FtpScript(const FtpScript&) = delete;
   FtpScript& operator=(const FtpScript&) = delete;
 
-  // The private directory, where the FTP program runs so that it finds "ftp.tmp".
-  const std::string& Dir() const { return dir_; }
-  std::string Path() const { return dir_ + "/" + kFileName; }
-  std::string ErrorPath() const { return dir_ + "/" + kErrorFileName; }
-
   // Appends a line ended by CR LF.
   void WriteLine(const std::string& line);
-  // Finishes writing; false when any line could not be written.
+  // Puts the lines into the script's memory file; false when that failed.
   bool Close();
-  // Deletes the script and its directory now; false when that failed.
-  bool Remove();
+  // The script's and the error output's descriptors, for the FTP program.
+  int Fd() const { return fd_; }
+  int ErrorFd() const { return errorFd_; }
+  // What the FTP program wrote to its error output.
+  std::string Errors() const;
 
  private:
-  FtpScript(std::string dir, std::vector<std::unique_ptr<RemoveOnTermination>> onSignal, std::FILE* file)
-      : dir_(std::move(dir)), onSignal_(std::move(onSignal)), file_(file) {}
+  FtpScript(int fd, int errorFd) : fd_(fd), errorFd_(errorFd) {}
 
-  std::string dir_;
-  std::vector<std::unique_ptr<RemoveOnTermination>> onSignal_;  // the directory first, then its files
-  std::FILE* file_;
+  int fd_;
+  int errorFd_;
+  std::string lines_;
   bool writeFailed_ = false;
-  bool removed_ = false;
+  bool closed_ = false;
 };
+
+// Removes every "tessarin-ftp-XXXXXX" folder that this user owns directly in `tempDir`.
+void SweepOldScriptFolders(const std::string& tempDir);
 
 }  // namespace tessarin

@@ -1,5 +1,7 @@
 #include "install/install.h"
 
+#include <unistd.h>
+
 #include <algorithm>
 #include <filesystem>
 #include <system_error>
@@ -311,7 +313,6 @@ namespace {
 
 struct FtpOutcome {
   static constexpr int kCancelled = -2;
-  static constexpr int kScriptNotRemoved = -3;
   int status;          // the FTP program's exit status, -1 when it could not run, or a k constant
   std::string errors;  // what the FTP program wrote to its error output
 };
@@ -326,13 +327,12 @@ FtpOutcome RunFtpProgram(AppState& state, InstallRun& run) {
       state.ui.DoEvents();
       return state.fCancel;
     };
-    outcome.status =
-        RunAndWaitUnless(FtpProgramPath(state), {"-n", "-i", "-v", std::string("-s:") + FtpScript::kFileName},
-                         run.script->Dir(), run.script->ErrorPath(), cancelled);
+    outcome.status = RunAndWaitUnless(
+        FtpProgramPath(state), {"-n", "-i", "-v", std::string("-s:") + FtpScript::kProgramPath}, "", "",
+        cancelled, {{run.script->Fd(), FtpScript::kProgramFd}, {run.script->ErrorFd(), STDERR_FILENO}});
     if (outcome.status == kRunStopped) outcome.status = FtpOutcome::kCancelled;
   }
-  if (outcome.status > 0) ReadWholeFile(run.script->ErrorPath(), outcome.errors);
-  if (!run.script->Remove() && outcome.status == 0) outcome.status = FtpOutcome::kScriptNotRemoved;
+  if (outcome.status > 0) outcome.errors = run.script->Errors();
   return outcome;
 }
 
@@ -349,8 +349,7 @@ void TakeBackFtpStamps(AppState& state, const InstallRun& run) {
 // error lines are joined into one line, so the message stays one line of a console.
 std::string FtpFailureMessage(const AppState& state, const FtpOutcome& outcome) {
   if (outcome.status == 0 || outcome.status == FtpOutcome::kCancelled) return {};
-  if (outcome.status == -1 || outcome.status == FtpOutcome::kScriptNotRemoved)
-    return "Could not run ftp: " + state.ProgramOptions.FtpProgram;
+  if (outcome.status == -1) return "Could not run ftp: " + state.ProgramOptions.FtpProgram;
   std::string lines;
   std::size_t count = 0;
   std::size_t start = 0;
@@ -382,8 +381,7 @@ void FinishInstall(AppState& state, InstallRun& run) {
   if (run.script) {
     const FtpOutcome outcome =
         state.fCancel ? FtpOutcome{FtpOutcome::kCancelled, {}} : RunFtpProgram(state, run);
-    // A script that stayed behind after a successful run is reported, but the files went.
-    if (outcome.status != 0 && outcome.status != FtpOutcome::kScriptNotRemoved) TakeBackFtpStamps(state, run);
+    if (outcome.status != 0) TakeBackFtpStamps(state, run);
     const std::string message = FtpFailureMessage(state, outcome);
     if (!message.empty()) ui.MessageBox(message);
   }

@@ -107,7 +107,7 @@ struct FtpStamp {
 
 // One installation being carried out, from BeginInstall to FinishInstall.
 struct InstallRun {
-  std::unique_ptr<FtpScript> script;               // FTP only; dropping it deletes the script
+  std::unique_ptr<FtpScript> script;               // FTP only; dropping it forgets the script
   std::unique_ptr<BeneathCopier> sourceCopier;     // writes below the source directory
   std::unique_ptr<BeneathCopier> targetCopier;     // copying only: writes below the target directory
   std::unique_ptr<TokenReplacer> replacer;         // for automatic generation, one per command

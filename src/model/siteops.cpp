@@ -50,18 +50,7 @@ void CopyObj(AppState& state, const WebObj& source, WebObj& destination) {
   destination.InstanceOf = source.InstanceOf;
   destination.AttribExpr = source.AttribExpr;
 
-  destination.RemoveChildList(state, source.NoOfChildren());
-  for (int i = 1; i <= source.NoOfChildren(); ++i) {
-    const std::string child = source.GetChild(i);
-    destination.AddChild(child);
-    GetObj(state, child)->AddParent(destination.RefName);
-  }
-  destination.RemoveParentList(state, source.NoOfParents());
-  for (int i = 1; i <= source.NoOfParents(); ++i) {
-    const std::string parent = source.GetParent(i);
-    destination.AddParent(parent);
-    GetObj(state, parent)->AddChild(destination.RefName);
-  }
+  destination.RelinkAs(state, source);
   destination.RemoveAttribList(source.NoOfAttribs());
   for (int i = 1; i <= source.NoOfAttribs(); ++i)
     destination.AddAttrib(source.GetAttrib(i), source.GetAttribValue(i));

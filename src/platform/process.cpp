@@ -39,6 +39,9 @@ class SpawnActions {
     return posix_spawn_file_actions_addopen(&actions_, STDERR_FILENO, path.c_str(),
                                             O_WRONLY | O_CREAT | O_TRUNC, 0600) == 0;
   }
+  bool Give(const ChildFile& file) {
+    return posix_spawn_file_actions_adddup2(&actions_, file.fd, file.as) == 0;
+  }
   const posix_spawn_file_actions_t* Get() const { return &actions_; }
 
  private:
@@ -84,12 +87,15 @@ int Spawn(const std::string& program, const SpawnActions& actions, char* const* 
 
 int RunAndWaitUnless(const std::string& program, const std::vector<std::string>& args,
                      const std::string& workingDir, const std::string& errorFile,
-                     const std::function<bool()>& stopNow) {
+                     const std::function<bool()>& stopNow, const std::vector<ChildFile>& files) {
   if (program.empty()) return -1;
   SpawnActions actions;
   if (!actions.Ok()) return -1;
   if (!workingDir.empty() && !actions.ChangeDir(workingDir)) return -1;
   if (!errorFile.empty() && !actions.ErrorsTo(errorFile)) return -1;
+  for (const ChildFile& file : files) {
+    if (!actions.Give(file)) return -1;
+  }
 
   std::vector<char*> argv;
   argv.reserve(args.size() + 2);

@@ -21,12 +21,19 @@ int RunAndWait(const std::string& program, const std::vector<std::string>& args,
 // What RunAndWaitUnless gives when it stopped the program.
 inline constexpr int kRunStopped = -2;
 
+// An open file of this process that the child gets as descriptor `as` (0, 1 and 2 being its
+// standard input, output and error).
+struct ChildFile {
+  int fd;
+  int as;
+};
+
 // RunAndWait that asks stopNow about every 50 ms while the program runs (letting a window
 // handle its events there); once it answers true the program is asked to end (SIGTERM),
 // killed if it has not ended within a few seconds, and kRunStopped is returned. A null
-// stopNow waits like RunAndWait.
+// stopNow waits like RunAndWait. The child also gets the `files` given.
 int RunAndWaitUnless(const std::string& program, const std::vector<std::string>& args,
                      const std::string& workingDir, const std::string& errorFile,
-                     const std::function<bool()>& stopNow);
+                     const std::function<bool()>& stopNow, const std::vector<ChildFile>& files = {});
 
 }  // namespace tessarin

@@ -196,7 +196,7 @@ TEST_F(SearchTest, LinksInTheSourceTreeNeverLeadAWriteOutOfIt) {
   EXPECT_EQ(Src("b.tpl.bak"), "cat outside\n");
   ASSERT_EQ(site.ui.MessageTexts().size(), 1u);
   EXPECT_NE(
-      site.ui.MessageTexts()[0].find(dir.Path("src") + "/sub/p.tpl: a folder on its way is a symbolic link"),
+      site.ui.MessageTexts()[0].find(dir.Path("src") + "/sub/p.tpl: a folder on its path is a symbolic link"),
       std::string::npos)
       << site.ui.MessageTexts()[0];
 }
@@ -214,6 +214,17 @@ TEST_F(SearchTest, TheBackupKeepsThePagesMode) {
               fs::perms::owner_read | fs::perms::owner_write)
         << name;
   }
+}
+
+TEST_F(SearchTest, AReadOnlyFileIsNeitherReplacedNorBackedUp) {
+  Page("$A", "a.tpl", "cat\n");
+  std::filesystem::permissions(dir.Path("src/a.tpl"), std::filesystem::perms::owner_read);
+  const ReplaceRun run = Replace("cat", "dog");
+  EXPECT_EQ(run.NoOfFilesChanged, 0);
+  EXPECT_EQ(Src("a.tpl"), "cat\n");
+  EXPECT_FALSE(dir.Exists("src/a.tpl.bak"));
+  EXPECT_EQ(site.ui.MessageTexts(), std::vector<std::string>{"Could not replace in " + dir.Path("src/a.tpl") +
+                                                             ": the file is read-only"});
 }
 
 TEST_F(SearchTest, AFileThatCannotBeBackedUpIsNotTouched) {

@@ -46,8 +46,9 @@ class CliInstallSignal : public ::testing::Test {
  protected:
   CliInstallSignal() {
     const std::string program = work.Path("sleeping-ftp");
-    WriteFile(program, "#!/bin/sh\necho $$ > '" + work.Path("ftp.pid.part") + "'\nmv '" +
-                           work.Path("ftp.pid.part") + "' '" + work.Path("ftp.pid") + "'\nexec sleep 60\n");
+    WriteFile(program, "#!/bin/sh\ncat /dev/fd/3 > '" + work.Path("script") + "'\necho $$ > '" +
+                           work.Path("ftp.pid.part") + "'\nmv '" + work.Path("ftp.pid.part") + "' '" +
+                           work.Path("ftp.pid") + "'\nexec sleep 60\n");
     chmod(program.c_str(), 0755);
     WriteFile(
         work.Path("types.typ"),
@@ -90,22 +91,26 @@ class CliInstallSignal : public ::testing::Test {
   TestSite site;
 };
 
-TEST_F(CliInstallSignal, InterruptingAnFtpInstallationRemovesTheScriptAndStopsTheProgram) {
-  for (const int signal : {SIGINT, SIGTERM, SIGHUP}) {
+// The script lies in no file while the program runs, so no way of ending the batch command,
+// kill -9 included, leaves it on disk; a terminating signal stops the program too.
+TEST_F(CliInstallSignal, EndingAnFtpInstallationLeavesNoScriptAndASignalStopsTheProgram) {
+  for (const int signal : {SIGINT, SIGTERM, SIGHUP, SIGKILL}) {
     std::filesystem::remove(work.Path("ftp.pid"));
     const pid_t cli = StartInstall();
     ASSERT_GT(cli, 0);
     ASSERT_TRUE(WaitFor([&] { return std::filesystem::exists(work.Path("ftp.pid")); })) << signal;
     const pid_t program = std::stoi(ReadFile(work.Path("ftp.pid")));
-    EXPECT_NE(ListTree(work.Path("tmp")).find("ftp.tmp"), std::string::npos)
-        << "the script exists while it runs";
+    EXPECT_EQ(ReadFile(work.Path("script")).rfind("open 127.0.0.1\r\nuser web", 0), 0u)
+        << "the program reads the script";
+    EXPECT_EQ(ListTree(work.Path("tmp")), "") << "nothing lies on disk while it runs";
 
     kill(cli, signal);
     int status = 0;
     ASSERT_EQ(waitpid(cli, &status, 0), cli);
     EXPECT_TRUE(WIFSIGNALED(status) && WTERMSIG(status) == signal) << signal;
-    EXPECT_EQ(ListTree(work.Path("tmp")), "")
-        << "the script with the password stayed after signal " << signal;
+    EXPECT_EQ(ListTree(work.Path("tmp")), "") << "after signal " << signal;
+    // kill -9 leaves no handler to stop this stand-in program (tessarin-ftp stops itself).
+    if (signal == SIGKILL) kill(program, SIGKILL);
     EXPECT_TRUE(WaitFor([&] { return Stopped(program); }))
         << "the FTP program still runs after signal " << signal;
   }

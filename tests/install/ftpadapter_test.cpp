@@ -1,6 +1,16 @@
+#include <arpa/inet.h>
 #include <gtest/gtest.h>
+#include <netinet/in.h>
+#include <poll.h>
+#include <signal.h>
+#include <sys/socket.h>
+#include <sys/wait.h>
+#include <unistd.h>
 
+#include <chrono>
 #include <cstdlib>
+#include <fstream>
+#include <thread>
 
 #include "install/serverprocess.h"
 #include "platform/process.h"
@@ -62,6 +72,66 @@ TEST_F(FtpAdapter, AServerThatCannotBeReachedFailsTheLoginLineWithoutThePassword
   EXPECT_EQ(errors.rfind("line 2: user web: ", 0), 0u) << errors;
   EXPECT_NE(errors.find("onnect"), std::string::npos) << errors;
   EXPECT_EQ(errors.find("secret"), std::string::npos) << errors;
+}
+
+bool Stopped(pid_t pid) {
+  std::ifstream stat("/proc/" + std::to_string(pid) + "/stat");
+  std::string pidText, name, state;
+  if (!(stat >> pidText >> name >> state)) return true;
+  return state == "Z" || state == "X";
+}
+
+// The adapter talks to a server that takes the connection and never answers, so it would
+// wait there for a minute; the process that started it is killed meanwhile.
+TEST_F(FtpAdapter, StopsWhenTheProgramThatStartedItDies) {
+  const int listener = socket(AF_INET, SOCK_STREAM, 0);
+  ASSERT_GE(listener, 0);
+  sockaddr_in address{};
+  address.sin_family = AF_INET;
+  address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+  ASSERT_EQ(bind(listener, reinterpret_cast<sockaddr*>(&address), sizeof address), 0);
+  ASSERT_EQ(listen(listener, 4), 0);
+  socklen_t length = sizeof address;
+  ASSERT_EQ(getsockname(listener, reinterpret_cast<sockaddr*>(&address), &length), 0);
+  WriteFile(dir.Path("work/ftp.tmp"),
+            "open 127.0.0.1 " + std::to_string(ntohs(address.sin_port)) + "\r\nuser web secret\r\n");
+
+  const std::string adapter = AdapterPath();
+  const std::string script = "-s:" + dir.Path("work/ftp.tmp");
+  const std::string pidFile = dir.Path("adapter.pid");
+  const pid_t parent = fork();
+  ASSERT_GE(parent, 0);
+  if (parent == 0) {
+    const pid_t child = fork();
+    if (child == 0) {
+      execl(adapter.c_str(), adapter.c_str(), script.c_str(), static_cast<char*>(nullptr));
+      _exit(127);
+    }
+    std::ofstream(pidFile + ".part") << child;
+    std::rename((pidFile + ".part").c_str(), pidFile.c_str());
+    pause();
+    _exit(0);
+  }
+  pid_t adapterPid = 0;
+  for (int i = 0; i < 1000 && adapterPid == 0; ++i) {
+    std::ifstream(pidFile) >> adapterPid;
+    if (adapterPid == 0) std::this_thread::sleep_for(std::chrono::milliseconds(10));
+  }
+  ASSERT_GT(adapterPid, 0);
+  // Its connection shows that it runs, past asking to be stopped with its parent.
+  pollfd connection{listener, POLLIN, 0};
+  ASSERT_EQ(poll(&connection, 1, 20000), 1) << "the adapter never connected";
+  kill(parent, SIGKILL);
+  int status = 0;
+  ASSERT_EQ(waitpid(parent, &status, 0), parent);
+  bool stopped = false;
+  for (int i = 0; i < 1000 && !stopped; ++i) {
+    stopped = Stopped(adapterPid);
+    if (!stopped) std::this_thread::sleep_for(std::chrono::milliseconds(10));
+  }
+  if (!stopped) kill(adapterPid, SIGKILL);
+  EXPECT_TRUE(stopped) << "the adapter uploads on as an orphan";
+  close(listener);
 }
 
 }  // namespace

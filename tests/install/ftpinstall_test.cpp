@@ -42,9 +42,9 @@ TEST_F(FtpInstall, FolderParentAndChildGiveSixLinesWithNativeLocalPaths) {
                                   "ascii\r\n"
                                   "put " +
                                   (dir.Path("src/sub/page.htm")) + " /www/site/sub/page.htm\r\n");
-  EXPECT_EQ(ReadFile(dir.Path("capture/args")), "-n\n-i\n-v\n-s:ftp.tmp\n");
-  const std::string ranIn = ReadFile(dir.Path("capture/cwd"));
-  EXPECT_EQ(ranIn.rfind((dir.Path("tmp/tessarin-ftp-")), 0), 0u) << ranIn;
+  // The script reaches the program on a descriptor, never through a file.
+  EXPECT_EQ(ReadFile(dir.Path("capture/args")), "-n\n-i\n-v\n-s:/dev/fd/3\n");
+  EXPECT_EQ(ReadFile(dir.Path("capture/tmp")), "");
   EXPECT_EQ(site.Obj("sub").Uploaded, Now());
   EXPECT_EQ(site.Obj("page").Uploaded, Now());
   EXPECT_EQ(site.ui.ProgressTexts(),

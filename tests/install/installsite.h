@@ -66,16 +66,17 @@ class InstallTest : public ::testing::Test {
 
   DateTime Now() { return site.clock.Now(); }
 
-  // Switches to FTP with an FTP program that records its working directory, its arguments
-  // and the script it was given into capture/.
+  // Switches to FTP with an FTP program that records its working directory, its arguments,
+  // the script it was given and what the temporary directory held while it ran into capture/.
   void UseRecordingFtpProgram() {
     site.state.SiteOptions.fFtp = true;
     site.state.SiteOptions.TargetDir = "/www/site";
     std::filesystem::create_directories(dir.Path("capture"));
     const std::string program = dir.Path("recording-ftp");
     WriteFile(program, "#!/bin/sh\npwd > '" + (dir.Path("capture/cwd")) + "'\nprintf '%s\\n' \"$@\" > '" +
-                           (dir.Path("capture/args")) + "'\ncp ftp.tmp '" + (dir.Path("capture/script")) +
-                           "'\n");
+                           (dir.Path("capture/args")) + "'\nscript=\"$4\"\ncat \"${script#-s:}\" > '" +
+                           (dir.Path("capture/script")) + "'\nls '" + dir.Path("tmp") + "' > '" +
+                           dir.Path("capture/tmp") + "'\n");
     chmod(program.c_str(), 0755);
     site.state.ProgramOptions.FtpProgram = program;
   }

@@ -359,8 +359,8 @@ TEST_F(PropertiesTest, EditingStoresTheCopyAndKeepsWhatTheMainWindowChangedMeanw
   EXPECT_EQ(obj.GetAttribValue(1), "New");
   EXPECT_EQ(obj.Parents(), (Strings{"p1", "p2"}));
   EXPECT_EQ(site.Obj("p2").Children(), Strings{"obj"});
-  // The object moves to the end of its parents' child lists.
-  EXPECT_EQ(site.Obj("p1").Children(), (Strings{"sib", "obj"}));
+  // The object keeps its place in its parents' child lists.
+  EXPECT_EQ(site.Obj("p1").Children(), (Strings{"obj", "sib"}));
   EXPECT_EQ(obj.Children(), Strings{"c2"});
   EXPECT_TRUE(site.Obj("c1").Parents().empty());
   EXPECT_EQ(site.Obj("c2").Parents(), Strings{"obj"});

@@ -15,8 +15,8 @@
 #include "loadeddemo.h"
 #include "model/webobj.h"
 #include "preview/sitepreview.h"
-#include "previewclient.h"
 #include "support/clirun.h"
+#include "support/previewclient.h"
 
 namespace tessarin {
 namespace {

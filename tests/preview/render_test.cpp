@@ -13,7 +13,7 @@
 #include "platform/paths.h"
 #include "preview/contenttypes.h"
 #include "preview/urlmap.h"
-#include "previewclient.h"
+#include "support/previewclient.h"
 #include "support/testsite.h"
 
 namespace tessarin {

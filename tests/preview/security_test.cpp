@@ -10,7 +10,7 @@
 
 #include "loadeddemo.h"
 #include "model/webobj.h"
-#include "previewclient.h"
+#include "support/previewclient.h"
 
 namespace tessarin {
 namespace {

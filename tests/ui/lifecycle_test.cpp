@@ -144,7 +144,7 @@ TEST_F(LifeCycleTest, ClosingAlwaysWritesTheOptionsAndAsksOnlyAboutUnsavedChange
   site.ui.QueueAnswer(MsgAnswer::No);
   window.close();
   EXPECT_EQ(Messages(), (std::vector<std::string>{"You have unsaved changes. Do you want to save them?"}));
-  EXPECT_EQ(site.ui.Messages()[0].style, MsgStyle::YesNoQuestionDefaultNo);
+  EXPECT_EQ(site.ui.Messages()[0].style, MsgStyle::YesNoQuestion);
   EXPECT_EQ(ReadFile(demoSite), before);
 
   site.ui.QueueAnswer(MsgAnswer::Yes);
@@ -174,6 +174,25 @@ TEST_F(LifeCycleTest, ImportAppendsNewObjectsAndCountsAsAChange) {
   EXPECT_FALSE(site.state.SiteOptions.fFtp);
   EXPECT_TRUE(site.state.fSiteChanged);
   EXPECT_EQ(window.lblNoOfObjects->text(), "12");
+  EXPECT_EQ(Caption(), "Tessarin : " + demoSite + " *");
+
+  // Undone, the site is as its file holds it again; redone, it is changed again.
+  EXPECT_EQ(window.mnuEditUndo->text(), "&Undo Import Site File");
+  window.mnuEditUndo->trigger();
+  EXPECT_EQ(window.lblNoOfObjects->text(), "10");
+  EXPECT_FALSE(site.state.fSiteChanged);
+  EXPECT_EQ(Caption(), "Tessarin : " + demoSite);
+  EXPECT_FALSE(window.mnuEditUndo->isEnabled());
+  window.mnuEditRedo->trigger();
+  EXPECT_EQ(site.state.SiteObjects.Item(12).RefName, "TWO");
+  EXPECT_EQ(Caption(), "Tessarin : " + demoSite + " *");
+
+  // Saving takes the marker away; opening a site empties the undo stack.
+  window.mnuFileSave->trigger();
+  EXPECT_EQ(Caption(), "Tessarin : " + demoSite);
+  window.LifeCycle().OpenFile(extra);
+  EXPECT_FALSE(window.mnuEditUndo->isEnabled());
+  EXPECT_FALSE(site.state.Undo.CanUndo());
 }
 
 TEST_F(LifeCycleTest, ImportingTheSitesOwnFileAsksForNewNamesAndCancelStops) {

@@ -165,6 +165,30 @@ TEST_F(PropertiesDialogTest, EditingAnAttributeChangesThePreviewAndTheSiteOnOk) 
   EXPECT_EQ(site.Obj("home").Parents(), Strings{"top"});
 }
 
+TEST_F(PropertiesDialogTest, OkKeepsTheObjectsPlaceAmongItsParentsChildrenAndTheSelection) {
+  site.Add("top");
+  site.Add("other");
+  for (const char* ref : {"first", "home", "last"}) {
+    Page(ref, ref);
+    site.Link("top", ref);
+  }
+  site.Link("other", "home");
+  site.Link("other", "last");
+  frmProperties* dialog = OpenEdit("home");
+  const int row = RowOf("home");
+  dialog->txtDesc->setText("Home page");
+  dialog->cmdOk->click();
+  EXPECT_TRUE(site.ui.Messages().empty());
+  EXPECT_EQ(site.Obj("home").Name, "Home page");
+  EXPECT_EQ(site.Obj("top").Children(), (Strings{"first", "home", "last"}));
+  EXPECT_EQ(site.Obj("other").Children(), (Strings{"home", "last"}));
+  EXPECT_EQ(site.Obj("home").Parents(), (Strings{"top", "other"}));
+  EXPECT_EQ(RowOf("home"), row);
+  EXPECT_EQ(window.grdSite->SelStartRow, row);
+  EXPECT_EQ(window.grdSite->SelEndRow, row);
+  EXPECT_EQ(window.SelectedRefs(), Strings{"home"});
+}
+
 TEST_F(PropertiesDialogTest, CancelLeavesTheSiteAsItWas) {
   Page("home", "Old");
   frmProperties* dialog = OpenEdit("home");

@@ -10,6 +10,7 @@
 #include <QRadioButton>
 #include <QVBoxLayout>
 
+#include "model/undocommands.h"
 #include "ui/dialogs/textbox.h"
 #include "ui/qtservices/qtext.h"
 
@@ -166,8 +167,11 @@ void frmEditProject::cmdOk_Click() {
     state_.ui.MessageBox(refusal->text, refusal->style);
     return;
   }
-  state_.SiteOptions = SettingsFrom(in);
-  state_.fSiteChanged = true;
+  {
+    const RecordedChange change(state_, "Site Options");
+    state_.SiteOptions = SettingsFrom(in);
+    state_.fSiteChanged = true;
+  }
   if (!fEdit && onNewSite_) onNewSite_();
   close();
 }

@@ -9,6 +9,7 @@
 #include "model/siteops.h"
 #include "model/templatecopy.h"
 #include "model/typetable.h"
+#include "model/undocommands.h"
 #include "ui/dialogs/propertycontrols.h"
 #include "ui/dialogs/textbox.h"
 #include "ui/qtservices/qtext.h"
@@ -39,6 +40,18 @@ DropDownCombo* SortedCombo(QWidget* parent, const char* name, int x, int y, int 
 }
 
 std::string ComboText(const QComboBox* combo) { return FromQ(combo->currentText()); }
+
+// A reference's own bytes, kept beside its text in a list or a combo box: a name that is not
+// UTF-8 is shown in another code page and would not come back from its text alone.
+QVariant RefBytes(const std::string& ref) {
+  return QByteArray(ref.data(), static_cast<qsizetype>(ref.size()));
+}
+
+std::string FromRefBytes(const QVariant& bytes, const QString& text) {
+  if (!bytes.isValid()) return FromQ(text);
+  const QByteArray held = bytes.toByteArray();
+  return std::string(held.constData(), static_cast<std::size_t>(held.size()));
+}
 
 }  // namespace
 
@@ -134,20 +147,6 @@ std::string frmProperties::BoxText(QLineEdit* box) const { return FromQ(box->tex
 std::string frmProperties::BoxText(QLineEdit* box, const std::string& original) const {
   return FromQ(box->text(), original);
 }
-
-namespace {
-
-QVariant RefBytes(const std::string& ref) {
-  return QByteArray(ref.data(), static_cast<qsizetype>(ref.size()));
-}
-
-std::string FromRefBytes(const QVariant& bytes, const QString& text) {
-  if (!bytes.isValid()) return FromQ(text);
-  const QByteArray held = bytes.toByteArray();
-  return std::string(held.constData(), static_cast<std::size_t>(held.size()));
-}
-
-}  // namespace
 
 void frmProperties::AddChildRow(const std::string& ref) {
   auto* row = new QListWidgetItem(ToQ(ref), lstChild);
@@ -333,7 +332,10 @@ void frmProperties::cmdOk_Click() {
   for (QLineEdit* box : {txtRef, txtDesc, txtFile, txtName, txtValue}) emit box->editingFinished();
   txtExpr_LostFocus();
   if (comType_LostFocus() == TypeChange::Invalid) return;
-  if (StoreProperties(state_, TmpItem, Input(), fEdit) != StoreOutcome::Stored) return;
+  {
+    const RecordedChange change(state_, fEdit ? "Properties" : "New Web Object");
+    if (StoreProperties(state_, TmpItem, Input(), fEdit) != StoreOutcome::Stored) return;
+  }
   close();
   if (refreshGrid_) refreshGrid_();
 }

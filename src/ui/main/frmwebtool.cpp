@@ -11,6 +11,7 @@
 #include <QMenuBar>
 #include <QResizeEvent>
 #include <QScreen>
+#include <QSocketNotifier>
 #include <QStatusBar>
 
 #include "edit/externalprograms.h"
@@ -23,6 +24,8 @@
 #include "model/removeobjects.h"
 #include "model/renameref.h"
 #include "model/siteops.h"
+#include "model/undocommands.h"
+#include "platform/programstarter.h"
 #include "store/optionsfile.h"
 #include "store/recentsites.h"
 #include "store/sitefile.h"
@@ -37,6 +40,16 @@
 
 namespace tessarin {
 namespace {
+
+// The title's mark of a site that differs from its file.
+constexpr const char* kUnsavedMarker = " *";
+constexpr const char* kFilesStay = ". Files it made or changed on disk stay as they are.";
+
+// "Undo Remove Web Object" as a menu item's caption.
+std::string UndoCaption(const std::string& text) { return "&" + text; }
+
+// The port the window's preview tries first; when it is taken, the system picks a free one.
+constexpr std::uint16_t kPreviewPort = 8000;
 
 QAction* Item(QMenu* menu, const char* name, const QString& caption, const QKeySequence& shortcut = {}) {
   QAction* action = menu->addAction(caption);
@@ -104,7 +117,7 @@ frmWebTool::frmWebTool(AppState& state, PasswordStore& passwords, QWidget* paren
   ShowSiteState(false);
 }
 
-frmWebTool::~frmWebTool() = default;
+frmWebTool::~frmWebTool() { StopLivePreview(); }
 
 void frmWebTool::Load(const std::string& binDir, const std::string& argument) {
   InitProgramState(state_, binDir);
@@ -148,6 +161,10 @@ void frmWebTool::BuildMenus() {
   mnuViewShow1 = Item(mnuView, "mnuViewShow1", "Show");
   mnuViewShow1->setCheckable(true);
 
+  mnuUndoRedo = Menu(bar, "mnuUndoRedo", "&Edit");
+  mnuEditUndo = Item(mnuUndoRedo, "mnuEditUndo", "&Undo", QKeySequence(Qt::CTRL | Qt::Key_Z));
+  mnuEditRedo = Item(mnuUndoRedo, "mnuEditRedo", "&Redo", QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_Z));
+
   mnuEdit = Menu(bar, "mnuEdit", "&Object");
   mnuObjectDetails = Item(mnuEdit, "mnuObjectDetails", "&Properties");
   Separator(mnuEdit, "mnuObjectSep1");
@@ -181,6 +198,8 @@ void frmWebTool::BuildMenus() {
   mnuToolsRefreshAll->setVisible(false);
   Separator(mnuTools, "mnuToolsSep3");
   mnuToolsCheckLinks = Item(mnuTools, "mnuToolsCheckLinks", "Check Lin&ks");
+  mnuToolsLivePreview = Item(mnuTools, "mnuToolsLivePreview", "Live Preview");
+  mnuToolsLivePreview->setCheckable(true);
 
   mnuHelp = Menu(bar, "mnuHelp", "&Help");
   mnuHelpAbout = Item(mnuHelp, "mnuHelpAbout", "&About Tessarin");
@@ -192,6 +211,8 @@ void frmWebTool::BuildMenus() {
   connect(mnuFileImport, &QAction::triggered, this, [this] { lifeCycle_.ImportSite(); });
   connect(mnuFileExit, &QAction::triggered, this, &QWidget::close);
   connect(mnuFile, &QMenu::aboutToShow, this, &frmWebTool::ShowRecentSites);
+  connect(mnuEditUndo, &QAction::triggered, this, &frmWebTool::mnuEditUndo_Click);
+  connect(mnuEditRedo, &QAction::triggered, this, &frmWebTool::mnuEditRedo_Click);
   connect(mnuFileNewPage, &QAction::triggered, this, &frmWebTool::mnuFileNewPage_Click);
   connect(mnuFileRemovePage, &QAction::triggered, this, &frmWebTool::mnuFileRemovePage_Click);
   connect(mnuEditCopy, &QAction::triggered, this, &frmWebTool::mnuEditCopy_Click);
@@ -210,6 +231,7 @@ void frmWebTool::BuildMenus() {
   connect(mnuToolsInstallObject, &QAction::triggered, this, &frmWebTool::mnuToolsInstallObject_Click);
   connect(mnuToolsInstallAll, &QAction::triggered, this, &frmWebTool::mnuToolsInstallAll_Click);
   connect(mnuToolsCheckLinks, &QAction::triggered, this, &frmWebTool::mnuToolsCheckLinks_Click);
+  connect(mnuToolsLivePreview, &QAction::triggered, this, &frmWebTool::mnuToolsLivePreview_Click);
   connect(mnuEditPage, &QAction::triggered, this, &frmWebTool::mnuEditPage_Click);
   connect(mnuEditPreview, &QAction::triggered, this, &frmWebTool::mnuEditPreview_Click);
   connect(mnuToolsFind, &QAction::triggered, this, &frmWebTool::mnuToolsFind_Click);
@@ -278,9 +300,14 @@ void frmWebTool::BuildControls() {
   Label2->setObjectName("Label2");
   // The window has no size grip: the caption keeps a little room from the window's edge.
   Label2->setContentsMargins(0, 0, Twips(120), 0);
+  lblPreview = new QLabel(this);
+  lblPreview->setObjectName("lblPreview");
+  lblPreview->setTextInteractionFlags(Qt::TextSelectableByMouse);
+  lblPreview->setVisible(false);
   QStatusBar* status = statusBar();
   status->setSizeGripEnabled(false);
   status->addWidget(lblSummary, 1);
+  status->addPermanentWidget(lblPreview);
   status->addPermanentWidget(lblNoOfObjects);
   status->addPermanentWidget(Label2);
 
@@ -360,6 +387,7 @@ void frmWebTool::ShowSiteState(bool initialised) {
 void frmWebTool::closeEvent(QCloseEvent* event) {
   SaveOptions(state_);
   if (lifeCycle_.Closing()) {
+    StopLivePreview();
     event->accept();
   } else {
     event->ignore();
@@ -367,14 +395,42 @@ void frmWebTool::closeEvent(QCloseEvent* event) {
 }
 
 void frmWebTool::SiteInit() {
+  // The site the preview shows is closed.
+  StopLivePreview();
   ShowSiteState(true);
   tessarin::SiteInit(state_);
+  state_.Undo.Clear();
   RefreshGrid();
 }
 
 void frmWebTool::ShowSite() { ShowSiteState(true); }
 
-void frmWebTool::SetCaption(const std::string& caption) { setWindowTitle(ToQ(caption)); }
+void frmWebTool::SetCaption(const std::string& caption) {
+  caption_ = caption;
+  ShowChangedState();
+}
+
+void frmWebTool::ShowChangedState() {
+  setWindowTitle(ToQ(caption_ + (state_.fSiteChanged ? kUnsavedMarker : "")));
+  mnuEditUndo->setText(ToQ(UndoCaption(state_.Undo.UndoText())));
+  mnuEditUndo->setEnabled(state_.Undo.CanUndo());
+  mnuEditRedo->setText(ToQ(UndoCaption(state_.Undo.RedoText())));
+  mnuEditRedo->setEnabled(state_.Undo.CanRedo());
+}
+
+void frmWebTool::mnuEditUndo_Click() {
+  const std::string text = UndoCmd(state_);
+  if (text.empty()) return;
+  lblSummary->setText(ToQ("Undone: " + text + kFilesStay));
+  RefreshGrid();
+}
+
+void frmWebTool::mnuEditRedo_Click() {
+  const std::string text = RedoCmd(state_);
+  if (text.empty()) return;
+  lblSummary->setText(ToQ("Redone: " + text + "."));
+  RefreshGrid();
+}
 
 void frmWebTool::ShowNewSiteOptions() { OpenSiteOptions(false); }
 
@@ -411,11 +467,12 @@ void frmWebTool::RefreshGrid() {
   grdSite->Grid()->SetRows(std::move(drawing.Rows()));
   grdSite->SetCurrent(std::min(std::max(row, 1), grdSite->Rows() - 1), col);
   grdSite->KeepSelection();
+  ShowChangedState();
 }
 
 std::vector<std::string> frmWebTool::SelectedRefs() const {
   std::vector<std::string> refs;
-  const int from = std::min(grdSite->SelStartRow, grdSite->SelEndRow);
+  const int from = std::max(std::min(grdSite->SelStartRow, grdSite->SelEndRow), 1);
   const int to = std::max(grdSite->SelStartRow, grdSite->SelEndRow);
   for (int row = from; row <= to; ++row) {
     std::string ref = grdSite->Grid()->CellText(row, kColRef);
@@ -433,32 +490,59 @@ void frmWebTool::grdSite_DblClick() {
 }
 
 void frmWebTool::mnuFileRemovePage_Click() {
-  const int first = std::min(grdSite->SelStartRow, grdSite->SelEndRow);
-  RemoveObjects(state_, SelectedRefs());
+  const std::vector<std::string> refs = SelectedRefs();
+  if (refs.empty()) return;
+  const int objectsBefore = state_.SiteObjects.NoOfObjects();
+  {
+    const RecordedChange change(state_, "Remove Web Object");
+    RemoveObjects(state_, refs);
+  }
+  lblSummary->setText(ToQ(RemoveSummary(objectsBefore - state_.SiteObjects.NoOfObjects())));
   RefreshGrid();
-  grdSite->HighLightRow(first == grdSite->Rows() ? first - 1 : first, false);
+  // No neighbour takes the selection: a second Del removes nothing the user did not choose.
+  grdSite->ClearSelection();
 }
 
 void frmWebTool::mnuEditCopy_Click() { CopyCmd(state_, grdSite->Grid()->CellText(grdSite->Row(), kColRef)); }
 
 void frmWebTool::mnuEditPaste_Click() {
-  if (!PasteCmd(state_).empty()) RefreshGrid();
+  std::string pasted;
+  {
+    const RecordedChange change(state_, "Paste");
+    pasted = PasteCmd(state_);
+  }
+  if (!pasted.empty()) RefreshGrid();
 }
 
 void frmWebTool::mnuObjectChangeRef_Click() {
-  if (ChangeRefNameCmd(state_, SelectedRefs())) RefreshGrid();
+  bool renamed = false;
+  {
+    const RecordedChange change(state_, "Change Ref Name");
+    renamed = ChangeRefNameCmd(state_, SelectedRefs());
+  }
+  if (renamed) RefreshGrid();
 }
 
 void frmWebTool::grdSite_DragDrop(int X, int Y) {
   grdSite->fMouseDown = false;
   const int row = grdSite->GetRow(X, Y);
   if (row <= 0 || row > grdSite->Rows() - 1) {
-    if (DropOutsideRowsCmd(state_)) RefreshGrid();
+    bool unlinked = false;
+    {
+      const RecordedChange change(state_, "Unlink");
+      unlinked = DropOutsideRowsCmd(state_);
+    }
+    if (unlinked) RefreshGrid();
     return;
   }
   grdSite->HighLightRow(row, false);
   grdSite->SetCurrent(row, grdSite->Col());
-  if (DropOnRowCmd(state_, grdSite->Grid()->CellText(row, kColRef))) {
+  bool linked = false;
+  {
+    const RecordedChange change(state_, "Link");
+    linked = DropOnRowCmd(state_, grdSite->Grid()->CellText(row, kColRef));
+  }
+  if (linked) {
     RefreshGrid();
     grdSite->HighLightRow(grdSite->Row(), false);
   }
@@ -518,6 +602,43 @@ void frmWebTool::mnuEditPage_Click() { EditCmd(state_, *starter_, SelectedRefs()
 void frmWebTool::mnuEditPreview_Click() {
   grdSite->SetCurrent(grdSite->Row(), kColRef);
   PreviewCmd(state_, *starter_, grdSite->Grid()->CellText(grdSite->Row(), kColRef));
+}
+
+void frmWebTool::mnuToolsLivePreview_Click() {
+  if (preview_ != nullptr) {
+    StopLivePreview();
+    return;
+  }
+  mnuToolsLivePreview->setChecked(false);
+  auto session = std::make_unique<PreviewSession>(
+      state_, PreviewOptions{kPreviewPort, true, lifeCycle_.SiteFileName(), nullptr});
+  std::string error;
+  if (!session->Start(error)) {
+    state_.ui.MessageBox(error, MsgStyle::Critical);
+    return;
+  }
+  preview_ = std::move(session);
+  previewJobs_ = new QSocketNotifier(preview_->JobFd(), QSocketNotifier::Read, this);
+  connect(previewJobs_, &QSocketNotifier::activated, this, [this] { preview_->RunJobs(); });
+  previewChanges_ = new QSocketNotifier(preview_->WatchFd(), QSocketNotifier::Read, this);
+  connect(previewChanges_, &QSocketNotifier::activated, this, [this] { preview_->HandleChanges(); });
+  mnuToolsLivePreview->setChecked(true);
+  lblPreview->setText(ToQ("Live Preview: " + preview_->Address()));
+  lblPreview->setVisible(true);
+  const Lookup<WebObj> current = GetObj(state_, grdSite->Grid()->CellText(grdSite->Row(), kColRef));
+  const std::string browser = ProgramOnPath("xdg-open");
+  if (!browser.empty()) starter_->Start(browser, preview_->UrlOf(*current));
+}
+
+void frmWebTool::StopLivePreview() {
+  if (preview_ == nullptr) return;
+  delete previewJobs_;
+  delete previewChanges_;
+  previewJobs_ = previewChanges_ = nullptr;
+  preview_.reset();
+  mnuToolsLivePreview->setChecked(false);
+  lblPreview->setVisible(false);
+  lblPreview->clear();
 }
 
 void frmWebTool::mnuToolsFind_Click() {

@@ -97,8 +97,18 @@ void SiteGridView::SetColumnUnits(int u) {
   for (int c = 0; c < kGridColumns; ++c) setColumnWidth(c, kWidthUnits[c] * u);
 }
 
+void SiteGridView::ClearSelection() {
+  SelStartRow = 0;
+  SelEndRow = 0;
+  ShowSelection();
+}
+
 void SiteGridView::ShowSelection() {
   const int last = Rows() - 1;
+  if (std::min(SelStartRow, SelEndRow) < 1 || last < 1) {
+    selectionModel()->clearSelection();
+    return;
+  }
   const int from = std::clamp(std::min(SelStartRow, SelEndRow), 1, last);
   const int to = std::clamp(std::max(SelStartRow, SelEndRow), 1, last);
   const QItemSelection block(model_->index(from - 1, SelStartCol), model_->index(to - 1, SelEndCol));

@@ -45,6 +45,8 @@ class SiteGridView : public QTableView {
   void HighLightRow(int j, bool fShift);
   // After a redraw: the selected block shrinks to the rows that are left.
   void KeepSelection();
+  // No row is selected (SelStartRow and SelEndRow 0) until the user selects one.
+  void ClearSelection();
   // The grid row under the point (x, y) of the grid's own coordinates.
   int GetRow(int X, int Y) const;
   // Sets the column widths from u: the given unit, or more where the font needs it so
