@@ -1,5 +1,5 @@
 #!/usr/bin/env bash
-# Builds and runs every test: the format check, the normal build, then the same suite under
+# Builds and runs every test: the format check, the normal build and clang-tidy over it, then the same suite under
 # AddressSanitizer and UndefinedBehaviorSanitizer, the tests of what runs threads under
 # ThreadSanitizer, then the fuzzers for a bounded time. The builds are the presets of
 # CMakePresets.json; warnings are errors in all but the fuzz build.
@@ -25,6 +25,9 @@ echo "== build and test =="
 cmake --preset normal -DTESSARIN_WERROR=ON >/dev/null
 cmake --build --preset normal -j "$jobs"
 ctest --preset normal -j "$jobs"
+
+echo "== clang-tidy =="
+scripts/tidy.sh
 
 echo "== sanitizer build and test =="
 cmake --preset sanitizer -DTESSARIN_WERROR=ON >/dev/null

@@ -3,12 +3,13 @@
 //   complete: 30 pages, each a child of every other one;
 //   diamond:  22 levels of two pages, each a child of both pages of the level above
 //             (2^22 paths from the top to the bottom);
-//   chain:    100,000 objects, each the only child of the one before;
+//   chain:    100,000 images, each the only child of the one before;
+//   page chain: 20,000 pages, each the only child of the one before;
 //   self-feeding: the complete graph again, but each page's reference text holds the page's
 //             own token, so every path to a page grows the line (the page must fail, fast).
 // Every other reference text is a link with a title that holds no token.
 // Prints the median of several runs of each, in seconds.
-// Usage: graphs_bench [--reps N] [--chain N]
+// Usage: graphs_bench [--reps N] [--chain N] [--page-chain N]
 #include <algorithm>
 #include <chrono>
 #include <cstdio>
@@ -113,12 +114,15 @@ Graph BuildDiamond(AppState& state) {
   return {"diamond of 22 levels", "TOP_", name('L', levels)};
 }
 
-Graph BuildChain(AppState& state, int length) {
-  for (int i = 0; i < length; ++i)
-    Add(state, "C" + std::to_string(i) + "_", "Image", "c" + std::to_string(i) + ".gif");
+Graph BuildChain(AppState& state, int length, bool pages) {
+  for (int i = 0; i < length; ++i) {
+    const std::string stem = "c" + std::to_string(i);
+    Add(state, "C" + std::to_string(i) + "_", pages ? "Page" : "Image", stem + (pages ? ".tpl" : ".gif"));
+  }
   for (int i = 1; i < length; ++i)
     Link(state, "C" + std::to_string(i - 1) + "_", "C" + std::to_string(i) + "_");
-  return {"chain of " + std::to_string(length) + " objects", "C0_", "C" + std::to_string(length - 1) + "_"};
+  return {"chain of " + std::to_string(length) + (pages ? " pages" : " images"), "C0_",
+          "C" + std::to_string(length - 1) + "_"};
 }
 
 void MakeAllDue(AppState& state) {
@@ -186,15 +190,18 @@ void Run(const std::string& dir, int reps, const std::function<Graph(AppState&)>
 int main(int argc, char** argv) {
   int reps = 5;
   int chain = 100000;
+  int pageChain = 20000;
   for (int i = 1; i + 1 < argc; i += 2) {
     if (std::strcmp(argv[i], "--reps") == 0) reps = std::atoi(argv[i + 1]);
     if (std::strcmp(argv[i], "--chain") == 0) chain = std::atoi(argv[i + 1]);
+    if (std::strcmp(argv[i], "--page-chain") == 0) pageChain = std::atoi(argv[i + 1]);
   }
   const char* tmp = std::getenv("TMPDIR");
   const std::string dir = std::string(tmp != nullptr ? tmp : "/tmp") + "/tessarin-graphs-bench";
   Run(dir, reps, [](AppState& state) { return BuildComplete(state, false); });
   Run(dir, reps, BuildDiamond);
-  Run(dir, reps, [chain](AppState& state) { return BuildChain(state, chain); });
+  Run(dir, reps, [chain](AppState& state) { return BuildChain(state, chain, false); });
+  Run(dir, reps, [pageChain](AppState& state) { return BuildChain(state, pageChain, true); });
   Run(
       dir, reps, [](AppState& state) { return BuildComplete(state, true); }, true);
   std::filesystem::remove_all(dir);

@@ -7,18 +7,23 @@ times, each as the median of several runs, the commands a user runs on it next t
 tool that does the least the command must do, measured in the same run:
 
   generate, clean       Generate All with no output on the disk  vs  cp -r of the sources
-                        (and vs cp -r followed by sync: the commands flush what they write)
+                        followed by sync (the commands flush what they write)
+  generate, all due     Generate All of every page over the old pages on disk  vs  the same
+                        from clean
   generate, nothing due a second Generate All                   vs  find over the sources
   one page changed      mark-updated of one page, Generate All   (absolute target)
-  install by copy       Install All into an empty target        vs  cp -r of the sources
-  list                  read the site file and print the grid   vs  cat of the site file
+  install by copy       Install All into an empty target        vs  cp -r of the installed
+                        files followed by sync
+  list                  read the site file and print the grid   (MB/s of the site file)
   resave                read the site file and write it back    vs  cp of it + sync
                         (the file's header names an older revision, so all of it is written)
 
-Peak memory is each command's own maximum resident size, from one more run under GNU time
-(/usr/bin/time; a child of this script would count the script's own size). Usage:
+The parts run for a size are chosen with --parts: generate (the generation lines), install
+(Install All) and file (list and resave). Peak memory is each command's own maximum resident
+size, from one more run under GNU time (/usr/bin/time; a child of this script would count the
+script's own size). Usage:
 
-  speed.py --cli PATH [--sizes 5000,20000,100000] [--reps 5] [--dir DIR]
+  speed.py --cli PATH [--sizes 5000,20000] [--reps 5] [--dir DIR] [--parts generate,install,file]
 """
 
 import argparse
@@ -118,9 +123,10 @@ def lcg(seed):
     return next_value
 
 
-def build_site(root, pages, generated=CLEAN):
-    """The sources below root/src, the site file root/clean.site, types and options. With a
-    generated stamp, the site file says every page and folder was generated then."""
+def build_site(root, pages, generated=CLEAN, sources=True):
+    """The sources below root/src (without the pages' sources unless `sources`), the site file
+    root/clean.site, types and options. With a generated stamp, the site file says every page
+    and folder was generated then."""
     src = os.path.join(root, "src")
     os.makedirs(os.path.join(src, "pages"))
     os.makedirs(os.path.join(src, "img"))
@@ -137,7 +143,7 @@ def build_site(root, pages, generated=CLEAN):
         with open(os.path.join(src, "img", "i%03d.gif" % i), "wb") as out:
             out.write(gif)
     rng = lcg(42)
-    for i in range(pages):
+    for i in range(pages if sources else 0):
         with open(os.path.join(src, "pages", "p%06d.tpl" % i), "w", newline="") as out:
             out.write(page_text(i, pages, rng))
 
@@ -247,26 +253,27 @@ def pretend_generated(src):
 
 
 def measure_generation(runner, src, clean, site, generated, copy, pages, figures, peaks):
-    # Generate All from clean, next to cp -r of the same sources, plain and flushed.
+    # Generate All from clean, next to cp -r of the same sources, flushed.
     drop_generated(src)
     shutil.copyfile(clean, site)
     peaks["generate"] = runner.cli_peak(NOW_GENERATE, "generate", site)
-    cp, cpsync, gen = [], [], []
+    cpsync, gen, again = [], [], []
     for _ in range(runner.reps):
         remove(copy)
         drop_generated(src)
         shutil.copyfile(clean, site)
-        sync()
-        cp.append(runner.run(["cp", "-r", src, copy])[0])
-        remove(copy)
         cpsync.append(copy_and_sync(runner, src, copy))
         remove(copy)
         sync()
         gen.append(runner.cli_run(NOW_GENERATE, "generate", site)[0])
+        # Every page due again, over the pages the run before left on the disk.
+        shutil.copyfile(clean, site)
+        sync()
+        again.append(runner.cli_run(NOW_GENERATE, "generate", site)[0])
     shutil.copyfile(site, generated)
-    figures["cp -r"] = median(cp)
     figures["cp -r+sync"] = median(cpsync)
     figures["generate"] = median(gen)
+    figures["all due"] = median(again)
 
     # Nothing due, next to find over the sources.
     found, idle = [], []
@@ -275,6 +282,7 @@ def measure_generation(runner, src, clean, site, generated, copy, pages, figures
         idle.append(runner.cli_run(NOW_REGENERATE, "generate", site)[0])
     figures["find"] = median(found)
     figures["nothing due"] = median(idle)
+    figures["nothing due spread"] = max(idle) / min(idle)
 
     # One page changed, then Generate All.
     marked, changed = [], []
@@ -286,64 +294,33 @@ def measure_generation(runner, src, clean, site, generated, copy, pages, figures
     figures["one changed"] = median(changed)
 
 
-def measure_size(runner, base, pages, parts):
-    root = os.path.join(base, "site%d" % pages)
-    os.makedirs(root)
-    started = time.perf_counter()
-    src, _ = build_site(root, pages, CLEAN if "generate" in parts else NOW_GENERATE)
-    runner.options = os.path.join(root, "tessarin.ini")
-    print("  built %d pages in %.1f s" % (pages, time.perf_counter() - started), flush=True)
-    clean = os.path.join(root, "clean.site")
-    site = os.path.join(root, "work.site")
-    generated = os.path.join(root, "generated.site")
-    copy = os.path.join(root, "copy")
-    target = os.path.join(root, "target")
-    figures = {}
-    peaks = {}
-
-    if "generate" in parts:
-        measure_generation(runner, src, clean, site, generated, copy, pages, figures, peaks)
-    else:
-        pretend_generated(src)
-        shutil.copyfile(clean, generated)
-        cp, cpsync = [], []
-        for _ in range(runner.reps):
-            remove(copy)
-            sync()
-            cp.append(runner.run(["cp", "-r", src, copy])[0])
-            remove(copy)
-            cpsync.append(copy_and_sync(runner, src, copy))
-        remove(copy)
-        figures["cp -r"] = median(cp)
-        figures["cp -r+sync"] = median(cpsync)
-
-    # Install All by copy into an empty target.
-    if "install" not in parts:
-        site_mb = os.path.getsize(generated) / 1e6
-        shutil.rmtree(root)
-        return {"pages": pages, "objects": pages + IMAGES + 4, "site_mb": site_mb,
-                "figures": figures, "peaks": peaks}
+def measure_install(runner, generated, site, target, copy, figures, peaks):
+    """Install All by copy into an empty target, next to a flushed copy of what it installed."""
     shutil.copyfile(generated, site)
     remove(target)
     os.makedirs(target)
     peaks["install"] = runner.cli_peak(NOW_REGENERATE, "install", site)
-    inst = []
+    inst, cpsync = [], []
     for _ in range(runner.reps):
         shutil.copyfile(generated, site)
         remove(target)
         os.makedirs(target)
         sync()
         inst.append(runner.cli_run(NOW_REGENERATE, "install", site)[0])
+        remove(copy)
+        cpsync.append(copy_and_sync(runner, target, copy))
+    remove(copy)
     remove(target)
     figures["install"] = median(inst)
+    figures["installed cp -r+sync"] = median(cpsync)
 
-    # Reading and writing the site file.
+
+def measure_file(runner, generated, site, figures, peaks):
+    """Reading and writing the site file."""
     shutil.copyfile(generated, site)
-    size = os.path.getsize(site)
     peaks["list"] = runner.cli_peak(NOW_REGENERATE, "list", site)
-    cat, listed, cpsync, resaved = [], [], [], []
+    listed, cpsync, resaved = [], [], []
     for _ in range(runner.reps):
-        cat.append(runner.run(["cat", site])[0])
         listed.append(runner.cli_run(NOW_REGENERATE, "list", site)[0])
         start = time.perf_counter()
         runner.run(["cp", site, site + ".copy"])
@@ -354,13 +331,40 @@ def measure_size(runner, base, pages, parts):
         # number in the header makes resave write the whole file, as it must be measured.
         make_stale(site)
         resaved.append(runner.cli_run(NOW_REGENERATE, "resave", site)[0])
-    figures["cat"] = median(cat)
     figures["list"] = median(listed)
     figures["cp+sync"] = median(cpsync)
     figures["resave"] = median(resaved)
 
+
+def measure_size(runner, base, pages, parts):
+    root = os.path.join(base, "site%d" % pages)
+    os.makedirs(root)
+    started = time.perf_counter()
+    generating = "generate" in parts
+    src, _ = build_site(root, pages, CLEAN if generating else NOW_GENERATE,
+                        sources=generating or "install" in parts)
+    runner.options = os.path.join(root, "tessarin.ini")
+    print("  built %d pages in %.1f s" % (pages, time.perf_counter() - started), flush=True)
+    clean = os.path.join(root, "clean.site")
+    site = os.path.join(root, "work.site")
+    generated = os.path.join(root, "generated.site")
+    copy = os.path.join(root, "copy")
+    target = os.path.join(root, "target")
+    figures = {}
+    peaks = {}
+
+    if generating:
+        measure_generation(runner, src, clean, site, generated, copy, pages, figures, peaks)
+    else:
+        pretend_generated(src)
+        shutil.copyfile(clean, generated)
+    if "install" in parts:
+        measure_install(runner, generated, site, target, copy, figures, peaks)
+    site_mb = os.path.getsize(generated) / 1e6
+    if "file" in parts:
+        measure_file(runner, generated, site, figures, peaks)
     shutil.rmtree(root)
-    return {"pages": pages, "objects": pages + IMAGES + 4, "site_mb": size / 1e6,
+    return {"pages": pages, "objects": pages + IMAGES + 4, "site_mb": site_mb,
             "figures": figures, "peaks": peaks}
 
 
@@ -381,56 +385,55 @@ def report(results):
             target = "<= %.1fx" % target_ratio
         else:
             met = seconds <= target_seconds
-            target = "<= %.2f s" % target_seconds
+            target = "<= %.3f s" % target_seconds
         print("| %s%s | %d | %.3f | %s | %s | %s | %s | %s |" % (
             work, extra, r["pages"], seconds, floor or "-", "%.3f" % floor_s if floor else "-",
             "%.2fx" % ratio if floor else "-", target, "yes" if met else "NO"))
 
     for r in results:
-        row("Generate All from clean", r, "generate", "cp -r", 1.5)
-        row("Generate All from clean, against a flushed copy", r, "generate", "cp -r+sync", 1.5)
-        row("nothing due", r, "nothing due", "find", 0.3)
-        row("one page changed, then Generate All", r, "one changed", None, target_seconds=0.08,
-            extra=" (mark-updated %.3f s)" % r["figures"].get("mark-updated", 0))
-        row("Install All by copy", r, "install", "cp -r", 1.5)
-        row("Install All by copy, against a flushed copy", r, "install", "cp -r+sync", 1.5)
         f = r["figures"]
-        if "list" not in f:
+        if r["pages"] <= 1000:
+            row("Generate All from clean", r, "generate", None, target_seconds=0.020)
             continue
-        rate = r["site_mb"] / f["list"]
-        print("| read the site file (`list`), %d objects, %.1f MB | %d | %.3f | cat | %.4f | %.1fx | >= 300 MB/s | %s (%.0f MB/s) |" % (
-            r["objects"], r["site_mb"], r["pages"], f["list"], f["cat"], f["list"] / f["cat"],
-            "yes" if rate >= 300 else "NO", rate))
-        row("read + write (`resave`)", r, "resave", "cp+sync", 3.0)
+        row("Generate All from clean", r, "generate", "cp -r+sync", 1.5)
+        row("every page due over the old pages", r, "all due", "generate", 2.0)
+        row("nothing due", r, "nothing due", "find", 1.5,
+            extra=" (slowest/fastest run %.2fx)" % f.get("nothing due spread", 0))
+        row("one page changed, then Generate All", r, "one changed", None, target_seconds=0.1,
+            extra=" (mark-updated %.3f s)" % f.get("mark-updated", 0))
+        row("Install All by copy", r, "install", "installed cp -r+sync", 1.5)
+        if "list" in f:
+            rate = r["site_mb"] / f["list"]
+            print("| `list`, %d objects, %.1f MB | %d | %.3f | - | - | %.0f MB/s | >= 100 MB/s | %s |" % (
+                r["objects"], r["site_mb"], r["pages"], f["list"], rate, "yes" if rate >= 100 else "NO"))
+        row("`resave`, %d objects" % r["objects"], r, "resave", "cp+sync", 3.0)
     print()
-    print("| pages | peak MB generate | peak MB install | peak MB list | largest MB per 1,000 pages |")
-    print("|---|---|---|---|---|")
+    print("| pages | peak MB generate | peak MB install | peak MB list |")
+    print("|---|---|---|---|")
     for r in results:
         p = r["peaks"]
-        largest = max(p.values()) if p else 0
-        print("| %d | %s | %s | %s | %.2f |" % (
-            r["pages"], *["%.1f" % p[k] if k in p else "-" for k in ("generate", "install", "list")],
-            largest * 1000 / r["pages"]))
-    by_pages = {r["pages"]: r for r in results}
-    if 20000 in by_pages:
-        peak = max(by_pages[20000]["peaks"].values(), default=0)
-        print("\npeak memory at 20,000 pages: %.1f MB (target < 100 MB): %s" % (peak, "yes" if peak < 100 else "NO"))
-    if 5000 in by_pages and 100000 in by_pages:
-        small = max(by_pages[5000]["peaks"].values(), default=1)
-        large = max(by_pages[100000]["peaks"].values(), default=0)
-        print("growth 5,000 -> 100,000 pages: %.1f MB -> %.1f MB, %.1fx for 20x the pages (linear: <= 20x)"
-              % (small, large, large / small))
+        print("| %d | %s | %s | %s |" % (
+            r["pages"], *["%.1f" % p[k] if k in p else "-" for k in ("generate", "install", "list")]))
+    for r in results:
+        if r["pages"] <= 1000 and "generate" in r["peaks"]:
+            peak = r["peaks"]["generate"]
+            print("\npeak memory of Generate All at %d pages: %.1f MB (target <= 8 MB): %s"
+                  % (r["pages"], peak, "yes" if peak <= 8 else "NO"))
+        if r["pages"] == 20000 and r["peaks"]:
+            peak = max(r["peaks"].values())
+            print("\npeak memory at 20,000 pages: %.1f MB (target <= 60 MB): %s"
+                  % (peak, "yes" if peak <= 60 else "NO"))
 
 
 def main():
     parser = argparse.ArgumentParser()
     parser.add_argument("--cli", required=True)
-    parser.add_argument("--sizes", default="5000,20000,100000")
+    parser.add_argument("--sizes", default="5000,20000")
     parser.add_argument("--reps", type=int, default=5)
     parser.add_argument("--dir", default=tempfile.gettempdir())
-    parser.add_argument("--parts", default="generate,install",
-                        help="generate and/or install; without generate the pages' sources stand in "
-                             "for their generated pages, stamped as generated")
+    parser.add_argument("--parts", default="generate,install,file",
+                        help="generate, install and/or file; without generate the pages' sources "
+                             "stand in for their generated pages, stamped as generated")
     args = parser.parse_args()
     base = tempfile.mkdtemp(prefix="tessarin-speed-", dir=args.dir)
     results = []

@@ -2,12 +2,12 @@
 
 #include <cstdio>
 #include <cstdlib>
+#include <map>
 #include <memory>
 #include <optional>
 #include <sstream>
 
 #include "cli/command.h"
-#include "cli/sitelock.h"
 #include "platform/clock.h"
 #include "services/consoleservices.h"
 #include "store/itemreader.h"
@@ -15,9 +15,12 @@
 #include "store/sitefile.h"
 #include "store/startup.h"
 #include "store/typesfile.h"
+#include "store/uselock.h"
 
 namespace tessarin::cli {
 namespace {
+
+const std::string kNothingDone = " Nothing was done.";
 
 class UsageError : public std::runtime_error {
  public:
@@ -27,9 +30,23 @@ class UsageError : public std::runtime_error {
 struct Parsed {
   Options options;
   bool help = false;
-  std::vector<std::string> words;      // COMMAND SITEFILE ARGS...
-  std::vector<std::string> unclaimed;  // dash words left for the command's own flags
+  std::vector<std::string> words;             // COMMAND SITEFILE ARGS...
+  std::vector<std::string> unclaimed;         // dash words left for the command's own flags
+  std::map<std::string, std::string> values;  // the values of unclaimed flags that take one
 };
+
+// The name of a command's flag: its text up to a blank (after which a value's name stands).
+std::string FlagName(const std::string& flag) { return flag.substr(0, flag.find(' ')); }
+
+// True when some command has a flag of that name that takes a value.
+bool TakesValue(const CommandTable& commands, const std::string& word) {
+  for (const CommandEntry& entry : commands) {
+    for (const auto& flag : entry.command.flags) {
+      if (flag.first.size() > word.size() && FlagName(flag.first) == word) return true;
+    }
+  }
+  return false;
+}
 
 const CommandEntry* FindCommand(const CommandTable& commands, const std::string& name) {
   for (const CommandEntry& entry : commands) {
@@ -38,7 +55,7 @@ const CommandEntry* FindCommand(const CommandTable& commands, const std::string&
   return nullptr;
 }
 
-Parsed Parse(const std::vector<std::string>& args) {
+Parsed Parse(const std::vector<std::string>& args, const CommandTable& commands) {
   Parsed parsed;
   Options& o = parsed.options;
   bool optionsEnded = false;
@@ -66,6 +83,7 @@ Parsed Parse(const std::vector<std::string>& args) {
       o.quiet = true;
     } else {
       parsed.unclaimed.push_back(arg);
+      if (TakesValue(commands, arg)) parsed.values[arg] = value();
     }
   }
   return parsed;
@@ -75,9 +93,11 @@ Parsed Parse(const std::vector<std::string>& args) {
 void ClaimFlags(const Command& command, Parsed& parsed) {
   for (const std::string& word : parsed.unclaimed) {
     bool known = false;
-    for (const auto& flag : command.flags) known = known || flag.first == word;
+    for (const auto& flag : command.flags) known = known || FlagName(flag.first) == word;
     if (!known) throw UsageError("unknown option " + word + " for " + command.name);
     parsed.options.flags.insert(word);
+    const auto value = parsed.values.find(word);
+    if (value != parsed.values.end()) parsed.options.values[word] = value->second;
   }
 }
 
@@ -108,7 +128,7 @@ std::unique_ptr<Clock> MakeClock(const Options& options, const char* sourceDateE
 
 std::string UsageLine(const CommandEntry& entry) {
   const Command& command = entry.command;
-  return command.name + (entry.site == SiteFile::Needed ? " SITEFILE" : "") +
+  return command.name + (entry.site != SiteFile::NotUsed ? " SITEFILE" : "") +
          (command.arguments.empty() ? "" : " " + command.arguments);
 }
 
@@ -152,33 +172,48 @@ int RunCommand(const CommandEntry& entry, Parsed& parsed, const Environment& env
   if (!options.optionsFile.empty()) state.OptionsFile = options.optionsFile;
   LoadOptions(state);
   if (!options.typesFile.empty()) state.ProgramOptions.TypesFile = options.typesFile;
+  std::optional<UseLock> typesLock;  // held until the run ends
+  if (entry.types == TypesFile::Written) {
+    typesLock.emplace(state.ProgramOptions.TypesFile, env.siteLockWait, "The types file");
+    if (!typesLock->MayRun()) {
+      ui.MessageBox(typesLock->Refusal() + kNothingDone, MsgStyle::Exclamation);
+      return kExitUsage;
+    }
+  }
+  const FileStamp typesStamp = StampOf(state.ProgramOptions.TypesFile);
   const TypesLoad typesLoad = LoadTypes(state);
 
   SiteInit(state);
-  const bool needsSite = entry.site == SiteFile::Needed;
+  const bool needsSite = entry.site != SiteFile::NotUsed;
   const std::string siteFile = needsSite ? parsed.words[1] : "";
   OpenOutcome opened = OpenOutcome::Loaded;
-  std::optional<SiteLock> lock;  // held until the run ends
+  FileStamp siteStamp;
+  std::optional<UseLock> lock;  // held until the run ends
   if (needsSite) {
-    lock.emplace(siteFile, env.siteLockWait);
+    lock.emplace(siteFile, env.siteLockWait, "The site");
     if (!lock->MayRun()) {
-      ui.MessageBox(lock->Refusal(), MsgStyle::Exclamation);
+      ui.MessageBox(lock->Refusal() + kNothingDone, MsgStyle::Exclamation);
       return kExitUsage;
     }
+    siteStamp = StampOf(siteFile);
     const SiteReport report = OpenFile(state, siteFile, env.passwords);
+    if (entry.site == SiteFile::Watched) lock.reset();
     ShowMessages(ui, report.messages);
     opened = report.outcome;
     if (opened == OpenOutcome::Refused || opened == OpenOutcome::Unreadable) return kExitUsage;
   }
 
-  Run run{state,         options, siteFile, {parsed.words.begin() + (needsSite ? 2 : 1), parsed.words.end()},
-          env.passwords, env.out, opened,   typesLoad,
-          env.in};
+  Run run{
+      state,         options,   siteFile,  {parsed.words.begin() + (needsSite ? 2 : 1), parsed.words.end()},
+      env.passwords, env.out,   opened,    typesLoad,
+      env.in,        siteStamp, typesStamp};
   const int status = entry.command.run(run);
   int exitStatus = kExitClean;
   if (status == kExitUsage) {
     exitStatus = kExitUsage;
-  } else if (status != 0 || ui.MessagesShown() > 0) {
+  } else if (status != 0 || (ui.MessagesShown() > 0 && entry.site != SiteFile::Watched)) {
+    // A command that runs until it is stopped shows its messages as they come; its own
+    // status says how it ended.
     exitStatus = kExitMessages;
   }
   std::fflush(env.out);
@@ -198,7 +233,7 @@ int RunCli(const std::vector<std::string>& args, const Environment& env) {
 
 int RunCli(const std::vector<std::string>& args, const Environment& env, const CommandTable& commands) {
   try {
-    Parsed parsed = Parse(args);
+    Parsed parsed = Parse(args, commands);
     if (parsed.help) {
       std::fputs(HelpText(commands).c_str(), env.out);
       return kExitClean;
@@ -208,7 +243,7 @@ int RunCli(const std::vector<std::string>& args, const Environment& env, const C
     if (entry == nullptr) throw UsageError("unknown command " + parsed.words[0]);
     const Command& command = entry->command;
     ClaimFlags(command, parsed);
-    const bool needsSite = entry->site == SiteFile::Needed;
+    const bool needsSite = entry->site != SiteFile::NotUsed;
     if (needsSite && parsed.words.size() < 2) throw UsageError(command.name + " needs a site file");
     const int extra = static_cast<int>(parsed.words.size()) - (needsSite ? 2 : 1);
     if (extra < command.minArgs || (command.maxArgs >= 0 && extra > command.maxArgs)) {

@@ -10,6 +10,7 @@
 #include "cli/command.h"
 #include "model/siteops.h"
 #include "model/treewalk.h"
+#include "model/unrootedloops.h"
 #include "platform/paths.h"
 
 namespace tessarin::cli {
@@ -25,6 +26,9 @@ class Checker {
     for (int i = 1; i <= objects_.NoOfObjects(); ++i) CheckObject(objects_.Item(i));
     CheckDuplicates();
     CheckLoops();
+    for (const int k : UnrootedLoopObjects(run_.state)) {
+      Report(Quoted(objects_.Item(k).RefName) + ": in a loop that no root reaches; shown as a root");
+    }
     return problems_ > 0 ? 1 : 0;
   }
 
@@ -119,8 +123,8 @@ extern const Command kCheck{
     "check",
     "",
     "problems without changing anything: links that name no object, parent/child links\n"
-    "not matched on the other side, loops, duplicate reference names, unknown types,\n"
-    "missing source files; one line each; exit 1 if any",
+    "not matched on the other side, loops (and the objects of loops that no root reaches),\n"
+    "duplicate reference names, unknown types, missing source files; one line each; exit 1 if any",
     0,
     0,
     {},

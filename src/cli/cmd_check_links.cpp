@@ -5,7 +5,6 @@
 #include <cstring>
 
 #include "cli/command.h"
-#include "generate/generationrun.h"
 #include "linkcheck/linkcheck.h"
 #include "linkcheck/linkreport.h"
 #include "platform/atomicfile.h"

@@ -2,8 +2,8 @@
 
 #include <filesystem>
 
-#include "cli/sitelock.h"
 #include "cli/sitewords.h"
+#include "store/uselock.h"
 
 namespace tessarin::cli {
 namespace {
@@ -11,10 +11,10 @@ namespace {
 int RunNewSite(Run& run) {
   const std::string& path = run.args.front();
   // Held until the file is written, so that two runs never make the same site at once.
-  const SiteLock lock(path, std::chrono::seconds(5));
+  const UseLock lock(path, std::chrono::seconds(5), "The site");
   std::error_code error;
   if (!lock.MayRun()) {
-    run.state.ui.MessageBox(lock.Refusal(), MsgStyle::Exclamation);
+    run.state.ui.MessageBox(lock.Refusal() + " Nothing was done.", MsgStyle::Exclamation);
     return 1;
   }
   if (std::filesystem::symlink_status(path, error).type() != std::filesystem::file_type::not_found) {

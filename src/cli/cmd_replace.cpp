@@ -37,6 +37,8 @@ int RunReplace(Run& run) {
     }
   } else {
     std::fprintf(run.out, "%s\n", ReplacedText(replace.NoOfReplaced, replace.NoOfFilesChanged).c_str());
+    state.fSiteChanged = true;
+    run.WriteBack();
   }
   return 0;
 }
@@ -48,7 +50,8 @@ extern const Command kReplace{
     "FIND REPLACEMENT [REF...]",
     "replace the first FIND in each line of every object's source file (or of the named\n"
     "objects' files) by REPLACEMENT, keeping each changed file's old content in FILE.bak;\n"
-    "changed files get CR LF line ends, others are not touched; the site is never written",
+    "changed files get CR LF line ends, others are not touched; the objects whose files changed\n"
+    "are set as updated now, as Edit does, and the site is written back",
     2,
     -1,
     {{"--dry-run",

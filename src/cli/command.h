@@ -1,12 +1,14 @@
 #pragma once
 
 #include <cstdio>
+#include <map>
 #include <set>
 #include <string>
 #include <utility>
 #include <vector>
 
 #include "model/appstate.h"
+#include "platform/filestamp.h"
 #include "store/passwordstore.h"
 #include "store/sitefile.h"
 #include "store/typesfile.h"
@@ -25,9 +27,15 @@ struct Options {
   std::string now;          // "YYYY-MM-DD hh:mm:ss" fixing the clock, when not empty
   bool noSave = false;
   bool quiet = false;
-  std::set<std::string> flags;  // the command's own flags that were given
+  std::set<std::string> flags;                // the command's own flags that were given
+  std::map<std::string, std::string> values;  // the values of those that take one
 
   bool Flag(const std::string& name) const { return flags.count(name) > 0; }
+  // The value given to a flag that takes one, or `otherwise`.
+  std::string Value(const std::string& name, const std::string& otherwise = "") const {
+    const auto found = values.find(name);
+    return found == values.end() ? otherwise : found->second;
+  }
 };
 
 // What a command works on: the loaded program state and, for a command that works on a
@@ -42,9 +50,13 @@ struct Run {
   OpenOutcome opened;
   TypesLoad typesLoad;  // how the types file was read
   std::FILE* in;        // standard input, for a command that reads a secret from it
+  // The site file and the types file as they were just before this run read them.
+  FileStamp siteStamp;
+  FileStamp typesStamp;
 
   // Writes the site back to its file unless --no-save was given. A site that was only
-  // partly read is never written back: the objects that could not be read would be lost.
+  // partly read is never written back: the objects that could not be read would be lost;
+  // nor is a site whose file something else replaced or changed since this run read it.
   void WriteBack();
 };
 
@@ -54,20 +66,28 @@ struct Command {
   std::string help;       // what the command does, one or more lines
   int minArgs = 0;
   int maxArgs = 0;  // -1: any number
-  // Flags of this command alone, with their help: {"--dry-run", "change nothing"}.
+  // Flags of this command alone, with their help: {"--dry-run", "change nothing"}. A flag
+  // that takes a value names it after a blank: {"--port N", "listen on port N"}.
   std::vector<std::pair<std::string, std::string>> flags;
   // Returns 0, or 1 when the command found problems; messages it shows count as well.
   int (*run)(Run& run) = nullptr;
 };
 
 // Whether a command works on a site file. One that does is given SITEFILE as its first word;
-// the file is locked for the whole run and read before the command runs.
-enum class SiteFile { Needed, NotUsed };
+// the file is locked for the whole run and read before the command runs. A command that
+// only reads the site and runs until it is stopped (Watched) holds the lock only while the
+// file is read, so the site can be changed and saved meanwhile.
+enum class SiteFile { Needed, Watched, NotUsed };
+
+// Whether a command writes the types file. One that does holds the types file's lock for
+// the whole run, from before the file is read.
+enum class TypesFile { Read, Written };
 
 // One row of the command table.
 struct CommandEntry {
   const Command& command;
   SiteFile site;
+  TypesFile types = TypesFile::Read;
 };
 
 using CommandTable = std::vector<CommandEntry>;

@@ -1,6 +1,7 @@
 // The command table of tessarin-cli. A command is its own file, cmd_NAME.cpp, defining
 // `extern const Command kName{...}` in this namespace; adding one is a declaration and a
-// row here. SiteFile::NotUsed marks a command that takes no SITEFILE.
+// row here. SiteFile::NotUsed marks a command that takes no SITEFILE,
+// TypesFile::Written one that writes the types file.
 
 #include "cli/command.h"
 
@@ -27,6 +28,7 @@ extern const Command kRemove;
 extern const Command kRename;
 extern const Command kReplace;
 extern const Command kResave;
+extern const Command kServe;
 extern const Command kSetObject;
 extern const Command kSiteOptions;
 extern const Command kTypes;
@@ -38,16 +40,36 @@ extern const Command kUnlink;
 
 const CommandTable& Commands() {
   static const CommandTable table{
-      {kAutoAdd, SiteFile::Needed},     {kCheck, SiteFile::Needed},        {kCheckLinks, SiteFile::Needed},
-      {kEdit, SiteFile::Needed},        {kFind, SiteFile::Needed},         {kGenerate, SiteFile::Needed},
-      {kInstall, SiteFile::Needed},     {kList, SiteFile::Needed},         {kMarkGenerated, SiteFile::Needed},
-      {kMarkUpdated, SiteFile::Needed}, {kNewObject, SiteFile::Needed},    {kPreview, SiteFile::Needed},
-      {kReplace, SiteFile::Needed},     {kResave, SiteFile::Needed},       {kSetObject, SiteFile::Needed},
-      {kRemove, SiteFile::Needed},      {kRename, SiteFile::Needed},       {kPaste, SiteFile::Needed},
-      {kLink, SiteFile::Needed},        {kUnlink, SiteFile::Needed},       {kImport, SiteFile::Needed},
-      {kSiteOptions, SiteFile::Needed}, {kNewSite, SiteFile::NotUsed},     {kOptions, SiteFile::NotUsed},
-      {kTypes, SiteFile::NotUsed},      {kTypeAdd, SiteFile::NotUsed},     {kTypeUpdate, SiteFile::NotUsed},
-      {kTypeRemove, SiteFile::NotUsed}, {kTypeAttribs, SiteFile::NotUsed},
+      {kAutoAdd, SiteFile::Needed},
+      {kCheck, SiteFile::Needed},
+      {kCheckLinks, SiteFile::Needed},
+      {kEdit, SiteFile::Needed},
+      {kFind, SiteFile::Needed},
+      {kGenerate, SiteFile::Needed},
+      {kInstall, SiteFile::Needed},
+      {kList, SiteFile::Needed},
+      {kMarkGenerated, SiteFile::Needed},
+      {kMarkUpdated, SiteFile::Needed},
+      {kNewObject, SiteFile::Needed},
+      {kPreview, SiteFile::Needed},
+      {kReplace, SiteFile::Needed},
+      {kResave, SiteFile::Needed},
+      {kServe, SiteFile::Watched},
+      {kSetObject, SiteFile::Needed},
+      {kRemove, SiteFile::Needed},
+      {kRename, SiteFile::Needed},
+      {kPaste, SiteFile::Needed},
+      {kLink, SiteFile::Needed},
+      {kUnlink, SiteFile::Needed},
+      {kImport, SiteFile::Needed},
+      {kSiteOptions, SiteFile::Needed},
+      {kNewSite, SiteFile::NotUsed},
+      {kOptions, SiteFile::NotUsed},
+      {kTypes, SiteFile::NotUsed},
+      {kTypeAdd, SiteFile::NotUsed, TypesFile::Written},
+      {kTypeUpdate, SiteFile::NotUsed, TypesFile::Written},
+      {kTypeRemove, SiteFile::NotUsed, TypesFile::Written},
+      {kTypeAttribs, SiteFile::NotUsed, TypesFile::Written},
   };
   return table;
 }

@@ -6,6 +6,7 @@ namespace tessarin::cli {
 namespace {
 
 std::string Method(bool ftp) { return ftp ? "ftp" : "copy"; }
+std::string YesNo(bool yes) { return yes ? "yes" : "no"; }
 
 // The box a word names, or none.
 std::string* Box(SiteOptionsInput& in, const std::string& name) {
@@ -25,14 +26,14 @@ std::string* Box(SiteOptionsInput& in, const std::string& name) {
 
 std::string SiteWordsHelp() {
   return "src=DIR target=DIR url=URL method=copy|ftp machine=HOST user=NAME new-token=REF\n"
-         "new-days=N updated-token=REF updated-days=N";
+         "new-days=N updated-token=REF updated-days=N check-links=yes|no";
 }
 
 std::string FormatSiteWords(const SiteSettings& o) {
   return "src=" + o.SrcDir + "\ntarget=" + o.TargetDir + "\nurl=" + o.BaseUrl + "\nmethod=" + Method(o.fFtp) +
          "\nmachine=" + o.Machine + "\nuser=" + o.Username + "\nnew-token=" + o.NewToken +
          "\nnew-days=" + std::to_string(o.NewDays) + "\nupdated-token=" + o.UpdatedToken +
-         "\nupdated-days=" + std::to_string(o.UpdatedDays) + "\n";
+         "\nupdated-days=" + std::to_string(o.UpdatedDays) + "\ncheck-links=" + YesNo(o.fCheckLinks) + "\n";
 }
 
 bool ApplySiteWords(Run& run, const std::vector<std::string>& words, SiteOptionsInput& input) {
@@ -54,6 +55,14 @@ bool ApplySiteWords(Run& run, const std::vector<std::string>& words, SiteOptions
         return false;
       }
       input.fFtp = value == "ftp";
+      continue;
+    }
+    if (name == "check-links") {
+      if (value != "yes" && value != "no") {
+        run.state.ui.MessageBox("check-links is yes or no, not " + value, MsgStyle::Exclamation);
+        return false;
+      }
+      input.fCheckLinks = value == "yes";
       continue;
     }
     std::string* box = Box(input, name);

@@ -11,7 +11,8 @@ namespace tessarin::cli {
 
 // The NAME=VALUE words of the site options, as `site-options` prints them and `new-site`
 // and `site-options` take them: src, target, url, method (copy or ftp), machine, user,
-// new-token, new-days, updated-token and updated-days. The password is never a word.
+// new-token, new-days, updated-token, updated-days and check-links (yes or no: Install All
+// checks the links first). The password is never a word.
 std::string SiteWordsHelp();
 
 // The site options as words, one NAME=VALUE a line, without the password.

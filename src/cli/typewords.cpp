@@ -1,5 +1,6 @@
 #include "cli/typewords.h"
 
+#include "platform/filestamp.h"
 #include "store/typeicons.h"
 #include "store/typesfile.h"
 
@@ -53,6 +54,14 @@ int SaveChangedTypes(Run& run) {
   if (run.typesLoad == TypesLoad::Damaged || run.typesLoad == TypesLoad::Stopped) {
     run.state.ui.MessageBox("The types were not written back to " + run.state.ProgramOptions.TypesFile +
                                 ": it could not be read whole, and its other types would be lost.",
+                            MsgStyle::Exclamation);
+    return 1;
+  }
+  const std::string& file = run.state.ProgramOptions.TypesFile;
+  if (ChangedSince(run.typesStamp, file)) {
+    run.state.ui.MessageBox("The types were not written back to " + file +
+                                ": another program changed it while this run worked on it, and its "
+                                "changes would be lost.",
                             MsgStyle::Exclamation);
     return 1;
   }

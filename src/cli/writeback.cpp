@@ -10,12 +10,20 @@ void Run::WriteBack() {
                         MsgStyle::Exclamation);
     return;
   }
+  if (ChangedSince(siteStamp, siteFile)) {
+    state.ui.MessageBox("The site file " + siteFile +
+                            " was changed by another program while this run worked on it, so it is not "
+                            "written back: that program's changes would be lost.",
+                        MsgStyle::Exclamation);
+    return;
+  }
   // A command that changed nothing leaves the file alone: no write, no flush, same stamp.
-  if (SiteFileHolds(state, siteFile)) {
+  const std::string text = SiteText(state);
+  if (SiteFileHolds(state, siteFile, text)) {
     state.fSiteChanged = false;
     return;
   }
-  CloseFile(state, siteFile, passwords);
+  CloseFile(state, siteFile, passwords, text);
 }
 
 }  // namespace tessarin::cli

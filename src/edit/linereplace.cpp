@@ -7,11 +7,11 @@ namespace {
 template <class Line>
 void ForEachLine(std::string_view contents, Line line) {
   while (!contents.empty()) {
-    const std::size_t end = contents.find('\n');
-    std::string_view text = contents.substr(0, end);
-    if (end != std::string_view::npos && !text.empty() && text.back() == '\r') text.remove_suffix(1);
-    if (!line(text)) return;
-    contents = end == std::string_view::npos ? std::string_view() : contents.substr(end + 1);
+    const std::size_t end = contents.find_first_of("\r\n");
+    if (!line(contents.substr(0, end))) return;
+    if (end == std::string_view::npos) return;
+    const bool crLf = contents[end] == '\r' && end + 1 < contents.size() && contents[end + 1] == '\n';
+    contents.remove_prefix(end + (crLf ? 2 : 1));
   }
 }
 

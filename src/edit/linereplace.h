@@ -5,8 +5,8 @@
 
 namespace tessarin {
 
-// Search and replace on the bytes of a text file, line by line. A line ends at LF, with a
-// CR just before the LF taken as part of the line end; a last line without an end counts.
+// Search and replace on the bytes of a text file, line by line. A line ends at CR LF, at a
+// lone LF or at a lone CR; a last line without an end counts.
 // Only the first occurrence of the text in a line is found or replaced, case counting.
 
 // The number (from 1) of the first line that contains `text`; 0 when none does. An empty

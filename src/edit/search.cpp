@@ -2,11 +2,11 @@
 
 #include <fcntl.h>
 #include <sys/stat.h>
+#include <unistd.h>
 
 #include <cerrno>
 
 #include "edit/linereplace.h"
-#include "install/installpaths.h"
 #include "model/appstate.h"
 #include "model/siteops.h"
 #include "model/typetable.h"
@@ -116,10 +116,11 @@ void ReplaceRun::ReplaceFile(const WebObj& item) {
   SplitLastPart(ToNativePath(item.Filename), dir, name);
   const UniqueFd dirFd = OpenDirBeneath(ToNativePath(state_.SiteOptions.SrcDir), dir);
   if (!dirFd.IsOpen()) {
-    state_.ui.MessageBox(errno == ENOENT ? cannotOpen
-                                         : "Could not replace in " + path +
-                                               ": a folder on its way is a symbolic link or no folder, and "
-                                               "files are written only beneath the source directory");
+    state_.ui.MessageBox(errno == ENOENT
+                             ? cannotOpen
+                             : "Could not replace in " + path +
+                                   ": a folder on its path is a symbolic link or not a folder, and "
+                                   "files are written only beneath the source directory");
     return;
   }
   struct stat page {};
@@ -133,7 +134,15 @@ void ReplaceRun::ReplaceFile(const WebObj& item) {
   if (replaced.NoOfReplaced == 0) return;
   const std::string backupName = name + ".bak";
   ChangedFile file{item.Filename, replaced.NoOfReplaced, {}};
-  if (IsLinkAt(dirFd.Get(), name)) file.linksReplaced.push_back(item.Filename);
+  const bool pageIsLink = IsLinkAt(dirFd.Get(), name);
+  // A read-only file is not replaced (the safe writer refuses it): it gets no backup either,
+  // which would keep its mode and stand in the way of later runs.
+  if (!pageIsLink &&
+      ((page.st_mode & 0222) == 0 || faccessat(dirFd.Get(), name.c_str(), W_OK, AT_EACCESS) != 0)) {
+    state_.ui.MessageBox("Could not replace in " + path + ": the file is read-only");
+    return;
+  }
+  if (pageIsLink) file.linksReplaced.push_back(item.Filename);
   if (IsLinkAt(dirFd.Get(), backupName)) file.linksReplaced.push_back(item.Filename + ".bak");
   if (!dryRun_) {
     // The old content is safe in the backup before the file itself is replaced; both keep
@@ -154,11 +163,28 @@ void ReplaceRun::ReplaceFile(const WebObj& item) {
       return;
     }
     // The new content is a new file (inode) under the old name.
-    if (GetFileIdentity(path, identity)) done_.insert(identity);
+    if (GetFileIdentity(path, identity)) {
+      done_.insert(identity);
+      rewritten_.insert(identity);
+    }
   }
   NoOfReplaced += replaced.NoOfReplaced;
   ++NoOfFilesChanged;
   changed.push_back(std::move(file));
+}
+
+void ReplaceRun::StampChangedObjects() {
+  if (rewritten_.empty()) return;
+  const DateTime now = state_.Now();
+  for (int k = 1; k <= state_.SiteObjects.NoOfObjects(); ++k) {
+    WebObj& item = state_.SiteObjects.Item(k);
+    FileIdentity identity;
+    if (IsSearched(state_, item) && StaysInside(item.Filename) &&
+        GetFileIdentity(JoinNativePath(state_.SiteOptions.SrcDir, item.Filename), identity) &&
+        rewritten_.count(identity) != 0) {
+      item.Updated = now;
+    }
+  }
 }
 
 void ReplaceInFiles(ReplaceRun& run, const std::vector<std::string>* selection) {
@@ -166,15 +192,16 @@ void ReplaceInFiles(ReplaceRun& run, const std::vector<std::string>* selection) 
   if (selection == nullptr) {
     for (int k = 1; k <= state.SiteObjects.NoOfObjects(); ++k) {
       run.ReplaceFile(state.SiteObjects.Item(k));
-      if (!GoOn(state)) return;
+      if (!GoOn(state)) break;
     }
-    return;
+  } else {
+    for (const std::string& ref : *selection) {
+      if (ref.empty()) continue;
+      run.ReplaceFile(*GetObj(state, ref));
+      if (!GoOn(state)) break;
+    }
   }
-  for (const std::string& ref : *selection) {
-    if (ref.empty()) continue;
-    run.ReplaceFile(*GetObj(state, ref));
-    if (!GoOn(state)) return;
-  }
+  run.StampChangedObjects();
 }
 
 SearchOutcome SearchAndReplace(AppState& state, const SearchRequest& request, int& FindPos) {

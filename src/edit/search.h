@@ -74,6 +74,10 @@ class ReplaceRun {
   void ReplaceFile(const WebObj& item);
   AppState& State() const { return state_; }
 
+  // Sets every object whose file this run rewrote as updated now, as Edit does: a page
+  // whose source changed is due again. Objects that share a rewritten file count too.
+  void StampChangedObjects();
+
   int NoOfReplaced = 0;      // lines changed in files that were written
   int NoOfFilesChanged = 0;  // files written
   std::vector<ChangedFile> changed;
@@ -84,11 +88,13 @@ class ReplaceRun {
   std::string sReplace_;
   bool dryRun_;
   std::set<FileIdentity> done_;
+  std::set<FileIdentity> rewritten_;
 };
 
 // Replaces in the files of every object (selection null: "All Files") or of the objects
 // named by the selection, in order, letting pending events run after each object and
-// stopping when Cancel was pressed. Progress texts name each file.
+// stopping when Cancel was pressed, then stamps the objects whose files changed. Progress
+// texts name each file.
 void ReplaceInFiles(ReplaceRun& run, const std::vector<std::string>* selection);
 
 // What the search dialog asks for with one press of its button.

@@ -163,13 +163,13 @@ FtpScriptParse ParseFtpScript(const std::string& script) {
     parse.commands.push_back(std::move(command));
   }
   if (!parse.errors.empty()) return parse;
-  if (parse.commands.empty()) parse.errors.push_back("line 1: the script must begin with open");
+  if (parse.commands.empty()) parse.errors.emplace_back("line 1: the script must begin with open");
   for (std::size_t i = 0; i < parse.commands.size(); ++i) {
     const FtpCommand& command = parse.commands[i];
     const std::string problem = OrderProblem(command, i, i + 1 == parse.commands.size());
     if (!problem.empty()) parse.errors.push_back("line " + std::to_string(command.line) + ": " + problem);
   }
-  if (parse.commands.size() == 1) parse.errors.push_back("line 2: user must follow open");
+  if (parse.commands.size() == 1) parse.errors.emplace_back("line 2: user must follow open");
   return parse;
 }
 

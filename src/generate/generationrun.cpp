@@ -56,6 +56,7 @@ class PageBatch {
   void AddPage(WebObj& obj, RenderedPage rendered) {
     Entry entry{Entry::Kind::Page, &obj, std::move(rendered), {}};
     entry.written = WritePage(state_, entry.page, dir_, AtomicFile::Commits::InBatch);
+    entry.page.bytes = std::string();  // they wait in the temporary file
     writes_.insert(FoldedPath(entry.page.generatedPath));
     ++pages_;
     entries_.push_back(std::move(entry));

@@ -11,7 +11,6 @@
 #include "generate/tokenautomaton.h"
 #include "model/appstate.h"
 #include "model/siteops.h"
-#include "model/treewalk.h"
 #include "model/typetable.h"
 
 namespace tessarin {
@@ -72,30 +71,34 @@ struct TokenEngine::Impl {
   TokenAutomaton automaton;
   std::vector<std::size_t> siteStart;  // pattern p's site indexes: siteIndex[siteStart[p] .. siteStart[p+1])
   std::vector<int> siteIndex;
-  std::vector<const WebObj*> builtWith;  // the site's objects by index (from 1) when the engine was built
   std::unordered_map<std::string, std::size_t> includeIndex;  // first include table entry of a name
   // The names that an include object bears, for expanding a line's fragments first.
   TokenAutomaton fragmentAutomaton;
   std::vector<std::int32_t> fragmentPattern;  // fragment automaton's pattern -> pattern
 
-  // The current page and the objects below it: node 0 is the page; below[n] lists the
-  // nodes that node n's children name, in child order (names that match no object add
-  // nothing and are left out); above[n] is the reverse.
-  WebObj* page = nullptr;
-  std::int32_t pagePattern = kDirect;  // the page's own pattern; kDirect when it has none
-  std::string fileDir;
-  bool siteTokens = false;
-  std::vector<WebObj*> nodes;
-  std::unordered_map<const WebObj*, std::int32_t> nodeOf;
+  // The site's links, from Build: node n (from 1) is the object at site index n, node 0 a
+  // page that is not in the site. below[n] lists the nodes that node n's children name, in
+  // child order (names that match no object add nothing and are left out); above[n] is the
+  // reverse. order[n] is the place of the node's strongly connected part in an order in which
+  // every link goes forward: a node before the page cannot be below it.
+  std::vector<WebObj*> siteNodes;  // the objects by node
+  std::unordered_map<const WebObj*, std::int32_t> nodeOfObj;
   std::vector<std::vector<std::int32_t>> below;
   std::vector<std::vector<std::int32_t>> above;
-  std::unordered_map<std::int32_t, std::int32_t> nodeOfPattern;
+  std::vector<std::int32_t> order;
   bool acyclic = true;
   std::vector<char> onBranch;
   std::vector<std::uint32_t> reachMark;  // == reachStamp: the node reaches the object sought
   std::uint32_t reachStamp = 0;
   // pattern -> the object applied first for it on this page (null: none); filled as asked.
   std::unordered_map<std::int32_t, WebObj*> firstApplied;
+
+  // The current page.
+  WebObj* page = nullptr;
+  std::int32_t pageNode = 0;
+  std::int32_t pagePattern = kDirect;  // the page's own pattern; kDirect when it has none
+  std::string fileDir;
+  bool siteTokens = false;
 
   // The current line.
   std::vector<Position> scheduled;  // pattern -> its queued place, or none
@@ -110,8 +113,12 @@ struct TokenEngine::Impl {
   std::vector<TextSpan> spans;
 
   void Build();
-  bool KnowsNamesBelow() const;
-  void CollectBelow();
+  void BuildLinks();
+  bool IsStale(const WebObj& obj) const;
+  void SetPage(WebObj& obj);
+  WebObj* NodeObject(std::int32_t n) const {
+    return n == pageNode ? page : siteNodes[static_cast<std::size_t>(n)];
+  }
   void MarkReaching(std::int32_t target);
   bool NextBelow(std::int32_t target, std::vector<std::int32_t>& path);
   Position NextPosition(std::int32_t pattern, const Position& after);
@@ -146,8 +153,6 @@ void TokenEngine::Impl::Build() {
   std::vector<std::size_t> fill(siteStart.begin(), siteStart.end() - 1);
   for (const auto& [pattern, index] : holders) siteIndex[fill[static_cast<std::size_t>(pattern)]++] = index;
 
-  builtWith.assign(1, nullptr);
-  for (int i = 1; i <= objects.NoOfObjects(); ++i) builtWith.push_back(&objects.Item(i));
   automaton = TokenAutomaton(names);
   scheduled.assign(names.size(), Position{});
   scannedAt.assign(names.size(), 0);
@@ -168,73 +173,121 @@ void TokenEngine::Impl::Build() {
     }
   }
   fragmentAutomaton = TokenAutomaton(fragmentNames);
+  BuildLinks();
 }
 
-// False when an object below the page (or the page, if stored) carries a name that the
-// site did not have when the engine was built.
-bool TokenEngine::Impl::KnowsNamesBelow() const {
-  for (std::size_t n = 1; n < nodes.size(); ++n) {
-    if (patternOf.count(nodes[n]->RefName) == 0) return false;
-  }
-  return true;
+namespace {
+
+// The node of the object a child link names: the name's first holder; none (-1) for a name
+// that matches no object.
+std::int32_t NodeOfName(const AppState& state, const std::string& ref) {
+  if (ref.empty()) return -1;
+  const int index = state.SiteObjects.FindIndex(ref);
+  return index == 0 ? -1 : static_cast<std::int32_t>(index);
 }
 
-void TokenEngine::Impl::CollectBelow() {
-  nodes.assign(1, page);
-  nodeOf.clear();
-  nodeOf.emplace(page, 0);
-  // Each object below the page once; a name that matches no object adds nothing.
-  WalkTree(
-      state, *page, TreeLinks::Children,
-      [this](WebObj& obj, int depth) {
-        if (depth == 0) return TreeStep::Descend;
-        if (!IsValidObj(obj)) return TreeStep::Skip;
-        if (!nodeOf.emplace(&obj, static_cast<std::int32_t>(nodes.size())).second) return TreeStep::Skip;
-        nodes.push_back(&obj);
-        return TreeStep::Descend;
-      },
-      kNoLeave, kNoLoop);
+}  // namespace
 
-  const std::size_t count = nodes.size();
+void TokenEngine::Impl::BuildLinks() {
+  const ObjectList& objects = state.SiteObjects;
+  const std::size_t count = static_cast<std::size_t>(objects.NoOfObjects()) + 1;
+  siteNodes.assign(1, nullptr);
+  nodeOfObj.clear();
   below.assign(count, {});
   above.assign(count, {});
-  std::vector<std::int32_t> pending(count, 0);
-  for (std::size_t n = 0; n < count; ++n) {
-    for (const std::string& ref : nodes[n]->Children()) {
-      const int index = state.SiteObjects.FindIndex(ref);
-      if (index == 0) continue;
-      const auto it = nodeOf.find(&state.SiteObjects.Item(index));
-      if (it == nodeOf.end()) continue;
-      below[n].push_back(it->second);
-      above[static_cast<std::size_t>(it->second)].push_back(static_cast<std::int32_t>(n));
-      ++pending[static_cast<std::size_t>(it->second)];
+  for (std::size_t n = 1; n < count; ++n) {
+    WebObj& obj = state.SiteObjects.Item(static_cast<int>(n));
+    siteNodes.push_back(&obj);
+    nodeOfObj.emplace(&obj, static_cast<std::int32_t>(n));
+    for (const std::string& ref : obj.Children()) {
+      const std::int32_t child = NodeOfName(state, ref);
+      if (child < 0) continue;
+      below[n].push_back(child);
+      above[static_cast<std::size_t>(child)].push_back(static_cast<std::int32_t>(n));
     }
   }
-  // Without a loop below the page, the objects on a branch can never lie on another way
-  // down to an object, so which objects reach it need not be worked out per branch.
-  std::vector<std::int32_t> ready;
-  for (std::size_t n = 0; n < count; ++n) {
-    if (pending[n] == 0) ready.push_back(static_cast<std::int32_t>(n));
-  }
-  std::size_t sorted = 0;
-  while (!ready.empty()) {
-    const std::int32_t n = ready.back();
-    ready.pop_back();
-    ++sorted;
-    for (const std::int32_t next : below[static_cast<std::size_t>(n)]) {
-      if (--pending[static_cast<std::size_t>(next)] == 0) ready.push_back(next);
+
+  // The strongly connected parts (Tarjan's method, with a stack of its own so that a chain
+  // of any length fits), found sinks first.
+  std::vector<std::int32_t> visit(count, -1);
+  std::vector<std::int32_t> low(count, 0);
+  std::vector<std::int32_t> part(count, 0);
+  std::vector<char> onStack(count, 0);
+  std::vector<std::int32_t> stack;
+  std::vector<std::pair<std::int32_t, std::size_t>> calls;
+  std::int32_t visited = 0;
+  std::int32_t parts = 0;
+  acyclic = true;
+  const auto enter = [&](std::int32_t n) {
+    const auto at = static_cast<std::size_t>(n);
+    visit[at] = low[at] = visited++;
+    stack.push_back(n);
+    onStack[at] = 1;
+    calls.emplace_back(n, 0);
+  };
+  for (std::size_t root = 1; root < count; ++root) {
+    if (visit[root] >= 0) continue;
+    enter(static_cast<std::int32_t>(root));
+    while (!calls.empty()) {
+      const std::int32_t n = calls.back().first;
+      const auto at = static_cast<std::size_t>(n);
+      if (calls.back().second < below[at].size()) {
+        const std::int32_t next = below[at][calls.back().second++];
+        const auto to = static_cast<std::size_t>(next);
+        if (next == n) acyclic = false;
+        if (visit[to] < 0) {
+          enter(next);
+        } else if (onStack[to]) {
+          low[at] = std::min(low[at], visit[to]);
+        }
+        continue;
+      }
+      if (low[at] == visit[at]) {
+        std::int32_t member = -1;
+        std::size_t size = 0;
+        do {
+          member = stack.back();
+          stack.pop_back();
+          onStack[static_cast<std::size_t>(member)] = 0;
+          part[static_cast<std::size_t>(member)] = parts;
+          ++size;
+        } while (member != n);
+        if (size > 1) acyclic = false;
+        ++parts;
+      }
+      calls.pop_back();
+      if (!calls.empty()) {
+        const auto up = static_cast<std::size_t>(calls.back().first);
+        low[up] = std::min(low[up], low[at]);
+      }
     }
   }
-  acyclic = sorted == count;
+  order.assign(count, -1);  // node 0 links only down, from before everything
+  for (std::size_t n = 1; n < count; ++n) order[n] = parts - 1 - part[n];
   onBranch.assign(count, 0);
   reachMark.assign(count, 0);
   reachStamp = 0;
+}
 
+// Whether the site has changed since the engine was built in a way the engine must follow:
+// objects added or removed, or the page holding a name the engine does not know.
+bool TokenEngine::Impl::IsStale(const WebObj& obj) const {
+  if (static_cast<std::size_t>(state.SiteObjects.NoOfObjects()) + 1 != siteNodes.size()) return true;
+  return FindObjIndex(state, obj.RefName) != 0 && patternOf.count(obj.RefName) == 0;
+}
+
+void TokenEngine::Impl::SetPage(WebObj& obj) {
+  page = &obj;
   firstApplied.clear();
-  nodeOfPattern.clear();
-  for (std::size_t n = 1; n < count; ++n) {
-    const auto it = patternOf.find(nodes[n]->RefName);
-    if (it != patternOf.end()) nodeOfPattern.emplace(it->second, static_cast<std::int32_t>(n));
+  const auto stored = nodeOfObj.find(&obj);
+  pageNode = stored == nodeOfObj.end() ? 0 : stored->second;
+  if (pageNode == 0) {
+    // A page that is not in the site links down into it; nothing links to it.
+    below[0].clear();
+    for (const std::string& ref : obj.Children()) {
+      const std::int32_t child = NodeOfName(state, ref);
+      if (child >= 0) below[0].push_back(child);
+    }
   }
 }
 
@@ -246,14 +299,18 @@ void TokenEngine::Impl::MarkReaching(std::int32_t target) {
   if (avoidBranch && onBranch[static_cast<std::size_t>(target)]) return;
   std::vector<std::int32_t> work{target};
   reachMark[static_cast<std::size_t>(target)] = reachStamp;
+  // Only the nodes below the page matter: the walk up ends at the page and at the nodes that
+  // come before it in the order.
+  const std::int32_t from = order[static_cast<std::size_t>(pageNode)];
   while (!work.empty()) {
     const std::int32_t n = work.back();
     work.pop_back();
-    for (const std::int32_t from : above[static_cast<std::size_t>(n)]) {
-      const auto at = static_cast<std::size_t>(from);
+    for (const std::int32_t up : above[static_cast<std::size_t>(n)]) {
+      const auto at = static_cast<std::size_t>(up);
+      if (up == pageNode || order[at] < from) continue;
       if (reachMark[at] == reachStamp || (avoidBranch && onBranch[at])) continue;
       reachMark[at] = reachStamp;
-      work.push_back(from);
+      work.push_back(up);
     }
   }
 }
@@ -261,7 +318,7 @@ void TokenEngine::Impl::MarkReaching(std::int32_t target) {
 // Moves `path` (empty: before the first object below the page) to the next place below
 // the page where `target` is applied; false when there is none.
 bool TokenEngine::Impl::NextBelow(std::int32_t target, std::vector<std::int32_t>& path) {
-  std::vector<std::int32_t> branch{0};
+  std::vector<std::int32_t> branch{pageNode};
   for (const std::int32_t index : path) {
     branch.push_back(below[static_cast<std::size_t>(branch.back())][static_cast<std::size_t>(index)]);
   }
@@ -308,10 +365,12 @@ bool TokenEngine::Impl::NextBelow(std::int32_t target, std::vector<std::int32_t>
 
 Position TokenEngine::Impl::NextPosition(std::int32_t pattern, const Position& after) {
   if (after.rank <= kBelow) {
-    const auto node = nodeOfPattern.find(pattern);
-    if (node != nodeOfPattern.end()) {
+    // The name's first holder is the object its child links lead to.
+    const auto node = static_cast<std::int32_t>(siteIndex[siteStart[static_cast<std::size_t>(pattern)]]);
+    if (node != pageNode &&
+        order[static_cast<std::size_t>(node)] >= order[static_cast<std::size_t>(pageNode)]) {
       std::vector<std::int32_t> path = after.rank == kBelow ? after.path : std::vector<std::int32_t>();
-      if (NextBelow(node->second, path)) return Position{kBelow, std::move(path)};
+      if (NextBelow(node, path)) return Position{kBelow, std::move(path)};
     }
   }
   if (pattern == pagePattern && after.rank < kPage) return Position{kPage, {}};
@@ -347,17 +406,17 @@ void TokenEngine::Impl::Schedule(std::int32_t pattern, const Position& after) {
 WebObj* TokenEngine::Impl::ObjectAt(const Position& position) {
   if (position.rank == kPage) return page;
   if (position.rank == kBelow) {
-    std::int32_t n = 0;
+    std::int32_t n = pageNode;
     for (const std::int32_t index : position.path)
       n = below[static_cast<std::size_t>(n)][static_cast<std::size_t>(index)];
-    return nodes[static_cast<std::size_t>(n)];
+    return NodeObject(n);
   }
   const std::int64_t index = position.rank - kPage;
   // Site places were taken when the engine was built; once the list has changed below an
   // index, what stands there now is not applied there.
   if (index > state.SiteObjects.NoOfObjects()) return nullptr;
   WebObj& obj = state.SiteObjects.Item(static_cast<int>(index));
-  if (&obj != builtWith[static_cast<std::size_t>(index)]) return nullptr;
+  if (&obj != siteNodes[static_cast<std::size_t>(index)]) return nullptr;
   const bool hasText = !obj.RefVal.empty() || (!obj.Filename.empty() && IsIncludeType(state, obj));
   return hasText ? &obj : nullptr;
 }
@@ -502,13 +561,8 @@ void TokenEngine::BeginPage(WebObj& page, const std::string& fileDir) {
   e.page = &page;
   e.fileDir = fileDir;
   e.siteTokens = !e.state.ProgramOptions.fChildrenAsTokens;
-  e.CollectBelow();
-  // A site renamed or grown since the engine was built: its names are taken afresh.
-  const bool pageUnknown = FindObjIndex(e.state, page.RefName) != 0 && e.patternOf.count(page.RefName) == 0;
-  if (!e.KnowsNamesBelow() || pageUnknown) {
-    e.Build();
-    e.CollectBelow();
-  }
+  if (e.IsStale(page)) e.Build();
+  e.SetPage(page);
   const auto own = e.patternOf.find(page.RefName);
   e.pagePattern = own == e.patternOf.end() ? kDirect : own->second;
 }

@@ -2,6 +2,7 @@
 
 #include <unistd.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <system_error>
 
@@ -340,10 +341,10 @@ FtpOutcome RunFtpProgram(AppState& state, InstallRun& run) {
 // Nothing the FTP program did not confirm counts as installed: every object of the run gets
 // back the date it had before.
 void TakeBackFtpStamps(AppState& state, const InstallRun& run) {
-  for (auto stamp = run.ftpStamps.rbegin(); stamp != run.ftpStamps.rend(); ++stamp) {
-    const auto obj = GetObj(state, stamp->RefName);
-    if (obj.IsStored()) (stamp->refresh ? obj->Updated : obj->Uploaded) = stamp->previous;
-  }
+  std::for_each(run.ftpStamps.rbegin(), run.ftpStamps.rend(), [&state](const FtpStamp& stamp) {
+    const auto obj = GetObj(state, stamp.RefName);
+    if (obj.IsStored()) (stamp.refresh ? obj->Updated : obj->Uploaded) = stamp.previous;
+  });
 }
 
 // The one message an FTP run ends with, empty when it succeeded or was cancelled. The

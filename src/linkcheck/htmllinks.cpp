@@ -26,7 +26,9 @@ void ScanElement(const GumboElement& element, PageScan& scan) {
     const auto* attribute = static_cast<const GumboAttribute*>(element.attributes.data[i]);
     const char* name = attribute->name;
     const int line = static_cast<int>(attribute->value_start.line);
-    if (std::strcmp(name, "href") == 0 || std::strcmp(name, "src") == 0) {
+    if (element.tag == GUMBO_TAG_BASE && std::strcmp(name, "href") == 0) {
+      if (scan.base.empty()) scan.base = Trimmed(attribute->value);
+    } else if (std::strcmp(name, "href") == 0 || std::strcmp(name, "src") == 0) {
       const std::string_view url = Trimmed(attribute->value);
       if (!url.empty()) scan.links.push_back({std::string(url), line});
     } else if (std::strcmp(name, "srcset") == 0) {
@@ -95,8 +97,11 @@ PageScan ScanHtml(std::string_view html) {
     for (unsigned i = children->length; i > 0; --i)
       pending.push_back(static_cast<const GumboNode*>(children->data[i - 1]));
   }
+  // A check keeps the scans of all pages until the last is parsed.
+  scan.links.shrink_to_fit();
   std::sort(scan.anchors.begin(), scan.anchors.end());
   scan.anchors.erase(std::unique(scan.anchors.begin(), scan.anchors.end()), scan.anchors.end());
+  scan.anchors.shrink_to_fit();
   return scan;
 }
 

@@ -1,6 +1,5 @@
 #include "linkcheck/installguard.h"
 
-#include "generate/generationrun.h"
 #include "model/appstate.h"
 
 namespace tessarin {
@@ -22,8 +21,7 @@ std::string GuardQuestion(const LinkCheckResult& result) {
 bool LinksAllowInstallAll(AppState& state) {
   if (!state.SiteOptions.fCheckLinks) return true;
   state.ui.SetBusy(true);
-  LinkCheckSettings settings;
-  const LinkCheckResult result = CheckLinks(state, settings);
+  const LinkCheckResult result = CheckLinks(state, {});
   state.ui.SetBusy(false);
   if (result.broken.empty()) return true;
   return state.ui.MessageBox(GuardQuestion(result), MsgStyle::YesNoQuestionDefaultNo) == MsgAnswer::Yes;

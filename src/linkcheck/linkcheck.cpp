@@ -1,5 +1,7 @@
 #include "linkcheck/linkcheck.h"
 
+#include <sched.h>
+
 #include <algorithm>
 #include <atomic>
 #include <thread>
@@ -23,25 +25,30 @@ struct ScannedPage {
   PageScan scan;
 };
 
-// Reads (or renders) and parses the pages on `workers` threads, each taking the next page
-// not yet taken, each with a page reader of its own.
+// Reads (or renders) the pages on the calling thread, the only one that touches the site, a
+// batch at a time, and parses each batch on `workers` threads: parsing is most of the work.
 void ScanPages(AppState& state, const GatheredTokens& tokens, std::vector<ScannedPage>& pages, int workers) {
-  std::atomic<std::size_t> next{0};
-  const auto work = [&] {
-    PageReader reader(state, tokens);
-    std::string bytes;
-    for (std::size_t i; (i = next.fetch_add(1)) < pages.size();) {
-      ScannedPage& page = pages[i];
-      page.readable = reader.Read(*page.file->obj, page.render, bytes, page.failure);
-      if (page.readable) page.scan = ScanHtml(bytes);
+  constexpr std::size_t kBatch = 64;
+  PageReader reader(state, tokens);
+  std::vector<std::string> bytes(kBatch);
+  for (std::size_t first = 0; first < pages.size(); first += kBatch) {
+    const std::size_t count = std::min(kBatch, pages.size() - first);
+    for (std::size_t i = 0; i < count; ++i) {
+      ScannedPage& page = pages[first + i];
+      page.readable = reader.Read(*page.file->obj, page.render, bytes[i], page.failure);
     }
-  };
-  const std::size_t threads =
-      std::min<std::size_t>(static_cast<std::size_t>(std::max(workers, 1)), pages.size());
-  std::vector<std::thread> helpers;
-  for (std::size_t t = 1; t < threads; ++t) helpers.emplace_back(work);
-  work();
-  for (std::thread& helper : helpers) helper.join();
+    std::atomic<std::size_t> next{0};
+    const auto parse = [&] {
+      for (std::size_t i; (i = next.fetch_add(1)) < count;) {
+        if (pages[first + i].readable) pages[first + i].scan = ScanHtml(bytes[i]);
+      }
+    };
+    const std::size_t threads = std::min<std::size_t>(static_cast<std::size_t>(std::max(workers, 1)), count);
+    std::vector<std::thread> helpers;
+    for (std::size_t t = 1; t < threads; ++t) helpers.emplace_back(parse);
+    parse();
+    for (std::thread& helper : helpers) helper.join();
+  }
 }
 
 class LocalRules {
@@ -81,6 +88,13 @@ std::string OneLine(std::string text) {
 }
 
 }  // namespace
+
+int DefaultLinkCheckWorkers() {
+  constexpr int kMostWorkers = 4;
+  cpu_set_t allowed;
+  if (sched_getaffinity(0, sizeof allowed, &allowed) != 0) return 1;
+  return std::clamp(CPU_COUNT(&allowed), 1, kMostWorkers);
+}
 
 bool IsHtmlName(const std::string& name) {
   const std::size_t dot = name.rfind('.');
@@ -125,9 +139,17 @@ LinkCheckResult CheckLinks(AppState& state, const LinkCheckSettings& settings) {
       result.broken.push_back({ref, page.file->name, 0, {}, page.failure});
       continue;
     }
+    // A <base href> moves where relative URLs lead from.
+    std::string from = page.file->name;
+    bool elsewhere = false;
+    if (!page.scan.base.empty()) {
+      const LinkTarget base = ClassifyLink(page.scan.base, from, state.SiteOptions.BaseUrl);
+      if (base.kind == LinkTarget::Kind::Local) from = base.folder ? base.path + "/" : base.path;
+      elsewhere = base.kind == LinkTarget::Kind::External;
+    }
     for (const PageLink& link : page.scan.links) {
       ++result.links;
-      const LinkTarget target = ClassifyLink(link.url, page.file->name, state.SiteOptions.BaseUrl);
+      const LinkTarget target = ClassifyLink(link.url, from, state.SiteOptions.BaseUrl, elsewhere);
       std::string reason;
       switch (target.kind) {
         case LinkTarget::Kind::Skipped:

@@ -19,10 +19,14 @@ struct BrokenLink {
   std::string reason;
 };
 
+// The threads that parse pages by default: one per processor the process may use, up to
+// four. Parsing is most of a check's time, and pages are parsed independently.
+int DefaultLinkCheckWorkers();
+
 struct LinkCheckSettings {
   bool external = false;  // also ask the servers of http(s) links
   std::chrono::milliseconds externalTimeout{10000};
-  int workers = 1;  // threads that read and parse the pages
+  int workers = DefaultLinkCheckWorkers();  // threads that read and parse the pages
 };
 
 struct LinkCheckResult {

@@ -18,7 +18,7 @@ bool NeedsRendering(const AppState& state, const WebObj& obj);
 // Gives the bytes installation would put on the target for installed objects: a generated
 // file as generation made it, or as generation would make it now (in memory, nothing
 // written) when NeedsRendering says so; for an object without a generated file, its source.
-// It reads the site and changes nothing in it, so each thread may use one of its own.
+// It reads the site and changes nothing in it.
 class PageReader {
  public:
   // `tokens` are the texts gathered for the site; the token replacer is built only when

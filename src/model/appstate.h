@@ -4,28 +4,13 @@
 #include <vector>
 
 #include "model/objectlist.h"
+#include "model/sitesettings.h"
 #include "model/typetable.h"
+#include "model/undostack.h"
 #include "platform/clock.h"
 #include "services/uiservices.h"
 
 namespace tessarin {
-
-// The open site's settings, kept at the head of the site file.
-struct SiteSettings {
-  std::string SrcDir;
-  std::string TargetDir;
-  std::string BaseUrl;
-  std::string NewToken;
-  std::string UpdatedToken;
-  int NewDays = 0;
-  int UpdatedDays = 0;
-  bool fFtp = false;
-  std::string Username;
-  std::string Password;
-  std::string Machine;
-  // Install All first checks the links of the pages (kept beside the site file).
-  bool fCheckLinks = false;
-};
 
 // The program's own settings, kept in the options file.
 struct ProgramSettings {
@@ -60,6 +45,8 @@ class AppState {
   std::string BinPath;      // the executables' directory, no trailing separator
   std::string OptionsFile;  // AppPath + "/tessarin.ini"
 
+  // The changes of the site model that Undo and Redo can take back and make again.
+  UndoStack Undo;
   bool fSiteChanged = false;
   bool fCancel = false;
   std::string DragSourceRef;

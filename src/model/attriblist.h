@@ -52,6 +52,7 @@ inline void RemoveFirst(std::vector<std::string>& list, const std::string& name)
 struct Attrib {
   std::string name;
   std::string value;
+  bool operator==(const Attrib&) const = default;
 };
 
 inline std::string AttribNameOrOne(const std::vector<Attrib>& list, int index) {

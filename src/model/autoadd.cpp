@@ -24,6 +24,15 @@ std::vector<AutoAddedObj> AutoAdd(AppState& state, WebObj& folderObj, const std:
     const std::string relative = Folder.empty() ? file : Folder + "\\" + file;
     const auto type = GetTypeByExtension(state.TypeTable, relative);
     if (type->Name.empty()) continue;
+    // A link the user names as an object is followed; one found in a folder is added only
+    // when it stays in the site, as a source tree from elsewhere may hold links to any file.
+    if (!ResolvesInside(ToNativePath(state.SiteOptions.SrcDir), dir + "/" + file)) {
+      state.ui.MessageBox("The file " + relative +
+                              " was not added: it is a symbolic link (or lies in a linked folder) that "
+                              "leads outside the source directory.",
+                          MsgStyle::Exclamation);
+      continue;
+    }
     if (file.find_first_of("\"\r\n") != std::string::npos) {
       state.ui.MessageBox("The file " + relative +
                               " was not added: its name holds a double quote or a line break, which "

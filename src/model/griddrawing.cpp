@@ -3,6 +3,7 @@
 #include "model/siteops.h"
 #include "model/treewalk.h"
 #include "model/typetable.h"
+#include "model/unrootedloops.h"
 
 namespace tessarin {
 
@@ -13,8 +14,18 @@ std::string TreePrefix(int Level, bool hasChildren, bool expanded) {
   return prefix;
 }
 
+std::string LoopRootPrefix(bool hasChildren, bool expanded) {
+  std::string prefix = "@";
+  prefix += hasChildren && !expanded ? "--+" : "__";
+  return prefix;
+}
+
 int GridDrawing::AddGridObject(int i, const WebObj& Obj, int Level) {
   if (Level == 1 && Obj.NoOfParents() > 0) return i;
+  return Draw(i, Obj, Level, false);
+}
+
+int GridDrawing::Draw(int i, const WebObj& Obj, int Level, bool loopRoot) {
   int next = i;
   // A link back to an object above on the same branch is not drawn again.
   WalkTree(
@@ -22,7 +33,9 @@ int GridDrawing::AddGridObject(int i, const WebObj& Obj, int Level) {
       [&](const WebObj& obj, int depth) {
         const bool expanded = obj.fShowChildren || fShowAll_;
         const int level = Level + depth;
-        GridRow row{TreePrefix(level, obj.NoOfChildren() > 0, expanded),
+        const bool hasChildren = obj.NoOfChildren() > 0;
+        GridRow row{loopRoot && depth == 0 ? LoopRootPrefix(hasChildren, expanded)
+                                           : TreePrefix(level, hasChildren, expanded),
                     GetTypeIcon(state_.TypeTable, obj.ObjType),
                     obj.Name,
                     obj.Filename,
@@ -50,6 +63,7 @@ void GridDrawing::DrawSite() {
   int next = 1;
   const ObjectList& objects = state_.SiteObjects;
   for (int k = 1; k <= objects.NoOfObjects(); ++k) next = AddGridObject(next, objects.Item(k), 1);
+  for (const int k : UnrootedLoopObjects(state_)) next = Draw(next, objects.Item(k), 1, true);
   rows_.resize(static_cast<std::size_t>(next - 1));
 }
 

@@ -52,12 +52,15 @@ class GridDrawing {
   // nothing: an object with parents is drawn only beneath them).
   int AddGridObject(int i, const WebObj& Obj, int Level);
 
-  // Draws every root of the site in site order.
+  // Draws every root of the site in site order, then, as roots marked with "@" in place of
+  // the "|", the objects of each loop that no root reaches (UnrootedLoopObjects).
   void DrawSite();
 
   std::vector<GridRow>& Rows() { return rows_; }
 
  private:
+  int Draw(int i, const WebObj& Obj, int Level, bool loopRoot);
+
   const AppState& state_;
   bool fShowAll_;
   RowSink sink_;
@@ -67,5 +70,8 @@ class GridDrawing {
 // The tree prefix: the stem ("|" at level 1, two more spaces in front per level) and
 // the marker ("--+" for a collapsed object with children, "__" otherwise).
 std::string TreePrefix(int Level, bool hasChildren, bool expanded);
+
+// The prefix of an object of a loop that no root reaches, drawn as a root: "@" and the marker.
+std::string LoopRootPrefix(bool hasChildren, bool expanded);
 
 }  // namespace tessarin

@@ -29,6 +29,11 @@ void ObjectList::RemoveAt(int index) {
   indexValid_ = false;
 }
 
+void ObjectList::InsertAt(int index, std::unique_ptr<WebObj> obj) {
+  objects_.insert(objects_.begin() + (index - 1), std::move(obj));
+  indexValid_ = false;
+}
+
 void ObjectList::RebuildIndex() const {
   index_.clear();
   index_.reserve(objects_.size());

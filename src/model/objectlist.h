@@ -28,6 +28,8 @@ class ObjectList {
   void Truncate(int count);
   // Removes entry `index`; later entries move down one place.
   void RemoveAt(int index);
+  // Puts an object at place `index` (1 to NoOfObjects + 1); later entries move up one place.
+  void InsertAt(int index, std::unique_ptr<WebObj> obj);
 
   // Index (1-based) of the first object with that RefName, or 0.
   int FindIndex(const std::string& ref) const;

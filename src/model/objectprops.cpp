@@ -7,6 +7,7 @@
 #include "model/textutil.h"
 #include "model/typetable.h"
 #include "platform/dirlist.h"
+#include "platform/filecopy.h"
 #include "platform/paths.h"
 
 namespace tessarin {
@@ -68,7 +69,10 @@ bool MakeMissingFile(AppState& state, const PropertiesInput& in) {
     }
     return true;
   }
-  if (StaysInside(in.Filename) && MakeDirectory(path) == 0) return true;
+  // Made beneath the source directory through no link on the way, as files are.
+  if (StaysInside(in.Filename) &&
+      MakeDirBeneath(ToNativePath(state.SiteOptions.SrcDir), ToNativePath(in.Filename)))
+    return true;
   // Nothing was made; the user can correct the name or answer No.
   state.ui.MessageBox("Could not make directory " + path, MsgStyle::Exclamation);
   return false;

@@ -50,18 +50,7 @@ void CopyObj(AppState& state, const WebObj& source, WebObj& destination) {
   destination.InstanceOf = source.InstanceOf;
   destination.AttribExpr = source.AttribExpr;
 
-  destination.RemoveChildList(state, source.NoOfChildren());
-  for (int i = 1; i <= source.NoOfChildren(); ++i) {
-    const std::string child = source.GetChild(i);
-    destination.AddChild(child);
-    GetObj(state, child)->AddParent(destination.RefName);
-  }
-  destination.RemoveParentList(state, source.NoOfParents());
-  for (int i = 1; i <= source.NoOfParents(); ++i) {
-    const std::string parent = source.GetParent(i);
-    destination.AddParent(parent);
-    GetObj(state, parent)->AddChild(destination.RefName);
-  }
+  destination.RelinkAs(state, source);
   destination.RemoveAttribList(source.NoOfAttribs());
   for (int i = 1; i <= source.NoOfAttribs(); ++i)
     destination.AddAttrib(source.GetAttrib(i), source.GetAttribValue(i));
@@ -89,6 +78,21 @@ bool CreatesLoop(const AppState& state, const WebObj& parent, const WebObj& chil
         loops = true;
         return true;
       });
+  if (loops) return true;
+  searched.clear();
+
+  // A link that only one side lists counts as well: down from the child along the child
+  // links, as the grid and the loop check follow them, the parent must not be reached.
+  WalkTree(
+      state, child, TreeLinks::Children,
+      [&](const WebObj& obj, int depth) {
+        if (depth > 0 && IsValidObj(obj) && obj.RefName == parent.RefName) {
+          loops = true;
+          return TreeStep::Stop;
+        }
+        return searched.insert(&obj).second ? TreeStep::Descend : TreeStep::Skip;
+      },
+      kNoLeave, kNoLoop);
   return loops;
 }
 

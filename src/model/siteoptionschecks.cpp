@@ -75,7 +75,8 @@ SiteOptionsInput InputFrom(const SiteSettings& o) {
           o.fFtp,
           o.Machine,
           o.Username,
-          o.Password};
+          o.Password,
+          o.fCheckLinks};
 }
 
 SiteSettings SettingsFrom(const SiteOptionsInput& in) {
@@ -91,6 +92,7 @@ SiteSettings SettingsFrom(const SiteOptionsInput& in) {
   o.Machine = in.Machine;
   o.Username = in.Username;
   o.Password = in.Password;
+  o.fCheckLinks = in.fCheckLinks;
   return o;
 }
 

@@ -22,6 +22,7 @@ struct SiteOptionsInput {
   std::string Machine;
   std::string Username;
   std::string Password;
+  bool fCheckLinks = false;
 };
 
 // A directory box on losing the focus: one trailing "/" or "\" is dropped. A Linux path

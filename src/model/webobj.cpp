@@ -1,5 +1,7 @@
 #include "model/webobj.h"
 
+#include <unordered_set>
+
 #include "model/attriblist.h"
 #include "model/plannedstamps.h"
 #include "model/siteops.h"
@@ -103,6 +105,26 @@ void WebObj::RemoveChildList(AppState& state, int reserve) {
   children_.clear();
   for (const std::string& child : children) GetObj(state, child)->RemoveParent(RefName);
   if (reserve > 0) children_.reserve(static_cast<std::size_t>(reserve));
+}
+
+void WebObj::RelinkAs(AppState& state, const WebObj& source) {
+  const std::unordered_set<std::string> children(source.children_.begin(), source.children_.end());
+  const std::unordered_set<std::string> parents(source.parents_.begin(), source.parents_.end());
+  for (const std::string& child : children_) {
+    if (children.count(child) == 0) GetObj(state, child)->RemoveParent(RefName);
+  }
+  for (const std::string& parent : parents_) {
+    if (parents.count(parent) == 0) GetObj(state, parent)->RemoveChild(RefName);
+  }
+  std::vector<std::string> newChildren = source.children_;
+  std::vector<std::string> newParents = source.parents_;
+  children_.clear();
+  parents_.clear();
+  AddChildren(newChildren);
+  AddParents(newParents);
+  // Adding a name an object's list holds already leaves it in its place.
+  for (const std::string& child : children_) GetObj(state, child)->AddParent(RefName);
+  for (const std::string& parent : parents_) GetObj(state, parent)->AddChild(RefName);
 }
 
 void WebObj::RemoveParentList(AppState& state, int reserve) {

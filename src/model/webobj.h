@@ -73,6 +73,9 @@ class WebObj {
   void RemoveChildList(AppState& state, int reserve);
   void RemoveParentList(AppState& state, int reserve);
   void RemoveAttribList(int reserve);
+  // Takes the child and parent lists of `source`, telling only the objects whose link comes
+  // or goes: one linked before and after keeps this object where it stands in its list.
+  void RelinkAs(AppState& state, const WebObj& source);
 
   void AddAttrib(std::string name, std::string value);
   std::string GetAttrib(int index) const;
@@ -82,6 +85,8 @@ class WebObj {
   const std::vector<std::string>& Children() const { return children_; }
   const std::vector<std::string>& Parents() const { return parents_; }
   const std::vector<detail::Attrib>& Attribs() const { return attribs_; }
+
+  bool operator==(const WebObj&) const = default;
 
  private:
   std::vector<std::string> children_;

@@ -53,9 +53,6 @@ class AtomicFile {
   void GiveMode(mode_t mode) { givenMode_ = mode & 07777; }
   // A step so far failed: Commit will fail.
   bool Failed() const { return error_ != 0; }
-  // Does what Commit does before its flush, once the last byte is written: checks that the
-  // target may be replaced and gives the file its mode. The bytes are left to the flush.
-  void Seal();
   // Seals each file and makes all of them durable: many files of one file system with one
   // flush of it (syncfs), as the disk takes one flush for many files about as long as for
   // one; a few files, or files whose file system cannot be flushed so, each on its own.
@@ -65,6 +62,9 @@ class AtomicFile {
 
  private:
   void CreateTemporary();
+  // Does what Commit does before its flush, once the last byte is written: checks that the
+  // target may be replaced and gives the file its mode. The bytes are left to the flush.
+  void Seal();
   // The status of whatever stands at the target now, in `info`; null when nothing does.
   const struct stat* TargetStatus(struct stat& info) const;
 

@@ -1,7 +1,9 @@
 #include "platform/beneath.h"
 
 #include <fcntl.h>
+#include <linux/openat2.h>
 #include <sys/stat.h>
+#include <sys/syscall.h>
 #include <unistd.h>
 
 #include <cerrno>
@@ -49,6 +51,26 @@ UniqueFd OpenDirBeneath(const std::string& root, const std::string& relative, bo
     dir = next;
   }
   return UniqueFd(dir);
+}
+
+UniqueFd OpenFileBeneath(const std::string& root, const std::string& relative, struct stat& status) {
+  const UniqueFd dir(open(root.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC));
+  if (!dir.IsOpen()) return UniqueFd();
+  open_how how{};
+  how.flags = O_RDONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC;
+  how.resolve = RESOLVE_BENEATH | RESOLVE_NO_MAGICLINKS;
+  long fd = -1;
+  do {
+    fd = syscall(SYS_openat2, dir.Get(), relative.c_str(), &how, sizeof how);
+  } while (fd < 0 && (errno == EINTR || errno == EAGAIN));
+  UniqueFd file(static_cast<int>(fd));
+  if (!file.IsOpen()) return file;
+  if (fstat(file.Get(), &status) != 0) return UniqueFd();
+  if (!S_ISREG(status.st_mode)) {
+    errno = EINVAL;
+    return UniqueFd();
+  }
+  return file;
 }
 
 void SplitLastPart(const std::string& relative, std::string& dir, std::string& name) {

@@ -1,5 +1,7 @@
 #pragma once
 
+#include <sys/stat.h>
+
 #include <string>
 
 namespace tessarin {
@@ -28,6 +30,13 @@ class UniqueFd {
 // Returns the directory's descriptor, not open (errno set) on failure; a part that is a
 // link, or not a directory, gives ENOTDIR or ELOOP.
 UniqueFd OpenDirBeneath(const std::string& root, const std::string& relative, bool create = false);
+
+// Opens the regular file `relative` (native, "/"-separated) for reading, resolved wholly
+// inside the directory `root`: links are followed only while they stay inside it, and an
+// absolute path, a ".." that climbs out of the root or a link leading out is refused, as
+// is anything but a regular file (without blocking on it). The file's status goes to
+// `status`. Not open (errno set) on failure.
+UniqueFd OpenFileBeneath(const std::string& root, const std::string& relative, struct stat& status);
 
 // Splits a native relative path into its directory part and its last part.
 void SplitLastPart(const std::string& relative, std::string& dir, std::string& name);

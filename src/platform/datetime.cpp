@@ -24,7 +24,8 @@ chrono::year_month_day CalendarDate(int year, int month, int day) {
 DateTime MakeDateTime(int year, int month, int day, int hour, int minute, int second) {
   const auto days =
       static_cast<std::int64_t>((chrono::sys_days{CalendarDate(year, month, day)} - kDayZero).count());
-  const std::int64_t seconds = static_cast<std::int64_t>(hour) * 3600 + minute * 60 + second;
+  const std::int64_t seconds =
+      static_cast<std::int64_t>(hour) * 3600 + static_cast<std::int64_t>(minute) * 60 + second;
   return static_cast<double>(days) + static_cast<double>(seconds) / kSecondsPerDay;
 }
 

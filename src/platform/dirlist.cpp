@@ -39,6 +39,4 @@ bool ListPlainFiles(const std::string& dir, std::vector<std::string>& names) {
   return true;
 }
 
-int MakeDirectory(const std::string& path) { return mkdir(path.c_str(), 0777) == 0 ? 0 : errno; }
-
 }  // namespace tessarin

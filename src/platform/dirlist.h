@@ -14,7 +14,4 @@ PathKind GetPathKind(const std::string& path);
 // out, as are subdirectories. False, with no names, when the directory cannot be read.
 bool ListPlainFiles(const std::string& dir, std::vector<std::string>& names);
 
-// Makes one directory level; its parent must exist. 0, or the errno of the failure.
-int MakeDirectory(const std::string& path);
-
 }  // namespace tessarin

@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <climits>
 #include <cstdlib>
+#include <string_view>
 
 namespace tessarin {
 
@@ -29,6 +30,20 @@ bool StaysInside(const std::string& name) {
     start = end + 1;
   }
   return true;
+}
+
+bool ResolvesInside(const std::string& root, const std::string& path) {
+  char resolvedRoot[PATH_MAX];
+  char resolved[PATH_MAX];
+  if (realpath(root.empty() ? "." : root.c_str(), resolvedRoot) == nullptr ||
+      realpath(path.c_str(), resolved) == nullptr) {
+    return false;
+  }
+  const std::string_view inside(resolvedRoot);
+  const std::string_view file(resolved);
+  if (inside == "/") return true;
+  return file.size() > inside.size() && file.compare(0, inside.size(), inside) == 0 &&
+         file[inside.size()] == '/';
 }
 
 std::string ResolveLinks(const std::string& path) {

@@ -17,6 +17,11 @@ std::string JoinNativePath(const std::string& dir, const std::string& relative);
 // absolute and has no ".." part. Backslashes count as separators.
 bool StaysInside(const std::string& name);
 
+// True when the file `path` names, after every symbolic link on its way is followed, lies
+// inside the directory `root` (whose own links are followed too); false also when either
+// cannot be resolved.
+bool ResolvesInside(const std::string& root, const std::string& path);
+
 // The file a path finally names: a symbolic link's target, or the path itself.
 std::string ResolveLinks(const std::string& path);
 

@@ -1,5 +1,11 @@
 #include "store/sitefile.h"
 
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <cstring>
+
 #include "model/textutil.h"
 #include "platform/atomicfile.h"
 #include "platform/filebytes.h"
@@ -12,6 +18,35 @@ namespace {
 void Tell(UiServices& ui, const std::string& text, MsgStyle style) {
   ui.SetBusy(false);
   ui.MessageBox(text, style);
+}
+
+// Why a save failed, in words, after the error's number: the number alone tells a user nothing.
+std::string SaveFailureReason(int error, const std::string& path) {
+  const std::size_t slash = path.rfind('/');
+  const std::string folder = slash == std::string::npos ? "." : slash == 0 ? "/" : path.substr(0, slash);
+  switch (error) {
+    case EACCES:
+    case EPERM: {
+      struct stat info {};
+      if (stat(path.c_str(), &info) == 0 && S_ISREG(info.st_mode) &&
+          ((info.st_mode & 0222) == 0 || access(path.c_str(), W_OK) != 0)) {
+        return "the file " + path + " is read-only";
+      }
+      return "you may not write in the folder " + folder;
+    }
+    case ENOENT:
+    case ENOTDIR:
+      return "the folder " + folder + " does not exist";
+    case ENOSPC:
+    case EDQUOT:
+      return "there is no room left on the disk";
+    case EFBIG:
+      return "the file would be larger than this system allows";
+    case EROFS:
+      return "the disk holding " + folder + " is read-only";
+    default:
+      return std::strerror(error);
+  }
 }
 
 void CleanQuotes(std::string& text) {
@@ -142,20 +177,26 @@ std::string SiteText(AppState& state) {
   return out.TakeContents();
 }
 
-bool SiteFileHolds(AppState& state, const std::string& path) {
+bool SiteFileHolds(AppState& state, const std::string& path, const std::string& text) {
   std::string onDisk;
   std::string extras;
   ReadWholeFile(SiteExtrasPath(path), extras);
-  return ReadWholeFile(path, onDisk) && onDisk == SiteText(state) &&
-         extras == SiteExtrasText(state.SiteOptions);
+  return ReadWholeFile(path, onDisk) && onDisk == text && extras == SiteExtrasText(state.SiteOptions);
 }
 
 SaveOutcome CloseFile(AppState& state, const std::string& path, PasswordStore& passwords) {
+  return CloseFile(state, path, passwords, SiteText(state));
+}
+
+SaveOutcome CloseFile(AppState& state, const std::string& path, PasswordStore& passwords,
+                      const std::string& text) {
   UiServices& ui = state.ui;
   ui.SetBusy(true);
-  const int error = WriteWholeFile(path, SiteText(state));
+  const int error = WriteWholeFile(path, text);
   if (error != 0) {
-    Tell(ui, "Error occurred while trying to save file, please retry." + std::to_string(error),
+    Tell(ui,
+         "Error occurred while trying to save file, please retry." + std::to_string(error) + " (" +
+             SaveFailureReason(error, path) + ")",
          MsgStyle::Exclamation);
     return SaveOutcome::Failed;
   }

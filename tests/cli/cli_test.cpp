@@ -203,6 +203,27 @@ TEST_F(CliTest, ListDrawsALoopAsTheGridDoes) {
   EXPECT_EQ(refs, (std::vector<std::string>{"R", "A", "B"}));
 }
 
+TEST_F(CliTest, ALoopThatNoRootReachesIsListedAsRootsAndChecked) {
+  Page("A");
+  Page("B");
+  site.Link("A", "B");
+  site.Link("B", "A");
+  const std::string path = Save();
+  const Result list = Cli({"list", path});
+  EXPECT_EQ(list.status, kExitClean);
+  std::vector<std::string> prefixes;
+  for (std::size_t at = 0; at < list.out.size(); at = list.out.find('\n', at) + 1)
+    prefixes.push_back(list.out.substr(at, list.out.find('\t', at) - at) + " " +
+                       list.out.substr(list.out.find("\tName ", at) + 6, 1));
+  EXPECT_EQ(prefixes, (std::vector<std::string>{"@__ A", "  |__ B", "@__ B", "  |__ A"}));
+  const Result check = Cli({"check", path});
+  EXPECT_EQ(check.status, 1);
+  EXPECT_EQ(check.out,
+            "loop: \"A\" > \"B\" > \"A\"\n"
+            "\"A\": in a loop that no root reaches; shown as a root\n"
+            "\"B\": in a loop that no root reaches; shown as a root\n");
+}
+
 TEST_F(CliTest, FindShowsControlCharactersInNamesEscaped) {
   work.Write("a\tb\x1b[1m.tpl", "hello\r\n");
   Page("T\tAB\x1b]0;title\x07", "a\tb\x1b[1m.tpl");

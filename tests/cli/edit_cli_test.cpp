@@ -137,7 +137,9 @@ TEST_F(EditCliTest, ReplaceChangesEachFileOnceAndKeepsBackups) {
   EXPECT_EQ(Src("index.tpl"), "hello earth\r\nearth again\r\n");
   EXPECT_EQ(Src("index.tpl.bak"), "hello world\nworld again\n");
   EXPECT_EQ(Src("head.inc"), "<h1>earth</h1>\r\n");
-  EXPECT_EQ(TempDir::Read(sitePath), siteBytes);
+  // The objects whose files changed (the pasted copy sharing index.tpl too) are updated now.
+  for (const char* ref : {"HOME", "COPY", "HEAD"}) EXPECT_EQ(Updated(ref), Now()) << ref;
+  EXPECT_NE(Updated("ABOUT"), Now());
 
   r = Cli({"-q", "replace", sitePath, "earth", "mars", "ABOUT"});
   EXPECT_EQ(r.status, kExitMessages);

@@ -78,6 +78,17 @@ class ObjectCmdsCliTest : public ::testing::Test {
   std::string siteFile;
 };
 
+TEST_F(ObjectCmdsCliTest, LinkRefusesALoopThroughALinkListedOnOneSideOnly) {
+  site.Obj("other").AddChild("top");  // "top" does not list "other" as its parent
+  MemoryPasswordStore none;
+  ASSERT_EQ(CloseFile(site.state, siteFile, none), SaveOutcome::Saved);
+  const std::string before = TempDir::Read(siteFile);
+  const CliResult r = Cli({"link", siteFile, "leaf", "other"});
+  EXPECT_EQ(r.status, kExitMessages);
+  EXPECT_EQ(r.err, "tessarin: This relationship will result in an infinite loop. It cannot be added.\n");
+  EXPECT_EQ(TempDir::Read(siteFile), before);
+}
+
 TEST_F(ObjectCmdsCliTest, RemoveTakesTheObjectsAndTheirLinksAndKeepsTheFiles) {
   ExpectChanged(Cli({"remove", siteFile, "mid", "other"}));
   auto after = Reopen();

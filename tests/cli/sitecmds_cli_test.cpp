@@ -100,6 +100,7 @@ TEST_F(SiteCmdsCliTest, TheSiteOptionsDialogsChecksRefuseAndNothingIsWritten) {
        1},
       {{"method=sftp"}, "The install method is copy or ftp, not sftp", kExitUsage},
       {{"colour=blue"}, "No site option is called colour", kExitUsage},
+      {{"check-links=maybe"}, "check-links is yes or no, not maybe", kExitUsage},
   };
   for (const Case& c : cases) {
     std::vector<std::string> args{"new-site", siteFile, "src=" + src};
@@ -124,7 +125,7 @@ TEST_F(SiteCmdsCliTest, SiteOptionsPrintsWithoutThePasswordAndTakesItFromStandar
   EXPECT_EQ(shown.status, kExitClean) << shown.err;
   EXPECT_EQ(shown.out, "src=" + src + "\ntarget=" + target +
                            "\nurl=/\nmethod=ftp\nmachine=ftp.x.test\nuser=me\nnew-token=\nnew-days=0\n"
-                           "updated-token=\nupdated-days=0\n");
+                           "updated-token=\nupdated-days=0\ncheck-links=no\n");
 
   const CliResult noPassword = Cli({"site-options", siteFile, "--password-stdin"}, "");
   EXPECT_EQ(noPassword.status, kExitMessages);

@@ -1,16 +1,18 @@
 // Two runs of the batch command on one site, in two processes.
-#include "cli/sitelock.h"
 
 #include <gtest/gtest.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <cstdio>
 #include <filesystem>
 #include <thread>
+#include <vector>
 
 #include "cli/cli.h"
 #include "generate/commands.h"
 #include "store/sitefile.h"
+#include "store/uselock.h"
 #include "support/bmp.h"
 #include "support/clirun.h"
 #include "support/tempdir.h"
@@ -42,10 +44,28 @@ int RunHeldMark(Run& run) {
 const Command kHeldMark{"held-mark", "REF...", "test", 1, -1, {}, RunHeldMark};
 const CommandTable kHeldTable{{kHeldMark, SiteFile::Needed}};
 
+// mark-updated whose site file another program, which takes no lock, replaces before the
+// run writes the site back.
+std::string replacement;  // what the other program writes
+int RunOvertakenMark(Run& run) {
+  MarkUpdatedCmd(run.state, run.args);
+  const std::string other = run.siteFile + ".other";
+  if (std::FILE* file = std::fopen(other.c_str(), "wb")) {
+    std::fputs(replacement.c_str(), file);
+    std::fclose(file);
+  }
+  std::filesystem::rename(other, run.siteFile);
+  run.WriteBack();
+  return 0;
+}
+const Command kOvertakenMark{"overtaken-mark", "REF...", "test", 1, -1, {}, RunOvertakenMark};
+const CommandTable kOvertakenTable{{kOvertakenMark, SiteFile::Needed}};
+
 class SiteLockTest : public ::testing::Test {
  protected:
   SiteLockTest() {
     app.Write("default.bmp", testing_support::BmpBytes(16, 16));
+    app.Write("Default.bmp", testing_support::BmpBytes(16, 16));
     app.Write(
         "types.typ",
         "\"Page\",\"tpl\",\"none\",\"none\",\"htm\",\"\",#FALSE#,#FALSE#,#TRUE#,\"default.bmp\",0,\"\"\r\n");
@@ -146,10 +166,10 @@ TEST_F(SiteLockTest, LockFileSitsBesideTheFileALinkNamesAndFitsANameLimit) {
   const std::string real = work.Write("real/site.site", TempDir::Read(sitePath));
   const std::string link = work.Path("link.site");
   ASSERT_EQ(symlink(real.c_str(), link.c_str()), 0);
-  EXPECT_EQ(SiteLockPath(link), work.Path("real/.site.site.lock"));
-  EXPECT_EQ(SiteLockPath("plain.site"), ".plain.site.lock");
+  EXPECT_EQ(UseLockPath(link), work.Path("real/.site.site.lock"));
+  EXPECT_EQ(UseLockPath("plain.site"), ".plain.site.lock");
   const std::string longName(250, 'n');
-  EXPECT_EQ(SiteLockPath("/d/" + longName), "/d/." + std::string(249, 'n') + ".lock");
+  EXPECT_EQ(UseLockPath("/d/" + longName), "/d/." + std::string(249, 'n') + ".lock");
   EXPECT_EQ(Cli({"list", link}, 100ms).status, kExitClean);
   EXPECT_TRUE(std::filesystem::exists(work.Path("real/.site.site.lock")));
   EXPECT_FALSE(std::filesystem::exists(work.Path(".link.site.lock")));
@@ -169,6 +189,57 @@ TEST_F(SiteLockTest, MissingSiteFileLeavesNoLockFile) {
   const CliResult r = Cli({"list", work.Path("typo.site")}, 100ms);
   EXPECT_EQ(r.status, kExitUsage);
   EXPECT_FALSE(std::filesystem::exists(work.Path(".typo.site.lock")));
+}
+
+TEST_F(SiteLockTest, RunWhoseSiteFileWasReplacedMeanwhileDoesNotWriteItBack) {
+  replacement = TempDir::Read(sitePath) + "\"written by another program\"\r\n";
+  const CliResult r = testing_support::RunCliCaptured({"--now", kNow, "overtaken-mark", sitePath, "HOME"},
+                                                      app.Path(), passwords, nullptr, kOvertakenTable);
+  EXPECT_EQ(r.status, kExitMessages);
+  EXPECT_EQ(r.err, "tessarin: The site file " + sitePath +
+                       " was changed by another program while this run worked on it, so it is not written "
+                       "back: that program's changes would be lost.\n");
+  EXPECT_EQ(TempDir::Read(sitePath), replacement);
+}
+
+TEST_F(SiteLockTest, TwentyTypeAddRunsAtOnceKeepEveryTypeOrSayWhy) {
+  constexpr int kRuns = 20;
+  const std::string types = app.Path("types.typ");
+  std::vector<pid_t> children;
+  for (int i = 0; i < kRuns; ++i) {
+    const pid_t pid = fork();
+    ASSERT_GE(pid, 0);
+    if (pid == 0) {
+      MemoryPasswordStore none;
+      const std::string name = "T" + std::to_string(i);
+      const CliResult r = testing_support::RunCliCaptured({"--types", types, "type-add", name, "ext=" + name},
+                                                          app.Path(), none, nullptr, Commands(), 30s);
+      if (std::FILE* err = std::fopen(work.Path(name + ".err").c_str(), "wb")) {
+        std::fputs(r.err.c_str(), err);
+        std::fclose(err);
+      }
+      _exit(r.status);
+    }
+    children.push_back(pid);
+  }
+  std::vector<int> statuses;
+  for (const pid_t pid : children) {
+    int status = 0;
+    EXPECT_EQ(waitpid(pid, &status, 0), pid);
+    statuses.push_back(WIFEXITED(status) ? WEXITSTATUS(status) : -1);
+  }
+  const std::string kept = TempDir::Read(types);
+  for (int i = 0; i < kRuns; ++i) {
+    const std::string name = "T" + std::to_string(i);
+    SCOPED_TRACE(name);
+    if (kept.find("\"" + name + "\",\"" + name + "\"") != std::string::npos) {
+      EXPECT_EQ(statuses[static_cast<std::size_t>(i)], kExitClean) << TempDir::Read(work.Path(name + ".err"));
+    } else {
+      EXPECT_NE(statuses[static_cast<std::size_t>(i)], kExitClean);
+      EXPECT_NE(TempDir::Read(work.Path(name + ".err")), "");
+    }
+  }
+  EXPECT_EQ(kept.find("\"Page\""), 0u);
 }
 
 }  // namespace

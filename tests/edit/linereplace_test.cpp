@@ -19,6 +19,8 @@ TEST(FirstLineContaining, CountsLinesOfEveryEndingAndComparesExactly) {
       {"anything\n", "", 0},
       {"ma\ntch\n", "ma\ntch", 0},
       {std::string("bin\0ary match\n", 14), "match", 1},
+      {"a\rb\rmatch\r", "match", 3},
+      {"a\r\r\nmatch", "match", 3},
   };
   for (const Case& c : cases) EXPECT_EQ(FirstLineContaining(c.contents, c.text), c.line) << c.contents;
 }
@@ -37,6 +39,8 @@ TEST(ReplaceFirstInEachLine, ReplacesTheFirstOccurrencePerLineAndWritesCrLf) {
       {"cat\n", "", "dog", "", 0},
       {"CAT\n", "cat", "dog", "CAT\r\n", 0},
       {"x\n\ncat\n", "cat", "dog", "x\r\n\r\ndog\r\n", 1},
+      {"cat cat\rcat\r", "cat", "dog", "dog cat\r\ndog\r\n", 2},
+      {"cat\r\r\ncat", "cat", "dog", "dog\r\n\r\ndog\r\n", 2},
   };
   for (const Case& c : cases) {
     const ReplacedLines result = ReplaceFirstInEachLine(c.contents, c.find, c.replacement);

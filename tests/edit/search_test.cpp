@@ -196,7 +196,7 @@ TEST_F(SearchTest, LinksInTheSourceTreeNeverLeadAWriteOutOfIt) {
   EXPECT_EQ(Src("b.tpl.bak"), "cat outside\n");
   ASSERT_EQ(site.ui.MessageTexts().size(), 1u);
   EXPECT_NE(
-      site.ui.MessageTexts()[0].find(dir.Path("src") + "/sub/p.tpl: a folder on its way is a symbolic link"),
+      site.ui.MessageTexts()[0].find(dir.Path("src") + "/sub/p.tpl: a folder on its path is a symbolic link"),
       std::string::npos)
       << site.ui.MessageTexts()[0];
 }
@@ -214,6 +214,17 @@ TEST_F(SearchTest, TheBackupKeepsThePagesMode) {
               fs::perms::owner_read | fs::perms::owner_write)
         << name;
   }
+}
+
+TEST_F(SearchTest, AReadOnlyFileIsNeitherReplacedNorBackedUp) {
+  Page("$A", "a.tpl", "cat\n");
+  std::filesystem::permissions(dir.Path("src/a.tpl"), std::filesystem::perms::owner_read);
+  const ReplaceRun run = Replace("cat", "dog");
+  EXPECT_EQ(run.NoOfFilesChanged, 0);
+  EXPECT_EQ(Src("a.tpl"), "cat\n");
+  EXPECT_FALSE(dir.Exists("src/a.tpl.bak"));
+  EXPECT_EQ(site.ui.MessageTexts(), std::vector<std::string>{"Could not replace in " + dir.Path("src/a.tpl") +
+                                                             ": the file is read-only"});
 }
 
 TEST_F(SearchTest, AFileThatCannotBeBackedUpIsNotTouched) {
@@ -284,6 +295,23 @@ TEST_F(SearchTest, TheCommandTellsWhatCameOfTheRun) {
   EXPECT_EQ(site.ui.Messages().back().style, MsgStyle::Information);
   EXPECT_FALSE(site.state.fSiteChanged);
   EXPECT_EQ(Src("a.tpl"), "dog cat\r\n");
+}
+
+TEST_F(SearchTest, TheObjectsWhoseFilesChangedAreUpdatedNow) {
+  Page("$A", "a.tpl", "cat\n");
+  site.Add("$COPY", "a.tpl", "Page");  // shares the file, not selected
+  Page("$B", "b.tpl", "dog\n");
+  Page("$C", "c.tpl", "cat\n");
+  for (const char* ref : {"$A", "$COPY", "$B", "$C"}) site.Obj(ref).Updated = NeverDate();
+
+  ReplaceRun dry(site.state, "cat", "dog", true);
+  ReplaceInFiles(dry, nullptr);
+  EXPECT_EQ(site.Obj("$A").Updated, NeverDate());
+
+  int FindPos = 0;
+  SearchAndReplace(site.state, {"cat", "dog", true, false, {"$A", "$B"}}, FindPos);
+  for (const char* ref : {"$A", "$COPY"}) EXPECT_EQ(site.Obj(ref).Updated, site.clock.Now()) << ref;
+  for (const char* ref : {"$B", "$C"}) EXPECT_EQ(site.Obj(ref).Updated, NeverDate()) << ref;
 }
 
 TEST_F(SearchTest, CancelStopsTheRunAfterTheCurrentObject) {

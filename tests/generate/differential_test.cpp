@@ -7,6 +7,7 @@
 #include <random>
 
 #include "generate/commands.h"
+#include "generate/renderpage.h"
 #include "generate/tokenengine.h"
 #include "platform/atomicfile.h"
 #include "platform/paths.h"
@@ -346,6 +347,46 @@ TEST(BatchedGeneration, CancelLeavesNoPageOfALaterStepAndNoTemporary) {
   }
   // Cancel must often have left objects of later steps ungenerated.
   EXPECT_GT(cancelled, 30);
+}
+
+// Generating the top of a long chain of pages, each the only child of the one before, makes
+// every page, and each as the reference makes it: the tokens of a page's child, of its parent
+// and, on the top page, of the bottom of the chain.
+TEST(DeepChain, GeneratingTheTopMakesEveryPageAsTheReference) {
+  constexpr int kPages = 3000;
+  TempDir dir;
+  TestSite site;
+  AppState& state = site.state;
+  state.SiteOptions.SrcDir = dir.Path();
+  state.SiteOptions.BaseUrl = "http://example.org/";
+  state.ProgramOptions.fGenerateChildren = true;
+  site.AddType("Page", "tpl", "htm");
+  const auto ref = [](int i) { return "C" + std::to_string(i) + "_"; };
+  for (int i = 0; i < kPages; ++i) {
+    WebObj& page = site.Add(ref(i), "c" + std::to_string(i) + ".tpl", "Page");
+    page.RefVal = "<a href=\"%url%\">" + page.Filename + "</a>";
+    page.CrDate = page.Updated = AddDays(site.clock.Now(), -30);
+    page.Generated = NeverDate();
+    if (i > 0) site.Link(ref(i - 1), ref(i));
+  }
+  for (int i = 0; i < kPages; ++i) {
+    std::string source = "<h1>" + ref(i) + "</h1>\n" + (i + 1 < kPages ? ref(i + 1) : "") +
+                         " up: " + (i > 0 ? ref(i - 1) : "") + "\n";
+    if (i == 0) source += "bottom: " + ref(kPages - 1) + "\n";
+    dir.Write("c" + std::to_string(i) + ".tpl", source);
+  }
+
+  GenerateObjectCmd(state, {ref(0)});
+  EXPECT_TRUE(site.ui.MessageTexts().empty());
+  for (int i = 0; i < kPages; ++i) ASSERT_EQ(site.Obj(ref(i)).Generated, site.clock.Now()) << ref(i);
+  ReferenceReplacer reference(state, GatherTokens(state));
+  for (const int i : {0, 1, kPages / 2, kPages - 2, kPages - 1}) {
+    SCOPED_TRACE(ref(i));
+    const RenderedPage expected = RenderPage(state, site.Obj(ref(i)), reference);
+    ASSERT_TRUE(expected.Ok());
+    EXPECT_EQ(TempDir::Read(expected.generatedPath), expected.bytes);
+    EXPECT_NE(expected.bytes.find("href="), std::string::npos);
+  }
 }
 
 }  // namespace

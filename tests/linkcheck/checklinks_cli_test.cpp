@@ -99,3 +99,23 @@ TEST_F(CheckLinksCliTest, InstallingEverythingStopsAtABrokenLinkWhenTheSiteSaysS
 
 }  // namespace
 }  // namespace tessarin::cli
+
+namespace tessarin::cli {
+namespace {
+
+TEST_F(CheckLinksCliTest, TheSiteOptionIsSetAndShownByItsWord) {
+  const TempDir target;
+  s.site.state.SiteOptions.TargetDir = target.Path();
+  s.File("HOME", "index.htm", "Html");
+  Save();
+  const std::string before = TempDir::Read(sitePath);
+  EXPECT_EQ(Cli({"site-options", sitePath, "check-links=yes"}).status, kExitClean);
+  EXPECT_EQ(TempDir::Read(sitePath), before);
+  EXPECT_TRUE(s.src.Exists("site.site.options"));
+  EXPECT_NE(Cli({"site-options", sitePath}).out.find("\ncheck-links=yes\n"), std::string::npos);
+  EXPECT_EQ(Cli({"site-options", sitePath, "check-links=no"}).status, kExitClean);
+  EXPECT_FALSE(s.src.Exists("site.site.options"));
+}
+
+}  // namespace
+}  // namespace tessarin::cli

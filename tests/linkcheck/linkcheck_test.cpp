@@ -122,9 +122,12 @@ TEST_F(LinkCheckTest, APageThatCannotBeReadIsReported) {
 }
 
 TEST_F(LinkCheckTest, TheSameNumbersOnAnyNumberOfThreads) {
-  for (int i = 0; i < 40; ++i)
-    s.File("P" + std::to_string(i), "p" + std::to_string(i) + ".htm", "Html",
-           "<a href=\"p" + std::to_string(i + 1) + ".htm\">next</a>");
+  // Half of the pages are made in memory, half are read.
+  for (int i = 0; i < 40; ++i) {
+    const std::string n = std::to_string(i);
+    s.File("P" + n, "p" + n + (i % 2 == 0 ? ".tpl" : ".htm"), i % 2 == 0 ? "Page" : "Html",
+           "<a href=\"p" + std::to_string(i + 1) + ".htm\">next</a> P" + n + "\n");
+  }
   s.File("HOME", "index.htm", "Html", "<a href=\"p0.htm\">");
   const std::string one = BrokenLines(CheckLinks(s.site.state, {false, {}, 1}));
   EXPECT_EQ(one, "p39.htm\t1\tp40.htm\tno file of the site is installed as p40.htm\n");
@@ -157,6 +160,53 @@ TEST(LinkCheckPagesTest, PagesNotGeneratedAreRenderedAndGeneratedOnesAreRead) {
             "done.htm\t1\tstale.htm\tno file of the site is installed as stale.htm\n");
   EXPECT_FALSE(s.src.Exists("sub/fresh.htm"));
   EXPECT_EQ(fresh.Generated, WebObj().Generated);
+}
+
+}  // namespace
+}  // namespace tessarin
+
+namespace tessarin {
+namespace {
+
+TEST(LinkCheckBaseTest, RelativeUrlsLeadFromThePagesBaseElement) {
+  LinkSite s;
+  s.File("ABOUT", "about.htm", "Html", "<p id=\"intro\">");
+  s.File("HOME", "index.htm", "Html", "<p id=\"top\">");
+  s.File("B", "sub/b.htm", "Html",
+         "<base href=\"http://example.org/site/\"><a href=\"about.htm#intro\"><a href=\"#top\">\n"
+         "<a href=\"b.htm\"><a href=\"#nowhere\">");
+  s.File("C", "sub/c.htm", "Html", "<base href=\"../about.htm\"><a href=\"#intro\"><a href=\"#gone\">");
+  s.File("D", "sub/d.htm", "Html", "<base href=\"https://elsewhere.example/\"><a href=\"gone.htm\">");
+  const LinkCheckResult result = CheckLinks(s.site.state, {});
+  EXPECT_EQ(BrokenLines(result),
+            "sub/b.htm\t2\tb.htm\tno file of the site is installed as b.htm\n"
+            "sub/b.htm\t2\t#nowhere\tno anchor \"nowhere\" in index.htm\n"
+            "sub/c.htm\t1\t#gone\tno anchor \"gone\" in about.htm\n");
+  EXPECT_EQ(result.externalSkipped, 1);
+}
+
+TEST(LinkCheckBaseTest, TheSitesBaseUrlMatchesOnlyAsAWhole) {
+  LinkSite s;
+  s.site.state.SiteOptions.BaseUrl = "http://example.org/site";
+  s.File("ABOUT", "about.htm", "Html");
+  s.File("HOME", "index.htm", "Html",
+         "<a href=\"http://example.org/site/about.htm\"><a href=\"http://example.org/sitemap.htm\">"
+         "<a href=\"http://example.org/site/gone.htm\">");
+  const LinkCheckResult result = CheckLinks(s.site.state, {});
+  EXPECT_EQ(BrokenLines(result),
+            "index.htm\t1\thttp://example.org/site/gone.htm\tno file of the site is installed as gone.htm\n");
+  EXPECT_EQ(result.externalSkipped, 1);
+}
+
+TEST(LinkCheckBaseTest, ABaseUrlThatIsABarePathStillLeavesOtherServersExternal) {
+  LinkSite s;
+  s.site.state.SiteOptions.BaseUrl = "/";
+  s.File("ABOUT", "about.htm", "Html");
+  s.File("HOME", "index.htm", "Html",
+         "<a href=\"//elsewhere.example/about.htm\"><a href=\"/about.htm\"><a href=\"/gone.htm\">");
+  const LinkCheckResult result = CheckLinks(s.site.state, {});
+  EXPECT_EQ(BrokenLines(result), "index.htm\t1\t/gone.htm\tno file of the site is installed as gone.htm\n");
+  EXPECT_EQ(result.externalSkipped, 1);
 }
 
 }  // namespace

@@ -122,6 +122,29 @@ TEST_F(AutoAddTest, NamesTheSiteFileCannotHoldAreSkippedWithAMessage) {
   EXPECT_EQ(site.ui.Messages()[0].style, MsgStyle::Exclamation);
 }
 
+TEST_F(AutoAddTest, LinksLeadingOutOfTheSourceDirectoryAreSkippedWithAMessage) {
+  namespace fs = std::filesystem;
+  TempDir outside;
+  outside.Write("passwd.htm", "secret");
+  outside.Write("elsewhere/page.htm", "x");
+  dir.Write("pics/inside.htm", "x");
+  fs::create_symlink(outside.Path("passwd.htm"), dir.Path("pics/out.htm"));
+  fs::create_symlink(dir.Path("pics/inside.htm"), dir.Path("pics/within.htm"));
+  fs::create_directory_symlink(outside.Path("elsewhere"), dir.Path("away"));
+  site.Add("away", "away", "Folder");
+  const auto added = AutoAdd(site.state, *folder, "pics");
+  EXPECT_EQ(Refs(added),
+            (std::vector<std::string>{"inside_htm_ref pics\\inside.htm", "within_htm_ref pics\\within.htm"}));
+  EXPECT_TRUE(AutoAdd(site.state, site.Obj("away"), "away").empty());
+  EXPECT_EQ(
+      site.ui.MessageTexts(),
+      (std::vector<std::string>{
+          "The file pics\\out.htm was not added: it is a symbolic link (or lies in a linked folder) that "
+          "leads outside the source directory.",
+          "The file away\\page.htm was not added: it is a symbolic link (or lies in a linked folder) that "
+          "leads outside the source directory."}));
+}
+
 TEST_F(AutoAddTest, AFolderPathThatIsNoDirectoryIsReported) {
   dir.Write("plain.htm", "x");
   for (const std::string folderName : {"missing", "plain.htm"}) {

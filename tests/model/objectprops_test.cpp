@@ -299,6 +299,20 @@ TEST_F(PropertiesTest, AFolderObjectsDirectoryIsMadeOnYesAndAFailureKeepsTheDial
   EXPECT_EQ(site.ui.MessageTexts(), Strings{"Create directory pics?"});
 }
 
+TEST_F(PropertiesTest, AFolderObjectsDirectoryIsNeverMadeThroughALinkedFolder) {
+  TempDir outside;
+  std::filesystem::create_directory_symlink(outside.Path(), dir.Path("src/linked"));
+  WebObj tmp;
+  PropertiesInput in;
+  in.ObjType = "Folder";
+  in.RefName = "pics";
+  in.Filename = "linked\\pics";
+  in.missingFile = MissingFileAnswer::Yes;
+  EXPECT_EQ(StoreProperties(site.state, tmp, in, false), StoreOutcome::Stayed);
+  EXPECT_FALSE(outside.Exists("pics"));
+  EXPECT_EQ(site.ui.MessageTexts(), Strings{"Could not make directory " + dir.Path("src") + "/linked/pics"});
+}
+
 TEST_F(PropertiesTest, AutoAddRunsForACheckedFolderObject) {
   dir.Write("src/pics/a.htm", "x");
   dir.Write("src/pics/b.htm", "x");
@@ -345,8 +359,8 @@ TEST_F(PropertiesTest, EditingStoresTheCopyAndKeepsWhatTheMainWindowChangedMeanw
   EXPECT_EQ(obj.GetAttribValue(1), "New");
   EXPECT_EQ(obj.Parents(), (Strings{"p1", "p2"}));
   EXPECT_EQ(site.Obj("p2").Children(), Strings{"obj"});
-  // The object moves to the end of its parents' child lists.
-  EXPECT_EQ(site.Obj("p1").Children(), (Strings{"sib", "obj"}));
+  // The object keeps its place in its parents' child lists.
+  EXPECT_EQ(site.Obj("p1").Children(), (Strings{"obj", "sib"}));
   EXPECT_EQ(obj.Children(), Strings{"c2"});
   EXPECT_TRUE(site.Obj("c1").Parents().empty());
   EXPECT_EQ(site.Obj("c2").Parents(), Strings{"obj"});

@@ -153,6 +153,29 @@ TEST(SiteOps, CreatesLoopWalksAncestorsAndEndsOnCycles) {
   EXPECT_TRUE(CreatesLoop(site.state, site.Obj("X"), site.Obj("A")));
 }
 
+// A link that only one side lists still makes a loop, as the grid and the loop check
+// follow the child links.
+TEST(SiteOps, CreatesLoopCountsLinksListedOnOneSideOnly) {
+  struct Case {
+    const char* label;
+    bool childSideOnly;  // the link B > A is listed only in B's children (else only in A's parents)
+  };
+  for (const Case& c : {Case{"child list only", true}, Case{"parent list only", false}}) {
+    SCOPED_TRACE(c.label);
+    TestSite site;
+    for (const char* name : {"A", "B", "C"}) site.Add(name);
+    if (c.childSideOnly) {
+      site.Obj("B").AddChild("A");
+    } else {
+      site.Obj("A").AddParent("B");
+    }
+    site.Link("A", "C");
+    EXPECT_TRUE(CreatesLoop(site.state, site.Obj("A"), site.Obj("B")));
+    EXPECT_TRUE(CreatesLoop(site.state, site.Obj("C"), site.Obj("B")));
+    EXPECT_FALSE(CreatesLoop(site.state, site.Obj("B"), site.Obj("C")));
+  }
+}
+
 TEST(SiteOps, CreatesLoopOnALongChainDoesNotRecurse) {
   TestSite site;
   const int depth = 50000;

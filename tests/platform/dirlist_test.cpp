@@ -49,14 +49,5 @@ TEST(GetPathKind, TellsFilesDirectoriesAndMissingPathsApart) {
   EXPECT_EQ(GetPathKind("/dev/null"), PathKind::Other);
 }
 
-TEST(MakeDirectory, MakesOneLevelOnly) {
-  TempDir dir;
-  EXPECT_EQ(MakeDirectory(dir.Path("one")), 0);
-  EXPECT_EQ(GetPathKind(dir.Path("one")), PathKind::Directory);
-  EXPECT_EQ(MakeDirectory(dir.Path("one")), EEXIST);
-  EXPECT_EQ(MakeDirectory(dir.Path("two/three")), ENOENT);
-  EXPECT_EQ(GetPathKind(dir.Path("two")), PathKind::Missing);
-}
-
 }  // namespace
 }  // namespace tessarin

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 #include <sys/resource.h>
 #include <sys/stat.h>
+#include <sys/wait.h>
 #include <unistd.h>
 
 #include <csignal>
@@ -188,24 +189,24 @@ TEST_F(SiteFileTest, AFileHoldsTheSiteOnlyWhenEveryByteMatches) {
   for (int i = 0; i < 5000; ++i) site.Add("R" + std::to_string(i)).RefVal = std::string(600, 'v');
   const std::string path = dir.Path("site.site");
   ASSERT_EQ(CloseFile(site.state, path, passwords), SaveOutcome::Saved);
-  EXPECT_TRUE(SiteFileHolds(site.state, path));
+  EXPECT_TRUE(SiteFileHolds(site.state, path, SiteText(site.state)));
 
   // A change in an object in the middle or at the end.
   for (const int changed : {2000, 5000}) {
     WebObj& obj = site.state.SiteObjects.Item(changed);
     const DateTime generated = obj.Generated;
     obj.Generated = MakeDateTime(2026, 1, 1);
-    EXPECT_FALSE(SiteFileHolds(site.state, path));
+    EXPECT_FALSE(SiteFileHolds(site.state, path, SiteText(site.state)));
     obj.Generated = generated;
-    EXPECT_TRUE(SiteFileHolds(site.state, path));
+    EXPECT_TRUE(SiteFileHolds(site.state, path, SiteText(site.state)));
   }
 
   const std::string text = TempDir::Read(path);
   dir.Write("site.site", text + "x");
-  EXPECT_FALSE(SiteFileHolds(site.state, path));
+  EXPECT_FALSE(SiteFileHolds(site.state, path, SiteText(site.state)));
   dir.Write("site.site", text.substr(0, text.size() - 1));
-  EXPECT_FALSE(SiteFileHolds(site.state, path));
-  EXPECT_FALSE(SiteFileHolds(site.state, dir.Path("missing.site")));
+  EXPECT_FALSE(SiteFileHolds(site.state, path, SiteText(site.state)));
+  EXPECT_FALSE(SiteFileHolds(site.state, dir.Path("missing.site"), SiteText(site.state)));
 }
 
 TEST_F(SiteFileTest, HeaderDecidesWhetherAndHowTheFileIsRead) {
@@ -396,7 +397,8 @@ TEST_F(SiteFileTest, FailedSaveReportsTheErrorNumberAndChangesNothing) {
   const std::string path = dir.Path("no-such-dir/a.site");
   EXPECT_EQ(CloseFile(site.state, path, passwords), SaveOutcome::Failed);
   EXPECT_EQ(site.ui.MessageTexts(),
-            std::vector<std::string>{"Error occurred while trying to save file, please retry.2"});
+            std::vector<std::string>{"Error occurred while trying to save file, please retry.2 (the folder " +
+                                     dir.Path("no-such-dir") + " does not exist)"});
   EXPECT_EQ(site.ui.Messages()[0].style, MsgStyle::Exclamation);
   EXPECT_TRUE(site.state.fSiteChanged);
   EXPECT_FALSE(site.ui.Busy());
@@ -418,7 +420,8 @@ TEST_F(SiteFileTest, SaveThatRunsOutOfRoomLeavesTheOldFileIntact) {
   EXPECT_EQ(outcome, SaveOutcome::Failed);
   EXPECT_EQ(site.ui.MessageTexts(),
             std::vector<std::string>{"Error occurred while trying to save file, please retry." +
-                                     std::to_string(EFBIG)});
+                                     std::to_string(EFBIG) +
+                                     " (the file would be larger than this system allows)"});
   EXPECT_EQ(TempDir::Read(path), "old contents");
   EXPECT_EQ(dir.Entries(), std::vector<std::string>{"a.site"});
 }
@@ -452,9 +455,42 @@ TEST_F(SiteFileTest, AReadOnlySiteFileIsNotReplaced) {
   EXPECT_EQ(CloseFile(site.state, path, passwords), SaveOutcome::Failed);
   EXPECT_EQ(site.ui.MessageTexts(),
             std::vector<std::string>{"Error occurred while trying to save file, please retry." +
-                                     std::to_string(EACCES)});
+                                     std::to_string(EACCES) + " (the file " + path + " is read-only)"});
   EXPECT_EQ(TempDir::Read(path), "old contents");
   EXPECT_TRUE(site.state.fSiteChanged);
+}
+
+TEST_F(SiteFileTest, ASaveIntoAFolderTheUserCannotWriteSaysSo) {
+  site.Add("A", "a.tpl");
+  chmod(dir.Path().c_str(), 0755);
+  const std::string folder = dir.MakeDir("locked");
+  chmod(folder.c_str(), 0555);
+  // The superuser may write into any folder: the save runs in a child process, as nobody
+  // when the test runs as the superuser, and hands its message back through a pipe.
+  int pipeFds[2];
+  ASSERT_EQ(pipe(pipeFds), 0);
+  const pid_t child = fork();
+  ASSERT_GE(child, 0);
+  if (child == 0) {
+    close(pipeFds[0]);
+    if (geteuid() == 0 && (setgid(65534) != 0 || setuid(65534) != 0)) _exit(2);
+    const bool failed = CloseFile(site.state, folder + "/a.site", passwords) == SaveOutcome::Failed;
+    const std::string text = site.ui.MessageTexts().empty() ? "" : site.ui.MessageTexts().front();
+    _exit(failed && write(pipeFds[1], text.data(), text.size()) == static_cast<ssize_t>(text.size()) ? 0 : 1);
+  }
+  close(pipeFds[1]);
+  std::string said;
+  char buffer[512];
+  for (ssize_t got; (got = read(pipeFds[0], buffer, sizeof buffer)) > 0;)
+    said.append(buffer, static_cast<std::size_t>(got));
+  close(pipeFds[0]);
+  int status = 0;
+  ASSERT_EQ(waitpid(child, &status, 0), child);
+  EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0);
+  EXPECT_EQ(
+      std::vector<std::string>{said},
+      std::vector<std::string>{"Error occurred while trying to save file, please retry." +
+                               std::to_string(EACCES) + " (you may not write in the folder " + folder + ")"});
 }
 
 TEST_F(SiteFileTest, SaveThroughASymbolicLinkReplacesTheFileItNames) {

@@ -3,12 +3,14 @@
 #include <QApplication>
 #include <QHeaderView>
 #include <QLabel>
+#include <QLineEdit>
 #include <QMouseEvent>
 #include <QSignalSpy>
+#include <QTest>
 
+#include "model/griddrawing.h"
 #include "support/testsite.h"
 #include "ui/main/frmwebtool.h"
-#include "model/griddrawing.h"
 #include "ui/qtservices/qtext.h"
 
 namespace tessarin {
@@ -115,6 +117,26 @@ TEST(GridDrawing, ALoopBelowAnExpandedObjectEndsAtTheLinkBack) {
   site.Link("A", "B");
   site.Link("B", "A");
   EXPECT_EQ(Drawn(site.state, true), (std::vector<std::string>{"|__ R", "  |__ A", "    |__ B"}));
+}
+
+// A site whose objects all have parents (a loop with no root) still shows the loop's
+// objects, as roots marked with "@"; what hangs below them is drawn beneath.
+TEST(GridDrawing, TheObjectsOfALoopThatNoRootReachesAreDrawnAsMarkedRoots) {
+  TestSite site;
+  site.Add("A");
+  site.Add("B");
+  site.Add("C");
+  site.Add("R");
+  site.Link("A", "B");
+  site.Link("B", "A");
+  site.Link("B", "C");
+  site.Link("R", "C");
+  EXPECT_EQ(Drawn(site.state), (std::vector<std::string>{"|--+ R", "@--+ A", "@--+ B"}));
+  site.Obj("R").fShowChildren = true;
+  site.Obj("A").fShowChildren = true;
+  EXPECT_EQ(Drawn(site.state), (std::vector<std::string>{"|__ R", "  |__ C", "@__ A", "  |--+ B", "@--+ B"}));
+  EXPECT_EQ(Drawn(site.state, true), (std::vector<std::string>{"|__ R", "  |__ C", "@__ A", "  |__ B",
+                                                               "    |__ C", "@__ B", "  |__ A", "  |__ C"}));
 }
 
 TEST(GridModel, KeepsAtLeastOneDataRowAndRemovesSurplusRows) {
@@ -256,6 +278,18 @@ TEST_F(GridWindow, DoubleClickTogglesEveryRowOfTheObject) {
   EXPECT_EQ(grid().Rows(), 8);
 }
 
+TEST_F(GridWindow, TheObjectsOfALoopThatNoRootReachesCanBeSeenAndSelected) {
+  site.Link("C1", "P");  // P > C1 > P: no root reaches them
+  window.RefreshGrid();
+  std::vector<std::string> rows;
+  for (int row = 1; row < grid().Rows(); ++row)
+    rows.push_back(grid().Grid()->CellText(row, kColPrefix) + " " + Ref(row));
+  EXPECT_EQ(rows, (std::vector<std::string>{"|__ Q", "@__ P", "  |--+ C1", "  |__ C2", "@--+ C1"}));
+  grid().MouseDown(Qt::LeftButton, Qt::NoModifier, RowPoint(5));
+  grid().MouseUp();
+  EXPECT_EQ(window.SelectedRefs(), (std::vector<std::string>{"C1"}));
+}
+
 TEST_F(GridWindow, LeftClickSelectsShiftAloneExtendsRightClickOpensThePopup) {
   QSignalSpy popup(&grid(), &SiteGridView::PopupRequested);
   grid().MouseDown(Qt::LeftButton, Qt::NoModifier, RowPoint(2));
@@ -353,6 +387,60 @@ TEST(GridWindowEmpty, AnEmptySiteShowsOneBlankRowAndTheCountZero) {
   EXPECT_EQ(window.grdSite->Grid()->CellText(1, kColRef), "");
   EXPECT_EQ(window.lblNoOfObjects->text(), "0");
   EXPECT_TRUE(window.SelectedRefs().empty());
+}
+
+TEST(GridKeys, OpenCloseSelectAndAskForPropertiesFromTheKeyboard) {
+  TestSite site;
+  MemoryPasswordStore passwords;
+  frmWebTool window(site.state, passwords);
+  window.SiteInit();
+  for (const char* ref : {"P", "C1", "C2", "Q"}) site.Add(ref, std::string(ref) + ".htm");
+  site.Link("P", "C1");
+  site.Link("P", "C2");
+  window.RefreshGrid();
+  window.show();
+  SiteGridView* grid = window.grdSite;
+  grid->setFocus();
+  grid->SetCurrent(1, 3);
+  const auto refs = [&] {
+    std::vector<std::string> rows;
+    for (int row = 1; row < grid->Rows(); ++row) rows.push_back(grid->Grid()->CellText(row, kColRef));
+    return rows;
+  };
+  using Rows = std::vector<std::string>;
+  const struct {
+    int key;
+    Qt::KeyboardModifiers modifiers;
+    Rows rows;
+  } steps[] = {
+      {Qt::Key_Right, Qt::NoModifier, {"P", "C1", "C2", "Q"}},
+      {Qt::Key_Left, Qt::NoModifier, {"P", "Q"}},
+      {Qt::Key_Plus, Qt::NoModifier, {"P", "C1", "C2", "Q"}},
+      {Qt::Key_Minus, Qt::KeypadModifier, {"P", "Q"}},
+  };
+  for (const auto& step : steps) {
+    SCOPED_TRACE(step.key);
+    QTest::keyClick(grid, static_cast<Qt::Key>(step.key), step.modifiers);
+    EXPECT_EQ(refs(), step.rows);
+  }
+  EXPECT_EQ(grid->Row(), 1);
+
+  QTest::keyClick(grid, Qt::Key_Plus);
+  QTest::keyClick(grid, Qt::Key_Down, Qt::ShiftModifier);
+  QTest::keyClick(grid, Qt::Key_Down, Qt::ShiftModifier);
+  EXPECT_EQ(window.SelectedRefs(), (Rows{"P", "C1", "C2"}));
+  QTest::keyClick(grid, Qt::Key_End, Qt::ShiftModifier);
+  EXPECT_EQ(window.SelectedRefs(), (Rows{"P", "C1", "C2", "Q"}));
+  QTest::keyClick(grid, Qt::Key_Home);
+  EXPECT_EQ(window.SelectedRefs(), Rows{"P"});
+  QTest::keyClick(grid, Qt::Key_A, Qt::ControlModifier);
+  EXPECT_EQ(window.SelectedRefs(), (Rows{"P", "C1", "C2", "Q"}));
+
+  grid->HighLightRow(4, false);
+  grid->SetCurrent(4, 3);
+  QTest::keyClick(grid, Qt::Key_Return);
+  ASSERT_EQ(window.PropertiesDialogs().size(), 1u);
+  EXPECT_EQ(window.PropertiesDialogs()[0]->txtRef->text(), "Q");
 }
 
 }  // namespace

@@ -4,6 +4,8 @@
 
 #include "lifecycle_fixture.h"
 #include "model/siteops.h"
+#include "platform/filelock.h"
+#include "store/uselock.h"
 
 namespace tessarin {
 namespace {
@@ -142,7 +144,7 @@ TEST_F(LifeCycleTest, ClosingAlwaysWritesTheOptionsAndAsksOnlyAboutUnsavedChange
   site.ui.QueueAnswer(MsgAnswer::No);
   window.close();
   EXPECT_EQ(Messages(), (std::vector<std::string>{"You have unsaved changes. Do you want to save them?"}));
-  EXPECT_EQ(site.ui.Messages()[0].style, MsgStyle::YesNoQuestionDefaultNo);
+  EXPECT_EQ(site.ui.Messages()[0].style, MsgStyle::YesNoQuestion);
   EXPECT_EQ(ReadFile(demoSite), before);
 
   site.ui.QueueAnswer(MsgAnswer::Yes);
@@ -172,6 +174,25 @@ TEST_F(LifeCycleTest, ImportAppendsNewObjectsAndCountsAsAChange) {
   EXPECT_FALSE(site.state.SiteOptions.fFtp);
   EXPECT_TRUE(site.state.fSiteChanged);
   EXPECT_EQ(window.lblNoOfObjects->text(), "12");
+  EXPECT_EQ(Caption(), "Tessarin : " + demoSite + " *");
+
+  // Undone, the site is as its file holds it again; redone, it is changed again.
+  EXPECT_EQ(window.mnuEditUndo->text(), "&Undo Import Site File");
+  window.mnuEditUndo->trigger();
+  EXPECT_EQ(window.lblNoOfObjects->text(), "10");
+  EXPECT_FALSE(site.state.fSiteChanged);
+  EXPECT_EQ(Caption(), "Tessarin : " + demoSite);
+  EXPECT_FALSE(window.mnuEditUndo->isEnabled());
+  window.mnuEditRedo->trigger();
+  EXPECT_EQ(site.state.SiteObjects.Item(12).RefName, "TWO");
+  EXPECT_EQ(Caption(), "Tessarin : " + demoSite + " *");
+
+  // Saving takes the marker away; opening a site empties the undo stack.
+  window.mnuFileSave->trigger();
+  EXPECT_EQ(Caption(), "Tessarin : " + demoSite);
+  window.LifeCycle().OpenFile(extra);
+  EXPECT_FALSE(window.mnuEditUndo->isEnabled());
+  EXPECT_FALSE(site.state.Undo.CanUndo());
 }
 
 TEST_F(LifeCycleTest, ImportingTheSitesOwnFileAsksForNewNamesAndCancelStops) {
@@ -396,6 +417,27 @@ TEST_F(LifeCycleTest, SaveAsksBeforeOverwritingASiteFileChangedOnDisk) {
   window.mnuFileSave->trigger();
   EXPECT_TRUE(Messages().empty());
   EXPECT_NE(ReadFile(demoSite).find("\"Mine again\""), std::string::npos);
+}
+
+TEST_F(LifeCycleTest, SaveWaitsForTheBatchCommandsSiteLockAndKeepsTheFileWhileItIsHeld) {
+  window.Load(appDir, demoSite);
+  window.LifeCycle().lockWait = std::chrono::milliseconds(0);
+  const std::string before = ReadFile(demoSite);
+  GetObj(site.state, "$HOME")->Name = "Mine";
+  site.state.fSiteChanged = true;
+  {
+    // The lock a batch run holds on the site for as long as it runs.
+    const FileLock batchRun(UseLockPath(demoSite), std::chrono::milliseconds(0));
+    ASSERT_TRUE(batchRun.Held());
+    window.mnuFileSave->trigger();
+    EXPECT_EQ(Messages(), std::vector<std::string>{"The site " + demoSite + " is in use by another run." +
+                                                   kNotSavedInUse});
+    EXPECT_EQ(ReadFile(demoSite), before);
+    EXPECT_TRUE(site.state.fSiteChanged);
+  }
+  window.mnuFileSave->trigger();
+  EXPECT_NE(ReadFile(demoSite).find("\"Mine\""), std::string::npos);
+  EXPECT_FALSE(site.state.fSiteChanged);
 }
 
 TEST_F(LifeCycleTest, AReadOnlyOptionsFileWarnsOnceAtCloseAndTheWindowStillCloses) {

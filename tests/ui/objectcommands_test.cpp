@@ -91,17 +91,30 @@ TEST_F(ObjectCommandsTest, DelWithThreeRowsRemovesTheirObjectsWithoutAQuestionAn
   EXPECT_EQ(window.lblNoOfObjects->text(), "2");
   EXPECT_EQ(Rows(), (Strings{"|__ P", "  |__ C1"}));
   for (const char* file : {"C2.htm", "Q.htm", "R.htm"}) EXPECT_TRUE(src.Exists(file)) << file;
-  // The first selected row is gone from the grid: the row above it is highlighted.
-  EXPECT_EQ(grid().SelStartRow, 2);
-  EXPECT_EQ(grid().SelEndRow, 2);
+  EXPECT_EQ(window.lblSummary->text(), "Removed 3 objects. Ctrl+Z undoes it.");
   EXPECT_TRUE(site.state.fSiteChanged);
+  // No neighbour takes the selection: a second Del removes nothing.
+  EXPECT_EQ(grid().SelStartRow, 0);
+  EXPECT_EQ(grid().SelEndRow, 0);
+  window.mnuFileRemovePage->trigger();
+  EXPECT_EQ(site.state.SiteObjects.NoOfObjects(), 2);
+
+  EXPECT_EQ(window.mnuEditUndo->shortcut(), QKeySequence(Qt::CTRL | Qt::Key_Z));
+  EXPECT_EQ(window.mnuEditUndo->text(), "&Undo Remove Web Object");
+  window.mnuEditUndo->trigger();
+  EXPECT_EQ(Rows(), (Strings{"|__ P", "  |__ C1", "  |__ C2", "|__ Q", "|__ R"}));
+  EXPECT_EQ(window.lblSummary->text(),
+            "Undone: Remove Web Object. Files it made or changed on disk stay as they are.");
+  EXPECT_EQ(window.mnuEditRedo->shortcut(), QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_Z));
+  window.mnuEditRedo->trigger();
+  EXPECT_EQ(Rows(), (Strings{"|__ P", "  |__ C1"}));
 }
 
 TEST_F(ObjectCommandsTest, RemovingTheParentByTheToolbarMakesItsChildrenRoots) {
   Select(1, 1);
   window.imgTbCut->clicked();
   EXPECT_EQ(Rows(), (Strings{"|__ C1", "|__ C2", "|__ Q", "|__ R"}));
-  EXPECT_EQ(grid().SelStartRow, 1);
+  EXPECT_EQ(window.lblSummary->text(), "Removed 1 object. Ctrl+Z undoes it.");
 }
 
 TEST_F(ObjectCommandsTest, CopyThenPasteOfTheReferenceAddsACopyBesideIt) {

@@ -165,6 +165,30 @@ TEST_F(PropertiesDialogTest, EditingAnAttributeChangesThePreviewAndTheSiteOnOk) 
   EXPECT_EQ(site.Obj("home").Parents(), Strings{"top"});
 }
 
+TEST_F(PropertiesDialogTest, OkKeepsTheObjectsPlaceAmongItsParentsChildrenAndTheSelection) {
+  site.Add("top");
+  site.Add("other");
+  for (const char* ref : {"first", "home", "last"}) {
+    Page(ref, ref);
+    site.Link("top", ref);
+  }
+  site.Link("other", "home");
+  site.Link("other", "last");
+  frmProperties* dialog = OpenEdit("home");
+  const int row = RowOf("home");
+  dialog->txtDesc->setText("Home page");
+  dialog->cmdOk->click();
+  EXPECT_TRUE(site.ui.Messages().empty());
+  EXPECT_EQ(site.Obj("home").Name, "Home page");
+  EXPECT_EQ(site.Obj("top").Children(), (Strings{"first", "home", "last"}));
+  EXPECT_EQ(site.Obj("other").Children(), (Strings{"home", "last"}));
+  EXPECT_EQ(site.Obj("home").Parents(), (Strings{"top", "other"}));
+  EXPECT_EQ(RowOf("home"), row);
+  EXPECT_EQ(window.grdSite->SelStartRow, row);
+  EXPECT_EQ(window.grdSite->SelEndRow, row);
+  EXPECT_EQ(window.SelectedRefs(), Strings{"home"});
+}
+
 TEST_F(PropertiesDialogTest, CancelLeavesTheSiteAsItWas) {
   Page("home", "Old");
   frmProperties* dialog = OpenEdit("home");
@@ -328,6 +352,30 @@ TEST_F(PropertiesDialogTest, OkByItsAcceleratorTakesTheBoxesFirst) {
   EXPECT_EQ(obj.Name, "A 'quoted' page");
   EXPECT_EQ(obj.GetAttribValue(1), "Untitled");
   EXPECT_TRUE(site.ui.Messages().empty());
+}
+
+TEST_F(PropertiesDialogTest, NamesThatAreNotUtf8AreStoredWithTheirOwnBytes) {
+  const std::string ref = "caf\xe9";
+  const std::string child = "ni\xf1o";
+  Page(ref, "Old").Name = "d\xe9j\xe0";
+  Page(child, "Kid");
+  Page("other", "Other");
+  site.Link(ref, child);
+  frmProperties* dialog = OpenEdit(ref);
+  EXPECT_EQ(dialog->txtRef->text(), QString::fromUtf8("caf\u00e9"));
+  emit dialog->txtFile->editingFinished();
+  emit dialog->txtDesc->editingFinished();
+  dialog->comChild_DropDown();
+  dialog->comChild->setCurrentIndex(dialog->comChild->findText("other"));
+  dialog->cmdAddChild->click();
+  dialog->cmdOk->click();
+  EXPECT_EQ(site.ui.MessageTexts(), Strings{});
+  EXPECT_FALSE(dialog->isVisible());
+  const WebObj& stored = site.Obj(ref);
+  EXPECT_EQ(stored.Filename, ref + ".htm");
+  EXPECT_EQ(stored.Name, "d\xe9j\xe0");
+  EXPECT_EQ(stored.Children(), (Strings{child, "other"}));
+  EXPECT_EQ(site.Obj(child).Parents(), Strings{ref});
 }
 
 TEST_F(PropertiesDialogTest, AnObjectRemovedWhileItsDialogIsOpenIsNotStoredAgain) {

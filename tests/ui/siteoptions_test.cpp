@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <QCheckBox>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QRadioButton>
@@ -127,6 +128,7 @@ TEST_F(SiteOptionsChecks, OkStoresTheBoxesAndMarksTheSiteChanged) {
   good.BaseUrl = "http://example.org";
   good.SrcDir += "/";
   dialog.SetInput(good);
+  dialog.chkCheckLinks->setChecked(true);
   dialog.txtUsername->setText("say \"hi\"");
   emit dialog.txtUsername->editingFinished();
   dialog.NormaliseBoxes();
@@ -140,6 +142,7 @@ TEST_F(SiteOptionsChecks, OkStoresTheBoxesAndMarksTheSiteChanged) {
   EXPECT_EQ(o.UpdatedDays, 14);
   EXPECT_EQ(o.Username, "say 'hi'");
   EXPECT_FALSE(o.fFtp);
+  EXPECT_TRUE(o.fCheckLinks);
   EXPECT_TRUE(site.state.fSiteChanged);
   EXPECT_FALSE(dialog.isVisible());
 }

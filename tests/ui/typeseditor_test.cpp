@@ -11,7 +11,9 @@
 
 #include "lifecycle_fixture.h"
 #include "model/siteops.h"
+#include "platform/filelock.h"
 #include "store/typesfile.h"
+#include "store/uselock.h"
 #include "ui/dialogs/frmedittypes.h"
 #include "ui/dialogs/frmoptionstessarin.h"
 #include "ui/dialogs/frmtypeattribs.h"
@@ -171,6 +173,24 @@ TEST_F(TypesEditorTest, RemoveLeavesTheFieldsSoAddBringsTheTypeBackAtTheEnd) {
   EXPECT_EQ(TableNames().back(), "Include");
   EXPECT_TRUE(GetType(site.state.TypeTable, "Include")->fInclude);
   EXPECT_TRUE(Messages().empty());
+}
+
+TEST_F(TypesEditorTest, OkKeepsTheTypesFileWhileABatchRunHoldsItsLock) {
+  Select("Include");
+  editor->cmdRemoveType->click();
+  editor->lockWait = std::chrono::milliseconds(0);
+  {
+    const FileLock batchRun(UseLockPath(typesFile), std::chrono::milliseconds(0));
+    ASSERT_TRUE(batchRun.Held());
+    editor->cmdOk->click();
+    ASSERT_EQ(Messages().size(), 1u);
+    EXPECT_EQ(Messages()[0].rfind("The types file " + typesFile + " is in use by another run.", 0), 0u);
+    EXPECT_EQ(ReadFile(typesFile), savedTypes);
+    EXPECT_TRUE(editor->isVisible());
+  }
+  editor->cmdOk->click();
+  EXPECT_FALSE(editor->isVisible());
+  EXPECT_EQ(ReadFile(typesFile).find("\"Include\""), std::string::npos);
 }
 
 TEST_F(TypesEditorTest, OkWithUnstoredFieldsAsksAndSavesTheTableWithoutThem) {

@@ -1,5 +1,6 @@
 #include "ui/dialogs/frmeditproject.h"
 
+#include <QCheckBox>
 #include <QGridLayout>
 #include <QGroupBox>
 #include <QHBoxLayout>
@@ -9,6 +10,7 @@
 #include <QRadioButton>
 #include <QVBoxLayout>
 
+#include "model/undocommands.h"
 #include "ui/dialogs/textbox.h"
 #include "ui/qtservices/qtext.h"
 
@@ -89,6 +91,9 @@ frmEditProject::frmEditProject(AppState& state, std::function<void()> onNewSite,
   install->addWidget(txtUsername, 2, 1);
   install->addWidget(Label4, 3, 0);
   install->addWidget(txtPassword, 3, 1);
+  chkCheckLinks = new QCheckBox("Check links before installing", Frame1);
+  chkCheckLinks->setObjectName("chkCheckLinks");
+  install->addWidget(chkCheckLinks, 4, 0, 1, 2);
   for (int i = 0; i < 2; ++i)
     connect(optInstall[i], &QRadioButton::clicked, this, [this, i] { optInstall_Click(i); });
 
@@ -123,7 +128,7 @@ SiteOptionsInput frmEditProject::Input() const {
           FromQ(txtNewDays->text(), was.NewDays),         FromQ(txtUpdatedToken->text(), was.UpdatedToken),
           FromQ(txtUpdatedDays->text(), was.UpdatedDays), optInstall[1]->isChecked(),
           FromQ(txtMachine->text(), was.Machine),         FromQ(txtUsername->text(), was.Username),
-          FromQ(txtPassword->text(), was.Password)};
+          FromQ(txtPassword->text(), was.Password),       chkCheckLinks->isChecked()};
 }
 
 void frmEditProject::SetInput(const SiteOptionsInput& in) {
@@ -138,6 +143,7 @@ void frmEditProject::SetInput(const SiteOptionsInput& in) {
   txtMachine->setText(ToQ(in.Machine));
   txtUsername->setText(ToQ(in.Username));
   txtPassword->setText(ToQ(in.Password));
+  chkCheckLinks->setChecked(in.fCheckLinks);
   const int index = in.fFtp ? 1 : 0;
   optInstall[index]->setChecked(true);
   optInstall_Click(index);
@@ -161,8 +167,11 @@ void frmEditProject::cmdOk_Click() {
     state_.ui.MessageBox(refusal->text, refusal->style);
     return;
   }
-  state_.SiteOptions = SettingsFrom(in);
-  state_.fSiteChanged = true;
+  {
+    const RecordedChange change(state_, "Site Options");
+    state_.SiteOptions = SettingsFrom(in);
+    state_.fSiteChanged = true;
+  }
   if (!fEdit && onNewSite_) onNewSite_();
   close();
 }

@@ -5,6 +5,7 @@
 
 #include "model/siteoptionschecks.h"
 
+class QCheckBox;
 class QLabel;
 class QLineEdit;
 class QPushButton;
@@ -36,6 +37,7 @@ class frmEditProject : public QDialog {
   QLineEdit *txtNewToken, *txtNewDays, *txtUpdatedToken, *txtUpdatedDays;
   QLineEdit *txtMachine, *txtUsername, *txtPassword;
   QRadioButton* optInstall[2];
+  QCheckBox* chkCheckLinks;
   QPushButton *cmdOk, *cmdCancel;
 
  private:

@@ -8,6 +8,7 @@
 
 #include "store/typeicons.h"
 #include "store/typesfile.h"
+#include "store/uselock.h"
 #include "ui/dialogs/frmtypeattribs.h"
 #include "ui/dialogs/textbox.h"
 #include "ui/qtservices/qtext.h"
@@ -263,7 +264,16 @@ void frmEditTypes::cmdOk_Click() {
     return;
   }
   // A failed save keeps the dialog and the table's edits; the save showed why.
-  if (!SaveTypes(state_)) return;
+  {
+    const UseLock lock(state_.ProgramOptions.TypesFile, lockWait, "The types file");
+    if (!lock.MayRun()) {
+      state_.ui.MessageBox(
+          lock.Refusal() + " The types were not saved; press Ok again when that run has ended.",
+          MsgStyle::Exclamation);
+      return;
+    }
+    if (!SaveTypes(state_)) return;
+  }
   LoadTypesAndTell();
   close();
 }

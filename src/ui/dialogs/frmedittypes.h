@@ -1,11 +1,13 @@
 #pragma once
 
 #include <QDialog>
+#include <chrono>
 #include <functional>
 #include <string>
 
 #include "model/appstate.h"
 #include "model/typeedit.h"
+#include "store/uselock.h"
 
 class QCheckBox;
 class QLabel;
@@ -42,6 +44,7 @@ class frmEditTypes : public QDialog {
   void cmdIcon_Click();
   // Editor, Previewer and Generator: a program for the box.
   void BrowseProgram(QLineEdit* box);
+  // Saves the types file under its lock, so that a batch run's type change is never lost.
   void cmdOk_Click();
   void cmdCancel_Click();
 
@@ -56,6 +59,8 @@ class frmEditTypes : public QDialog {
   QPushButton *cmdEditor, *cmdPreviewer, *cmdGenerator;
   QCheckBox *chkBinary, *chkInclude, *chkInstall;
   QPushButton *cmdAddType, *cmdUpdateType, *cmdRemoveType, *cmdClear, *cmdAttribs, *cmdOk, *cmdCancel;
+  // How long Ok waits for a batch run that holds the types file's lock.
+  std::chrono::milliseconds lockWait = kWindowLockWait;
 
  private:
   void BuildControls();

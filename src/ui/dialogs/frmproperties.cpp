@@ -9,6 +9,7 @@
 #include "model/siteops.h"
 #include "model/templatecopy.h"
 #include "model/typetable.h"
+#include "model/undocommands.h"
 #include "ui/dialogs/propertycontrols.h"
 #include "ui/dialogs/textbox.h"
 #include "ui/qtservices/qtext.h"
@@ -39,6 +40,18 @@ DropDownCombo* SortedCombo(QWidget* parent, const char* name, int x, int y, int 
 }
 
 std::string ComboText(const QComboBox* combo) { return FromQ(combo->currentText()); }
+
+// A reference's own bytes, kept beside its text in a list or a combo box: a name that is not
+// UTF-8 is shown in another code page and would not come back from its text alone.
+QVariant RefBytes(const std::string& ref) {
+  return QByteArray(ref.data(), static_cast<qsizetype>(ref.size()));
+}
+
+std::string FromRefBytes(const QVariant& bytes, const QString& text) {
+  if (!bytes.isValid()) return FromQ(text);
+  const QByteArray held = bytes.toByteArray();
+  return std::string(held.constData(), static_cast<std::size_t>(held.size()));
+}
 
 }  // namespace
 
@@ -131,6 +144,22 @@ void frmProperties::BuildControls() {
 
 std::string frmProperties::BoxText(QLineEdit* box) const { return FromQ(box->text()); }
 
+std::string frmProperties::BoxText(QLineEdit* box, const std::string& original) const {
+  return FromQ(box->text(), original);
+}
+
+void frmProperties::AddChildRow(const std::string& ref) {
+  auto* row = new QListWidgetItem(ToQ(ref), lstChild);
+  row->setData(Qt::UserRole, RefBytes(ref));
+}
+
+std::string frmProperties::ChildComboText() const {
+  const int index = comChild->currentIndex();
+  if (index >= 0 && comChild->itemText(index) == comChild->currentText())
+    return FromRefBytes(comChild->itemData(index), comChild->currentText());
+  return ComboText(comChild);
+}
+
 void frmProperties::ShowPreview() { txtRefVal->setPlainText(ToQ(TmpItem.RefVal)); }
 
 void frmProperties::FillAttribNames() {
@@ -151,7 +180,7 @@ void frmProperties::Init() {
   txtFile->setText(ToQ(TmpItem.Filename));
   txtRef->setText(ToQ(TmpItem.RefName));
   ShowPreview();
-  for (const std::string& child : TmpItem.Children()) lstChild->addItem(ToQ(child));
+  for (const std::string& child : TmpItem.Children()) AddChildRow(child);
   for (const std::string& parent : TmpItem.Parents()) lstParent->addItem(ToQ(parent));
   txtExpr->setPlainText(ToQ(TmpItem.AttribExpr));
   // Inherited attributes are stored by OK but listed only when the dialog opens again.
@@ -164,13 +193,13 @@ void frmProperties::Init() {
 }
 
 void frmProperties::txtDesc_LostFocus() {
-  TmpItem.Name = BoxText(txtDesc);
+  TmpItem.Name = BoxText(txtDesc, TmpItem.Name);
   TmpItem.GenRefVal();
   ShowPreview();
 }
 
 void frmProperties::txtFile_LostFocus() {
-  TmpItem.Filename = BoxText(txtFile);
+  TmpItem.Filename = BoxText(txtFile, TmpItem.Filename);
   TmpItem.GenRefVal();
   ShowPreview();
 }
@@ -246,7 +275,7 @@ void frmProperties::comChild_DropDown() {
   if (fChildListFilled) return;
   const QString typed = comChild->currentText();
   for (int i = 1; i <= state_.SiteObjects.NoOfObjects(); ++i)
-    comChild->addItem(ToQ(state_.SiteObjects.Item(i).RefName));
+    comChild->addItem(ToQ(state_.SiteObjects.Item(i).RefName), RefBytes(state_.SiteObjects.Item(i).RefName));
   comChild->model()->sort(0);
   comChild->setCurrentIndex(-1);
   comChild->setEditText(typed);
@@ -254,13 +283,13 @@ void frmProperties::comChild_DropDown() {
 }
 
 void frmProperties::cmdAddChild_Click() {
-  const std::string child = ComboText(comChild);
-  const ChildCheck check = CheckNewChild(state_, BoxText(txtRef), child);
+  const std::string child = ChildComboText();
+  const ChildCheck check = CheckNewChild(state_, RefText(), child);
   if (check != ChildCheck::Accepted) {
     ShowChildRefusal(state_, check, child);
     return;
   }
-  lstChild->addItem(ToQ(child));
+  AddChildRow(child);
   comChild->setEditText({});
 }
 
@@ -272,11 +301,11 @@ void frmProperties::cmdRemoveChild_Click() {
 void frmProperties::lstChild_DragDrop() {
   const std::string child = state_.DragSourceRef;
   if (child.empty()) return;
-  if (CheckNewChild(state_, BoxText(txtRef), child) == ChildCheck::Loop) {
+  if (CheckNewChild(state_, RefText(), child) == ChildCheck::Loop) {
     ShowChildRefusal(state_, ChildCheck::Loop, child);
     return;
   }
-  lstChild->addItem(ToQ(child));
+  AddChildRow(child);
   state_.DragSourceRef.clear();
 }
 
@@ -287,10 +316,13 @@ void frmProperties::Command1_Click() {
 PropertiesInput frmProperties::Input() const {
   PropertiesInput in;
   in.ObjType = ComboText(comType);
-  in.RefName = BoxText(txtRef);
-  in.Filename = BoxText(txtFile);
-  in.Name = BoxText(txtDesc);
-  for (int row = 0; row < lstChild->count(); ++row) in.Children.push_back(FromQ(lstChild->item(row)->text()));
+  in.RefName = RefText();
+  in.Filename = BoxText(txtFile, TmpItem.Filename);
+  in.Name = BoxText(txtDesc, TmpItem.Name);
+  for (int row = 0; row < lstChild->count(); ++row) {
+    const QListWidgetItem* child = lstChild->item(row);
+    in.Children.push_back(FromRefBytes(child->data(Qt::UserRole), child->text()));
+  }
   in.fAutoAdd = chkAutoAdd->isVisibleTo(this) && chkAutoAdd->isChecked();
   return in;
 }
@@ -300,7 +332,10 @@ void frmProperties::cmdOk_Click() {
   for (QLineEdit* box : {txtRef, txtDesc, txtFile, txtName, txtValue}) emit box->editingFinished();
   txtExpr_LostFocus();
   if (comType_LostFocus() == TypeChange::Invalid) return;
-  if (StoreProperties(state_, TmpItem, Input(), fEdit) != StoreOutcome::Stored) return;
+  {
+    const RecordedChange change(state_, fEdit ? "Properties" : "New Web Object");
+    if (StoreProperties(state_, TmpItem, Input(), fEdit) != StoreOutcome::Stored) return;
+  }
   close();
   if (refreshGrid_) refreshGrid_();
 }

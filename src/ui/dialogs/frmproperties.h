@@ -83,6 +83,13 @@ class frmProperties : public QDialog {
   void ShowPreview();
   void FillAttribNames();
   std::string BoxText(QLineEdit* box) const;
+  // A box's text going back into the field it was filled from, with that field's bytes kept
+  // when it is unchanged (a name that is not UTF-8 stays the name it was).
+  std::string BoxText(QLineEdit* box, const std::string& original) const;
+  std::string RefText() const { return BoxText(txtRef, TmpItem.RefName); }
+  // A child row or a choice of comChild, with the reference's bytes kept beside its text.
+  void AddChildRow(const std::string& ref);
+  std::string ChildComboText() const;
   PropertiesInput Input() const;
 
   AppState& state_;

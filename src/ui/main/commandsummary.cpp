@@ -27,6 +27,11 @@ std::string InstallSummary(int installed, int failed) {
   return text;
 }
 
+std::string RemoveSummary(int removed) {
+  return "Removed " + std::to_string(removed) + (removed == 1 ? " object" : " objects") +
+         ". Ctrl+Z undoes it.";
+}
+
 StampSnapshot::StampSnapshot(const AppState& state) {
   for (int i = 1; i <= state.SiteObjects.NoOfObjects(); ++i) {
     const WebObj& obj = state.SiteObjects.Item(i);

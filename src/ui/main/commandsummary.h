@@ -17,6 +17,9 @@ std::string GenerateSummary(int pages, long long milliseconds);
 // "Installed 9 files, 1 failed"; no failure part when nothing failed.
 std::string InstallSummary(int installed, int failed);
 
+// "Removed 3 objects. Ctrl+Z undoes it."
+std::string RemoveSummary(int removed);
+
 // The Generated and Uploaded stamps of every object when a command starts, so that what the
 // command did can be counted when it ends.
 class StampSnapshot {

@@ -90,15 +90,6 @@ void frmFind::cmdFind_Click() {
 
 // Selects the object's row (its last one, when it has several) and makes it current, so
 // the grid scrolls to it.
-void frmFind::ShowFound(const std::string& ref) {
-  SiteGridView* grid = window_.grdSite;
-  int found = 0;
-  for (int row = 1; row < grid->Rows(); ++row) {
-    if (grid->Grid()->CellText(row, kColRef) == ref) found = row;
-  }
-  if (found == 0) return;
-  grid->HighLightRow(found, false);
-  grid->SetCurrent(found, grid->Col());
-}
+void frmFind::ShowFound(const std::string& ref) { window_.ShowObjectRow(ref); }
 
 }  // namespace tessarin

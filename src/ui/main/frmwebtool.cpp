@@ -11,16 +11,21 @@
 #include <QMenuBar>
 #include <QResizeEvent>
 #include <QScreen>
+#include <QSocketNotifier>
 #include <QStatusBar>
 
 #include "edit/externalprograms.h"
+#include "edit/search.h"
 #include "generate/commands.h"
 #include "install/installcommands.h"
+#include "linkcheck/installguard.h"
 #include "model/linkobjects.h"
 #include "model/pasteobject.h"
 #include "model/removeobjects.h"
 #include "model/renameref.h"
 #include "model/siteops.h"
+#include "model/undocommands.h"
+#include "platform/programstarter.h"
 #include "store/optionsfile.h"
 #include "store/recentsites.h"
 #include "store/sitefile.h"
@@ -35,6 +40,16 @@
 
 namespace tessarin {
 namespace {
+
+// The title's mark of a site that differs from its file.
+constexpr const char* kUnsavedMarker = " *";
+constexpr const char* kFilesStay = ". Files it made or changed on disk stay as they are.";
+
+// "Undo Remove Web Object" as a menu item's caption.
+std::string UndoCaption(const std::string& text) { return "&" + text; }
+
+// The port the window's preview tries first; when it is taken, the system picks a free one.
+constexpr std::uint16_t kPreviewPort = 8000;
 
 QAction* Item(QMenu* menu, const char* name, const QString& caption, const QKeySequence& shortcut = {}) {
   QAction* action = menu->addAction(caption);
@@ -56,9 +71,11 @@ QMenu* Menu(QMenuBar* bar, const char* name, const QString& caption) {
   return menu;
 }
 
-// A popup item runs its menu-bar command and is enabled exactly when that command is.
+// A popup item runs its menu-bar command, shows that command's keys and is enabled exactly
+// when that command is. The keys are only shown: they belong to the menu-bar command.
 QAction* Mirror(QMenu* popup, const char* name, const QString& caption, QAction* command) {
-  QAction* action = Item(popup, name, caption);
+  const QString keys = command->shortcut().toString(QKeySequence::NativeText);
+  QAction* action = Item(popup, name, keys.isEmpty() ? caption : caption + "\t" + keys);
   action->setEnabled(command->isEnabled());
   QObject::connect(action, &QAction::triggered, command, &QAction::trigger);
   QObject::connect(command, &QAction::changed, action,
@@ -102,7 +119,7 @@ frmWebTool::frmWebTool(AppState& state, PasswordStore& passwords, QWidget* paren
   ShowSiteState(false);
 }
 
-frmWebTool::~frmWebTool() = default;
+frmWebTool::~frmWebTool() { StopLivePreview(); }
 
 void frmWebTool::Load(const std::string& binDir, const std::string& argument) {
   InitProgramState(state_, binDir);
@@ -123,8 +140,8 @@ void frmWebTool::BuildMenus() {
   mnuFileSaveAs = Item(mnuFile, "mnuFileSaveAs", "Save Site &as");
   mnuFileImport = Item(mnuFile, "mnuFileImport", "&Import Site File");
   mnuFileSep1 = Separator(mnuFile, "mnuFileSep1");
-  mnuFileNewPage = Item(mnuFile, "mnuFileNewPage", "&New Web Object");
-  mnuFileNewInstance = Item(mnuFile, "mnuFileNewInstance", "New &Instance of Object");
+  mnuFileNewPage = Item(mnuFile, "mnuFileNewPage", "New &Web Object", QKeySequence(Qt::CTRL | Qt::Key_N));
+  mnuFileNewInstance = Item(mnuFile, "mnuFileNewInstance", "New Ins&tance of Object");
   mnuFileRemovePage = Item(mnuFile, "mnuFileRemovePage", "&Remove Web Object", QKeySequence(Qt::Key_Delete));
   mnuFileSep2 = Separator(mnuFile, "mnuFileSep2");
   for (std::size_t i = 1; i <= kMaxRecentSites; ++i) {
@@ -146,37 +163,48 @@ void frmWebTool::BuildMenus() {
   mnuViewShow1 = Item(mnuView, "mnuViewShow1", "Show");
   mnuViewShow1->setCheckable(true);
 
+  mnuUndoRedo = Menu(bar, "mnuUndoRedo", "&Edit");
+  mnuEditUndo = Item(mnuUndoRedo, "mnuEditUndo", "&Undo", QKeySequence(Qt::CTRL | Qt::Key_Z));
+  mnuEditRedo = Item(mnuUndoRedo, "mnuEditRedo", "&Redo", QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_Z));
+
   mnuEdit = Menu(bar, "mnuEdit", "&Object");
-  mnuObjectDetails = Item(mnuEdit, "mnuObjectDetails", "&Properties");
+  mnuObjectDetails = Item(mnuEdit, "mnuObjectDetails", "&Properties", QKeySequence(Qt::ALT | Qt::Key_Return));
   Separator(mnuEdit, "mnuObjectSep1");
   mnuEditPage = Item(mnuEdit, "mnuEditPage", "&Edit");
   mnuEditPreview = Item(mnuEdit, "mnuEditPreview", "Pre&view");
   Separator(mnuEdit, "mnuObjectSep2");
   mnuEditCopy = Item(mnuEdit, "mnuEditCopy", "&Copy", QKeySequence(Qt::CTRL | Qt::Key_C));
-  mnuEditPaste = Item(mnuEdit, "mnuEditPaste", "&Paste", QKeySequence(Qt::CTRL | Qt::Key_V));
+  mnuEditPaste = Item(mnuEdit, "mnuEditPaste", "Pa&ste", QKeySequence(Qt::CTRL | Qt::Key_V));
   mnuObjectChangeRef = Item(mnuEdit, "mnuObjectChangeRef", "Change &Ref Name");
 
-  mnuOptions = Menu(bar, "mnuOptions", "&Options");
+  mnuOptions = Menu(bar, "mnuOptions", "O&ptions");
   mnuOptionsSite = Item(mnuOptions, "mnuOptionsSite", "&Site");
   mnuOptionsTypes = Item(mnuOptions, "mnuOptionsTypes", "&Types");
-  mnuOptionsTessarin = Item(mnuOptions, "mnuOptionsTessarin", "&Tessarin");
+  mnuOptionsTessarin = Item(mnuOptions, "mnuOptionsTessarin", "T&essarin");
 
   mnuTools = Menu(bar, "mnuTools", "&Tools");
-  mnuToolsFind = Item(mnuTools, "mnuToolsFind", "&Find");
+  mnuToolsFind = Item(mnuTools, "mnuToolsFind", "&Find", QKeySequence(Qt::CTRL | Qt::Key_F));
   mnuToolsSearchAndReplace = Item(mnuTools, "mnuToolsSearchAndReplace", "Search and &Replace");
   Separator(mnuTools, "mnuToolsSep");
   mnuToolsUpdated = Item(mnuTools, "mnuToolsUpdated", "Mark &Updated");
   mnuToolsGenerated = Item(mnuTools, "mnuToolsGenerated", "Mark Generated");
   Separator(mnuTools, "mnuToolsSep1");
-  mnuToolsGeneratePage = Item(mnuTools, "mnuToolsGeneratePage", "&Generate Object");
-  mnuToolsGenerateAll = Item(mnuTools, "mnuToolsGenerateAll", "Generate &All Objects");
+  mnuToolsGeneratePage = Item(mnuTools, "mnuToolsGeneratePage", "&Generate Object", QKeySequence(Qt::Key_F5));
+  mnuToolsGenerateAll =
+      Item(mnuTools, "mnuToolsGenerateAll", "Generate &All Objects", QKeySequence(Qt::SHIFT | Qt::Key_F5));
   Separator(mnuTools, "mnuToolsSep2");
-  mnuToolsInstallObject = Item(mnuTools, "mnuToolsInstallObject", "&Install Object");
-  mnuToolsInstallAll = Item(mnuTools, "mnuToolsInstallAll", "Install Al&l");
-  mnuToolsRefreshObject = Item(mnuTools, "mnuToolsRefreshObject", "&Refresh Object");
+  mnuToolsInstallObject =
+      Item(mnuTools, "mnuToolsInstallObject", "&Install Object", QKeySequence(Qt::Key_F6));
+  mnuToolsInstallAll =
+      Item(mnuTools, "mnuToolsInstallAll", "Install Al&l", QKeySequence(Qt::SHIFT | Qt::Key_F6));
+  mnuToolsRefreshObject = Item(mnuTools, "mnuToolsRefreshObject", "Refresh &Object");
   mnuToolsRefreshAll = Item(mnuTools, "mnuToolsRefreshAll", "Refresh All");
   mnuToolsRefreshObject->setVisible(false);
   mnuToolsRefreshAll->setVisible(false);
+  Separator(mnuTools, "mnuToolsSep3");
+  mnuToolsCheckLinks = Item(mnuTools, "mnuToolsCheckLinks", "Check Lin&ks");
+  mnuToolsLivePreview = Item(mnuTools, "mnuToolsLivePreview", "Live Preview");
+  mnuToolsLivePreview->setCheckable(true);
 
   mnuHelp = Menu(bar, "mnuHelp", "&Help");
   mnuHelpAbout = Item(mnuHelp, "mnuHelpAbout", "&About Tessarin");
@@ -188,6 +216,8 @@ void frmWebTool::BuildMenus() {
   connect(mnuFileImport, &QAction::triggered, this, [this] { lifeCycle_.ImportSite(); });
   connect(mnuFileExit, &QAction::triggered, this, &QWidget::close);
   connect(mnuFile, &QMenu::aboutToShow, this, &frmWebTool::ShowRecentSites);
+  connect(mnuEditUndo, &QAction::triggered, this, &frmWebTool::mnuEditUndo_Click);
+  connect(mnuEditRedo, &QAction::triggered, this, &frmWebTool::mnuEditRedo_Click);
   connect(mnuFileNewPage, &QAction::triggered, this, &frmWebTool::mnuFileNewPage_Click);
   connect(mnuFileRemovePage, &QAction::triggered, this, &frmWebTool::mnuFileRemovePage_Click);
   connect(mnuEditCopy, &QAction::triggered, this, &frmWebTool::mnuEditCopy_Click);
@@ -205,6 +235,8 @@ void frmWebTool::BuildMenus() {
   connect(mnuToolsGenerated, &QAction::triggered, this, &frmWebTool::mnuToolsGenerated_Click);
   connect(mnuToolsInstallObject, &QAction::triggered, this, &frmWebTool::mnuToolsInstallObject_Click);
   connect(mnuToolsInstallAll, &QAction::triggered, this, &frmWebTool::mnuToolsInstallAll_Click);
+  connect(mnuToolsCheckLinks, &QAction::triggered, this, &frmWebTool::mnuToolsCheckLinks_Click);
+  connect(mnuToolsLivePreview, &QAction::triggered, this, &frmWebTool::mnuToolsLivePreview_Click);
   connect(mnuEditPage, &QAction::triggered, this, &frmWebTool::mnuEditPage_Click);
   connect(mnuEditPreview, &QAction::triggered, this, &frmWebTool::mnuEditPreview_Click);
   connect(mnuToolsFind, &QAction::triggered, this, &frmWebTool::mnuToolsFind_Click);
@@ -258,6 +290,8 @@ void frmWebTool::BuildControls() {
 
   grdSite = new SiteGridView(state_, client);
   connect(grdSite, &SiteGridView::DblClick, this, &frmWebTool::grdSite_DblClick);
+  connect(grdSite, &SiteGridView::OpenRequested, this, &frmWebTool::grdSite_Open);
+  connect(grdSite, &SiteGridView::PropertiesRequested, this, &frmWebTool::mnuObjectDetails_Click);
   connect(grdSite, &SiteGridView::DragDrop, this, [this](QPoint at) { grdSite_DragDrop(at.x(), at.y()); });
   connect(grdSite, &SiteGridView::PopupRequested, this, [this](QPoint at) { mnuPopup->popup(at); });
 
@@ -273,9 +307,14 @@ void frmWebTool::BuildControls() {
   Label2->setObjectName("Label2");
   // The window has no size grip: the caption keeps a little room from the window's edge.
   Label2->setContentsMargins(0, 0, Twips(120), 0);
+  lblPreview = new QLabel(this);
+  lblPreview->setObjectName("lblPreview");
+  lblPreview->setTextInteractionFlags(Qt::TextSelectableByMouse);
+  lblPreview->setVisible(false);
   QStatusBar* status = statusBar();
   status->setSizeGripEnabled(false);
   status->addWidget(lblSummary, 1);
+  status->addPermanentWidget(lblPreview);
   status->addPermanentWidget(lblNoOfObjects);
   status->addPermanentWidget(Label2);
 
@@ -355,6 +394,7 @@ void frmWebTool::ShowSiteState(bool initialised) {
 void frmWebTool::closeEvent(QCloseEvent* event) {
   SaveOptions(state_);
   if (lifeCycle_.Closing()) {
+    StopLivePreview();
     event->accept();
   } else {
     event->ignore();
@@ -362,14 +402,42 @@ void frmWebTool::closeEvent(QCloseEvent* event) {
 }
 
 void frmWebTool::SiteInit() {
+  // The site the preview shows is closed.
+  StopLivePreview();
   ShowSiteState(true);
   tessarin::SiteInit(state_);
+  state_.Undo.Clear();
   RefreshGrid();
 }
 
 void frmWebTool::ShowSite() { ShowSiteState(true); }
 
-void frmWebTool::SetCaption(const std::string& caption) { setWindowTitle(ToQ(caption)); }
+void frmWebTool::SetCaption(const std::string& caption) {
+  caption_ = caption;
+  ShowChangedState();
+}
+
+void frmWebTool::ShowChangedState() {
+  setWindowTitle(ToQ(caption_ + (state_.fSiteChanged ? kUnsavedMarker : "")));
+  mnuEditUndo->setText(ToQ(UndoCaption(state_.Undo.UndoText())));
+  mnuEditUndo->setEnabled(state_.Undo.CanUndo());
+  mnuEditRedo->setText(ToQ(UndoCaption(state_.Undo.RedoText())));
+  mnuEditRedo->setEnabled(state_.Undo.CanRedo());
+}
+
+void frmWebTool::mnuEditUndo_Click() {
+  const std::string text = UndoCmd(state_);
+  if (text.empty()) return;
+  lblSummary->setText(ToQ("Undone: " + text + kFilesStay));
+  RefreshGrid();
+}
+
+void frmWebTool::mnuEditRedo_Click() {
+  const std::string text = RedoCmd(state_);
+  if (text.empty()) return;
+  lblSummary->setText(ToQ("Redone: " + text + "."));
+  RefreshGrid();
+}
 
 void frmWebTool::ShowNewSiteOptions() { OpenSiteOptions(false); }
 
@@ -406,11 +474,12 @@ void frmWebTool::RefreshGrid() {
   grdSite->Grid()->SetRows(std::move(drawing.Rows()));
   grdSite->SetCurrent(std::min(std::max(row, 1), grdSite->Rows() - 1), col);
   grdSite->KeepSelection();
+  ShowChangedState();
 }
 
 std::vector<std::string> frmWebTool::SelectedRefs() const {
   std::vector<std::string> refs;
-  const int from = std::min(grdSite->SelStartRow, grdSite->SelEndRow);
+  const int from = std::max(std::min(grdSite->SelStartRow, grdSite->SelEndRow), 1);
   const int to = std::max(grdSite->SelStartRow, grdSite->SelEndRow);
   for (int row = from; row <= to; ++row) {
     std::string ref = grdSite->Grid()->CellText(row, kColRef);
@@ -427,33 +496,67 @@ void frmWebTool::grdSite_DblClick() {
   RefreshGrid();
 }
 
-void frmWebTool::mnuFileRemovePage_Click() {
-  const int first = std::min(grdSite->SelStartRow, grdSite->SelEndRow);
-  RemoveObjects(state_, SelectedRefs());
+void frmWebTool::grdSite_Open(bool open) {
+  auto obj = GetObj(state_, grdSite->Grid()->CellText(grdSite->Row(), kColRef));
+  if (obj->fShowChildren == open || obj->NoOfChildren() == 0) return;
+  obj->fShowChildren = open;
   RefreshGrid();
-  grdSite->HighLightRow(first == grdSite->Rows() ? first - 1 : first, false);
+}
+
+void frmWebTool::mnuFileRemovePage_Click() {
+  const std::vector<std::string> refs = SelectedRefs();
+  if (refs.empty()) return;
+  const int objectsBefore = state_.SiteObjects.NoOfObjects();
+  {
+    const RecordedChange change(state_, "Remove Web Object");
+    RemoveObjects(state_, refs);
+  }
+  lblSummary->setText(ToQ(RemoveSummary(objectsBefore - state_.SiteObjects.NoOfObjects())));
+  RefreshGrid();
+  // No neighbour takes the selection: a second Del removes nothing the user did not choose.
+  grdSite->ClearSelection();
 }
 
 void frmWebTool::mnuEditCopy_Click() { CopyCmd(state_, grdSite->Grid()->CellText(grdSite->Row(), kColRef)); }
 
 void frmWebTool::mnuEditPaste_Click() {
-  if (!PasteCmd(state_).empty()) RefreshGrid();
+  std::string pasted;
+  {
+    const RecordedChange change(state_, "Paste");
+    pasted = PasteCmd(state_);
+  }
+  if (!pasted.empty()) RefreshGrid();
 }
 
 void frmWebTool::mnuObjectChangeRef_Click() {
-  if (ChangeRefNameCmd(state_, SelectedRefs())) RefreshGrid();
+  bool renamed = false;
+  {
+    const RecordedChange change(state_, "Change Ref Name");
+    renamed = ChangeRefNameCmd(state_, SelectedRefs());
+  }
+  if (renamed) RefreshGrid();
 }
 
 void frmWebTool::grdSite_DragDrop(int X, int Y) {
   grdSite->fMouseDown = false;
   const int row = grdSite->GetRow(X, Y);
   if (row <= 0 || row > grdSite->Rows() - 1) {
-    if (DropOutsideRowsCmd(state_)) RefreshGrid();
+    bool unlinked = false;
+    {
+      const RecordedChange change(state_, "Unlink");
+      unlinked = DropOutsideRowsCmd(state_);
+    }
+    if (unlinked) RefreshGrid();
     return;
   }
   grdSite->HighLightRow(row, false);
   grdSite->SetCurrent(row, grdSite->Col());
-  if (DropOnRowCmd(state_, grdSite->Grid()->CellText(row, kColRef))) {
+  bool linked = false;
+  {
+    const RecordedChange change(state_, "Link");
+    linked = DropOnRowCmd(state_, grdSite->Grid()->CellText(row, kColRef));
+  }
+  if (linked) {
     RefreshGrid();
     grdSite->HighLightRow(grdSite->Row(), false);
   }
@@ -475,6 +578,7 @@ void frmWebTool::mnuToolsInstallObject_Click() {
 }
 
 void frmWebTool::mnuToolsInstallAll_Click() {
+  if (!LinksAllowInstallAll(state_)) return;
   // What the plan would hand over and did not get its Uploaded stamp has failed.
   std::vector<std::string> due;
   for (const InstallTransfer& transfer : MakeInstallAllPlan(state_).Transfers())
@@ -486,12 +590,69 @@ void frmWebTool::mnuToolsInstallAll_Click() {
   RefreshGrid();
 }
 
+void frmWebTool::mnuToolsCheckLinks_Click() {
+  ShowOnce(checkLinks_, [this] { return new frmCheckLinks(state_, *this, this); });
+  checkLinks_->Check();
+}
+
+void frmWebTool::ShowObjectRow(const std::string& ref) {
+  const auto obj = GetObj(state_, ref);
+  if (obj->NoOfParents() > 0) {
+    ShowChildrenOfParent(state_, obj->GetParent(1));
+    RefreshGrid();
+  }
+  int found = 0;
+  for (int row = 1; row < grdSite->Rows(); ++row) {
+    if (grdSite->Grid()->CellText(row, kColRef) == ref) found = row;
+  }
+  if (found == 0) return;
+  grdSite->HighLightRow(found, false);
+  grdSite->SetCurrent(found, grdSite->Col());
+}
+
 // The new Updated dates show at the next redraw.
 void frmWebTool::mnuEditPage_Click() { EditCmd(state_, *starter_, SelectedRefs()); }
 
 void frmWebTool::mnuEditPreview_Click() {
   grdSite->SetCurrent(grdSite->Row(), kColRef);
   PreviewCmd(state_, *starter_, grdSite->Grid()->CellText(grdSite->Row(), kColRef));
+}
+
+void frmWebTool::mnuToolsLivePreview_Click() {
+  if (preview_ != nullptr) {
+    StopLivePreview();
+    return;
+  }
+  mnuToolsLivePreview->setChecked(false);
+  auto session = std::make_unique<PreviewSession>(
+      state_, PreviewOptions{kPreviewPort, true, lifeCycle_.SiteFileName(), nullptr});
+  std::string error;
+  if (!session->Start(error)) {
+    state_.ui.MessageBox(error, MsgStyle::Critical);
+    return;
+  }
+  preview_ = std::move(session);
+  previewJobs_ = new QSocketNotifier(preview_->JobFd(), QSocketNotifier::Read, this);
+  connect(previewJobs_, &QSocketNotifier::activated, this, [this] { preview_->RunJobs(); });
+  previewChanges_ = new QSocketNotifier(preview_->WatchFd(), QSocketNotifier::Read, this);
+  connect(previewChanges_, &QSocketNotifier::activated, this, [this] { preview_->HandleChanges(); });
+  mnuToolsLivePreview->setChecked(true);
+  lblPreview->setText(ToQ("Live Preview: " + preview_->Address()));
+  lblPreview->setVisible(true);
+  const Lookup<WebObj> current = GetObj(state_, grdSite->Grid()->CellText(grdSite->Row(), kColRef));
+  const std::string browser = ProgramOnPath("xdg-open");
+  if (!browser.empty()) starter_->Start(browser, preview_->UrlOf(*current));
+}
+
+void frmWebTool::StopLivePreview() {
+  if (preview_ == nullptr) return;
+  delete previewJobs_;
+  delete previewChanges_;
+  previewJobs_ = previewChanges_ = nullptr;
+  preview_.reset();
+  mnuToolsLivePreview->setChecked(false);
+  lblPreview->setVisible(false);
+  lblPreview->clear();
 }
 
 void frmWebTool::mnuToolsFind_Click() {
@@ -520,7 +681,7 @@ frmProperties* frmWebTool::NewPropertiesDialog() {
   auto* dialog = new frmProperties(
       state_, [this] { RefreshGrid(); }, this);
   std::erase_if(propertiesDialogs_, [](const QPointer<frmProperties>& closed) { return closed.isNull(); });
-  propertiesDialogs_.push_back(dialog);
+  propertiesDialogs_.emplace_back(dialog);
   return dialog;
 }
 

@@ -2,16 +2,19 @@
 
 #include <QMainWindow>
 #include <QPointer>
+#include <memory>
 #include <string>
 #include <vector>
 
 #include "model/appstate.h"
 #include "platform/programstarter.h"
+#include "preview/previewsession.h"
 #include "ui/dialogs/frmeditproject.h"
 #include "ui/dialogs/frmedittypes.h"
 #include "ui/dialogs/frmhelpabout.h"
 #include "ui/dialogs/frmoptionstessarin.h"
 #include "ui/dialogs/frmproperties.h"
+#include "ui/main/frmchecklinks.h"
 #include "ui/main/frmfind.h"
 #include "ui/main/sitegridview.h"
 #include "ui/main/sitelifecycle.h"
@@ -20,6 +23,7 @@ class QAction;
 class QFrame;
 class QLabel;
 class QMenu;
+class QSocketNotifier;
 
 namespace tessarin {
 
@@ -53,8 +57,13 @@ class frmWebTool : public QMainWindow, public SiteWindow {
 
   // The RefNames of the selected rows, in row order, rows with no REF left out.
   std::vector<std::string> SelectedRefs() const;
+  // Selects the object's row (its last one, when it has several) and makes it current, so
+  // the grid scrolls to it; its first parents are expanded first, so that it has a row.
+  void ShowObjectRow(const std::string& ref);
 
   // Menu commands.
+  void mnuEditUndo_Click();
+  void mnuEditRedo_Click();
   void mnuFileNewPage_Click();
   void mnuFileRemovePage_Click();
   void mnuEditCopy_Click();
@@ -72,11 +81,22 @@ class frmWebTool : public QMainWindow, public SiteWindow {
   void mnuToolsGenerated_Click();
   void mnuToolsInstallObject_Click();
   void mnuToolsInstallAll_Click();
+  void mnuToolsCheckLinks_Click();
   void mnuEditPage_Click();
   void mnuEditPreview_Click();
   void mnuToolsFind_Click();
   void mnuToolsSearchAndReplace_Click();
+  // Live Preview: starts the preview server on the site in memory and opens the current
+  // row's page in the desktop's browser; chosen again, stops it.
+  void mnuToolsLivePreview_Click();
+  // Stops the preview server, if it runs; closing the site does too.
+  void StopLivePreview();
+  // The running preview, or null. The server's requests are answered on this window's
+  // thread (as its socket notifiers fire), so they never meet the site half-changed.
+  PreviewSession* LivePreview() const { return preview_.get(); }
   void grdSite_DblClick();
+  // Right and Left, + and -: shows or hides the current row's children.
+  void grdSite_Open(bool open);
   // The drop of the dragged object (DragSourceRef) at (X, Y) in the grid's coordinates:
   // outside the data rows it may lose its parents, on a row it may become that row's child.
   void grdSite_DragDrop(int X, int Y);
@@ -86,6 +106,7 @@ class frmWebTool : public QMainWindow, public SiteWindow {
   frmHelpAbout* AboutBox() const { return about_; }
   frmOptionsTessarin* ProgramOptionsDialog() const { return programOptions_; }
   frmFind* FindDialog() const { return find_; }
+  frmCheckLinks* CheckLinksDialog() const { return checkLinks_; }
   frmEditTypes* TypesEditor() const { return typesEditor_; }
   // The properties dialogs shown now, oldest first.
   std::vector<frmProperties*> PropertiesDialogs() const;
@@ -96,21 +117,25 @@ class frmWebTool : public QMainWindow, public SiteWindow {
   QLabel* Label2;
   // The last long command's one-line summary, in the status area below the grid.
   QLabel* lblSummary;
+  // The preview server's address while it runs.
+  QLabel* lblPreview;
   QLabel* imgLogo;
   PictureButton *imgTbNew, *imgTbCut, *imgTbCopy, *imgTbPaste, *imgTbGen, *imgTbInstall;
 
-  QMenu *mnuFile, *mnuView, *mnuEdit, *mnuOptions, *mnuTools, *mnuHelp, *mnuPopup;
+  QMenu *mnuFile, *mnuUndoRedo, *mnuView, *mnuEdit, *mnuOptions, *mnuTools, *mnuHelp, *mnuPopup;
   QAction *mnuFileNew, *mnuFileOpen, *mnuFileSave, *mnuFileSaveAs, *mnuFileImport, *mnuFileSep1;
   QAction *mnuFileNewPage, *mnuFileNewInstance, *mnuFileRemovePage, *mnuFileSep2, *mnuFileExit;
   // The recent sites, newest first, above "E&xit"; the unused ones are hidden.
   std::vector<QAction*> mnuFileRecent;
   QAction* mnuFileRecentSep;
+  QAction *mnuEditUndo, *mnuEditRedo;
   QAction* mnuViewShow1;
   QAction *mnuObjectDetails, *mnuEditPage, *mnuEditPreview, *mnuEditCopy, *mnuEditPaste, *mnuObjectChangeRef;
   QAction *mnuOptionsSite, *mnuOptionsTypes, *mnuOptionsTessarin;
   QAction *mnuToolsFind, *mnuToolsSearchAndReplace, *mnuToolsUpdated, *mnuToolsGenerated;
   QAction *mnuToolsGeneratePage, *mnuToolsGenerateAll, *mnuToolsInstallObject, *mnuToolsInstallAll;
-  QAction *mnuToolsRefreshObject, *mnuToolsRefreshAll;
+  QAction *mnuToolsRefreshObject, *mnuToolsRefreshAll, *mnuToolsCheckLinks;
+  QAction* mnuToolsLivePreview;
   QAction* mnuHelpAbout;
   QAction *mnuPopupCopy, *mnuPopupPaste, *mnuPopupDelete, *mnuPopupEdit, *mnuPopupPreview;
   QAction *mnuPopupGenerate, *mnuPopupInstall, *mnuPopupDetails;
@@ -123,6 +148,8 @@ class frmWebTool : public QMainWindow, public SiteWindow {
 
  private:
   void BuildMenus();
+  // The caption with the unsaved marker, and Undo and Redo as the undo stack stands.
+  void ShowChangedState();
   void BuildPopup();
   void BuildToolbar();
   void ShowRecentSites();
@@ -139,14 +166,19 @@ class frmWebTool : public QMainWindow, public SiteWindow {
   AppState& state_;
   SiteLifeCycle lifeCycle_;
   bool siteInitialised_ = false;
+  std::string caption_ = "Tessarin";
   QPointer<frmEditProject> siteOptions_;
   QPointer<frmHelpAbout> about_;
   QPointer<frmOptionsTessarin> programOptions_;
   QPointer<frmFind> find_;
+  QPointer<frmCheckLinks> checkLinks_;
   DetachedStarter detachedStarter_;
   ProgramStarter* starter_ = &detachedStarter_;
   QPointer<frmEditTypes> typesEditor_;
   std::vector<QPointer<frmProperties>> propertiesDialogs_;
+  std::unique_ptr<PreviewSession> preview_;
+  QSocketNotifier* previewJobs_ = nullptr;
+  QSocketNotifier* previewChanges_ = nullptr;
 };
 
 }  // namespace tessarin

@@ -2,6 +2,7 @@
 
 #include <filesystem>
 
+#include "model/undocommands.h"
 #include "store/recentsites.h"
 #include "store/sitefile.h"
 #include "store/sitefilename.h"
@@ -76,13 +77,17 @@ bool SiteLifeCycle::SaveSiteAs() {
 void SiteLifeCycle::ImportSite() {
   const std::string path = state_.ui.FileDialog(kSiteFilter, FileDialogMode::Open);
   if (path.empty()) return;
-  ShowMessages(state_.ui, ImportFile(state_, path).messages);
+  {
+    const RecordedChange change(state_, "Import Site File");
+    ShowMessages(state_.ui, ImportFile(state_, path).messages);
+  }
   window_.RefreshGrid();
 }
 
 bool SiteLifeCycle::Closing() {
+  // Yes is the default button: Enter never throws work away.
   if (state_.fSiteChanged && state_.ui.MessageBox("You have unsaved changes. Do you want to save them?",
-                                                  MsgStyle::YesNoQuestionDefaultNo) == MsgAnswer::Yes) {
+                                                  MsgStyle::YesNoQuestion) == MsgAnswer::Yes) {
     return SaveSite();
   }
   return true;
@@ -109,6 +114,7 @@ void SiteLifeCycle::OpenFile(const std::string& path) {
   siteFileName_ = path;
   diskStamp_ = stamp;
   partlyReadFile_ = report.outcome == OpenOutcome::PartlyLoaded ? path : std::string();
+  state_.Undo.Clear();
   window_.ShowSite();
   window_.SetCaption("Tessarin : " + path);
   window_.RefreshGrid();
@@ -124,6 +130,11 @@ bool SiteLifeCycle::OverPartlyReadFile(const std::string& path) const {
 }
 
 bool SiteLifeCycle::CloseFile(const std::string& path) {
+  const UseLock lock(path, lockWait, "The site");
+  if (!lock.MayRun()) {
+    state_.ui.MessageBox(lock.Refusal() + kNotSavedInUse, MsgStyle::Exclamation);
+    return false;
+  }
   if (path == siteFileName_ && ChangedSince(diskStamp_, path) &&
       state_.ui.MessageBox(path + kChangedOnDiskQuestion, MsgStyle::YesNoQuestionDefaultNo) !=
           MsgAnswer::Yes) {
@@ -133,6 +144,7 @@ bool SiteLifeCycle::CloseFile(const std::string& path) {
   diskStamp_ = StampOf(path);
   // The site now has a whole file of its own.
   partlyReadFile_.clear();
+  state_.Undo.Saved();
   window_.SetCaption("Tessarin : " + path);
   SiteFileUsed(path);
   return true;

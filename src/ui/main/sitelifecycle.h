@@ -1,11 +1,13 @@
 #pragma once
 
+#include <chrono>
 #include <string>
 #include <vector>
 
 #include "model/appstate.h"
 #include "platform/filestamp.h"
 #include "store/passwordstore.h"
+#include "store/uselock.h"
 
 namespace tessarin {
 
@@ -55,13 +57,16 @@ class SiteLifeCycle {
   // fSiteChanged. A file that could not be read leaves the open site as it was; with no
   // site open before, the empty site has no file name, so Save asks for one.
   void OpenFile(const std::string& path);
-  // Writes the site file; true when it was written. When the open site's own file was
-  // changed on disk since it was read or saved here, asks before overwriting it.
+  // Writes the site file under its lock; true when it was written. When the open site's
+  // own file was changed on disk since it was read or saved here, asks before overwriting
+  // it. A batch run that holds the lock for longer than lockWait keeps the file as it is.
   bool CloseFile(const std::string& path);
 
   // Reads the recent-sites list beside the options file, where it is kept from now on.
   void LoadRecentSites();
   const std::vector<std::string>& RecentSites() const { return recentSites_; }
+
+  std::chrono::milliseconds lockWait = kWindowLockWait;
 
  private:
   void OpenChosenSite(const std::string& path);
@@ -92,6 +97,8 @@ inline constexpr const char* kRecentSiteGone =
 inline constexpr const char* kPartlyReadSave =
     " was only partly read: saving this site over it would lose the objects that could not be read. "
     "Please save the site under another name.";
+inline constexpr const char* kNotSavedInUse =
+    " The site was not saved; save it again when that run has ended.";
 inline constexpr const char* kChangedOnDiskQuestion =
     " has been changed on disk since this site was opened or saved. Do you want to overwrite it with the "
     "site shown here?";

@@ -1,4 +1,4 @@
-#include "cli/sitelock.h"
+#include "store/uselock.h"
 
 #include <unistd.h>
 
@@ -8,7 +8,7 @@
 
 #include "platform/paths.h"
 
-namespace tessarin::cli {
+namespace tessarin {
 namespace {
 
 // The longest file name most file systems take.
@@ -24,32 +24,30 @@ std::string DirectoryOf(const std::string& path) {
 
 }  // namespace
 
-std::string SiteLockPath(const std::string& siteFile) {
-  const std::string file = ResolveLinks(siteFile);
-  std::filesystem::path lock(file);
+std::string UseLockPath(const std::string& file) {
+  std::filesystem::path lock(ResolveLinks(file));
   std::string name = lock.filename().string();
-  // A name near the limit is shortened, so that its site can still be locked; two such
+  // A name near the limit is shortened, so that its file can still be locked; two such
   // names that begin alike share a lock, which only makes one run wait for the other.
   name.resize(std::min(name.size(), kMaxNameBytes - kLockPrefix.size() - kLockSuffix.size()));
   return lock.replace_filename(kLockPrefix + name + kLockSuffix).string();
 }
 
-SiteLock::SiteLock(const std::string& siteFile, std::chrono::milliseconds wait) {
-  // A site file that is not there cannot be read: the reader says so, and no lock file is
-  // left beside a mistyped name.
-  if (access(siteFile.c_str(), F_OK) != 0) return;
-  const std::string path = SiteLockPath(siteFile);
+UseLock::UseLock(const std::string& file, std::chrono::milliseconds wait, const std::string& what) {
+  // A file that is not there cannot be read: the reader says so, and no lock file is left
+  // beside a mistyped name.
+  if (access(file.c_str(), F_OK) != 0) return;
+  const std::string path = UseLockPath(file);
   lock_.emplace(path, wait);
   if (lock_->Held()) return;
   const int error = lock_->Error();
   if (error == EWOULDBLOCK) {
-    refusal_ = "The site " + siteFile + " is in use by another run. Nothing was done.";
+    refusal_ = what + " " + file + " is in use by another run.";
   } else if ((error == EACCES || error == EROFS) && access(DirectoryOf(path).c_str(), W_OK) != 0) {
     return;
   } else {
-    refusal_ = "The site " + siteFile + " cannot be locked (" + path + ": " + std::strerror(error) +
-               "). Nothing was done.";
+    refusal_ = what + " " + file + " cannot be locked (" + path + ": " + std::strerror(error) + ").";
   }
 }
 
-}  // namespace tessarin::cli
+}  // namespace tessarin
