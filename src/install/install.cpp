@@ -334,7 +334,7 @@ FtpOutcome RunFtpProgram(AppState& state, InstallRun& run) {
         cancelled, {{run.script->Fd(), FtpScript::kProgramFd}, {run.script->ErrorFd(), STDERR_FILENO}});
     if (outcome.status == kRunStopped) outcome.status = FtpOutcome::kCancelled;
   }
-  if (outcome.status > 0) outcome.errors = run.script->Errors();
+  if (outcome.status >= 0) outcome.errors = run.script->Errors();
   return outcome;
 }
 
@@ -386,6 +386,8 @@ void FinishInstall(AppState& state, InstallRun& run) {
     if (outcome.status != 0) TakeBackFtpStamps(state, run);
     const std::string message = FtpFailureMessage(state, outcome);
     if (!message.empty()) ui.MessageBox(message);
+    if (outcome.status == 0 && outcome.errors.find(kFtpSentUnencryptedLine) != std::string::npos)
+      ui.Notice(kSentUnencryptedMessage);
   }
   run.script.reset();
   ui.SetBusy(false);

@@ -214,6 +214,41 @@ TEST_F(SiteOptionsChecks, FtpBoxesFollowTheInstallChoiceAndThePasswordIsHidden) 
   EXPECT_FALSE(dialog.txtPassword->isEnabled());
 }
 
+// A site without a machine yet starts with TLS required; a site that has one keeps its form
+// until the box is changed.
+TEST_F(SiteOptionsChecks, RequireTlsTurnsTheMachineIntoItsFtpsForm) {
+  const struct {
+    std::string machine;
+    bool startsChecked;
+    bool click;
+    std::string stored;
+  } cases[] = {
+      {"", true, false, "ftps://ftp.example.org:2121"},
+      {"", true, true, "ftp.example.org 2121"},
+      {"ftp.example.org 2121", false, false, "ftp.example.org 2121"},
+      {"ftp.example.org 2121", false, true, "ftps://ftp.example.org:2121"},
+      {"ftps://ftp.example.org:2121", true, true, "ftp://ftp.example.org:2121"},
+  };
+  for (const auto& c : cases) {
+    site.state.SiteOptions.Machine = c.machine;
+    frmEditProject dialog(site.state, {});
+    dialog.show();
+    good.fFtp = true;
+    good.Machine = c.machine;
+    good.Username = "web";
+    good.Password = "secret";
+    dialog.SetInput(good);
+    EXPECT_TRUE(dialog.chkRequireTls->isEnabled());
+    EXPECT_EQ(dialog.chkRequireTls->isChecked(), c.startsChecked) << c.machine;
+    if (c.machine.empty()) dialog.txtMachine->setText("ftp.example.org 2121");
+    if (c.click) dialog.chkRequireTls->click();
+    dialog.NormaliseBoxes();
+    dialog.cmdOk_Click();
+    EXPECT_TRUE(site.ui.Messages().empty()) << site.ui.MessageTexts()[0];
+    EXPECT_EQ(site.state.SiteOptions.Machine, c.stored) << c.machine;
+  }
+}
+
 TEST_F(SiteOptionsChecks, OpeningFromTheMenuEditsTheSiteAndKeepsOneDialog) {
   MemoryPasswordStore passwords;
   frmWebTool window(site.state, passwords);

@@ -37,7 +37,7 @@ class frmEditProject : public QDialog {
   QLineEdit *txtNewToken, *txtNewDays, *txtUpdatedToken, *txtUpdatedDays;
   QLineEdit *txtMachine, *txtUsername, *txtPassword;
   QRadioButton* optInstall[2];
-  QCheckBox* chkCheckLinks;
+  QCheckBox *chkRequireTls, *chkCheckLinks;
   QPushButton *cmdOk, *cmdCancel;
 
  private:
