@@ -20,7 +20,7 @@ std::string FtpWord(const std::string& text) {
     const auto byte = static_cast<unsigned char>(c);
     return byte <= 0x20 || byte == 0x7f || c == '"' || c == '\\';
   });
-  if (plain || text.empty()) return text;
+  if (plain) return text;
   std::string word = "\"";
   for (std::size_t i = 0; i < text.size(); ++i) {
     const char c = text[i];

@@ -30,7 +30,8 @@ bool IsScriptSafe(const std::string& text);
 // True when the text holds no line break and no NUL byte: what a password may hold.
 bool IsPasswordScriptSafe(const std::string& text);
 
-// The text as one word of a command: in double quotes when it needs them, as it is otherwise.
+// The text as one word of a command: in double quotes when it needs them (an empty text
+// included), as it is otherwise.
 std::string FtpWord(const std::string& text);
 
 // "open " + machine; the machine stays as it is, so "host port" opens that port.

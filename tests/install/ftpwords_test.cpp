@@ -37,7 +37,7 @@ TEST(FtpWords, WordsThatNeedItAreQuotedWithQuotesAndFinalBackslashesEscaped) {
       {"end\\", "\"end\\\\\""},
       {"a\\\"b", "\"a\\\\\\\"b\""},
       {"tab\tx", "\"tab\tx\""},
-      {"", ""},
+      {"", "\"\""},
   };
   for (const auto& [text, word] : cases) EXPECT_EQ(FtpWord(text), word) << text;
 }
