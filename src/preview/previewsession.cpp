@@ -12,7 +12,8 @@ namespace tessarin {
 PreviewSession::PreviewSession(AppState& state, PreviewOptions options)
     : state_(&state),
       options_(std::move(options)),
-      site_(state, options_.siteFile),
+      site_(state, options_.siteFile,
+            options_.passwords != nullptr ? SitePreview::Changes::ByReading : SitePreview::Changes::InPlace),
       server_([this](const std::string& rawPath) { return site_.Answer(rawPath); },
               [this](const ReloadListener& listener) { ReloadDue({listener}); }) {}
 
