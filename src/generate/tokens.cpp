@@ -55,7 +55,8 @@ GatheredTokens GatherTokens(AppState& state, std::string& failure) {
     tokens.IncludeRefs.push_back(obj.RefName);
     tokens.IncludeTexts.push_back(WithCrLf(bytes));
     if (!ok) {
-      failure = "Error reading include file: " + path + ". This file will not be included if it is referenced.";
+      failure =
+          "Error reading include file: " + path + ". This file will not be included if it is referenced.";
       break;
     }
   }
