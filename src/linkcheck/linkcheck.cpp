@@ -139,9 +139,17 @@ LinkCheckResult CheckLinks(AppState& state, const LinkCheckSettings& settings) {
       result.broken.push_back({ref, page.file->name, 0, {}, page.failure});
       continue;
     }
+    // A <base href> moves where relative URLs lead from.
+    std::string from = page.file->name;
+    bool elsewhere = false;
+    if (!page.scan.base.empty()) {
+      const LinkTarget base = ClassifyLink(page.scan.base, from, state.SiteOptions.BaseUrl);
+      if (base.kind == LinkTarget::Kind::Local) from = base.folder ? base.path + "/" : base.path;
+      elsewhere = base.kind == LinkTarget::Kind::External;
+    }
     for (const PageLink& link : page.scan.links) {
       ++result.links;
-      const LinkTarget target = ClassifyLink(link.url, page.file->name, state.SiteOptions.BaseUrl);
+      const LinkTarget target = ClassifyLink(link.url, from, state.SiteOptions.BaseUrl, elsewhere);
       std::string reason;
       switch (target.kind) {
         case LinkTarget::Kind::Skipped:

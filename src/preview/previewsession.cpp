@@ -50,9 +50,8 @@ void PreviewSession::HandleChanges() {
   FileWatch::Changes changes = watch_.ReadChanges();
   if (changes.overflowed) site_.EverythingChanged();
   if (options_.passwords != nullptr && !options_.siteFile.empty()) {
-    const std::string siteFile = std::filesystem::absolute(options_.siteFile).lexically_normal().string();
     for (const std::string& path : changes.paths) {
-      if (std::filesystem::path(path).lexically_normal().string() == siteFile) {
+      if (IsSiteFile(path)) {
         ReadSiteAgain();
         break;
       }
@@ -60,6 +59,16 @@ void PreviewSession::HandleChanges() {
   }
   site_.FilesChanged(changes.paths);
   ReloadDue(server_.Listeners());
+}
+
+bool PreviewSession::IsSiteFile(const std::string& path) const {
+  // The same name in the same directory, however either path names that directory.
+  namespace fs = std::filesystem;
+  const fs::path site = fs::absolute(options_.siteFile);
+  const fs::path changed(path);
+  std::error_code error;
+  return changed.filename() == site.filename() &&
+         fs::equivalent(changed.parent_path(), site.parent_path(), error);
 }
 
 void PreviewSession::ReadSiteAgain() {

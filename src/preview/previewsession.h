@@ -55,6 +55,7 @@ class PreviewSession {
   AppState& State() { return *state_; }
 
  private:
+  bool IsSiteFile(const std::string& path) const;
   void ReadSiteAgain();
   void ReloadDue(const std::vector<ReloadListener>& listeners);
 

@@ -116,7 +116,9 @@ void SitePreview::Refresh() {
   builtFrom_ = std::move(key);
   // The engine holds the include texts as they were read: it goes before they are read again.
   engine_.reset();
-  engine_ = std::make_unique<TokenEngine>(*state_, GatherTokens(*state_));
+  // An include file that cannot be read is said on the pages, never in a message box: a
+  // request must not wait for the user.
+  engine_ = std::make_unique<TokenEngine>(*state_, GatherTokens(*state_, includeProblem_));
   includesChanged_ = false;
 }
 
@@ -190,10 +192,10 @@ HttpAnswer SitePreview::ServePage(WebObj& obj, const std::string& sourcePath, co
                   EscapeHtml(PageFailureMessage(
                       sourcePath, GeneratedPath(sourcePath, *GetType(state_->TypeTable, obj.ObjType)))) +
                   "</p>";
-    AddReloadScript(answer.body, changes_, notice_);
+    AddReloadScript(answer.body, changes_, Notice());
     return answer;
   }
-  if (IsHtml(answer.contentType)) AddReloadScript(answer.body, changes_, notice_);
+  if (IsHtml(answer.contentType)) AddReloadScript(answer.body, changes_, Notice());
   return answer;
 }
 
@@ -208,7 +210,7 @@ HttpAnswer SitePreview::ServeFile(const std::string& relative, const std::string
     return answer;
   }
   if (!ReadOpenFile(file->Get(), static_cast<std::size_t>(status.st_size), answer.body)) return NotFound();
-  AddReloadScript(answer.body, changes_, notice_);
+  AddReloadScript(answer.body, changes_, Notice());
   return answer;
 }
 
@@ -283,6 +285,11 @@ std::vector<std::uint64_t> SitePreview::ToReload(const std::vector<ReloadListene
     if (due) reload.push_back(listener.id);
   }
   return reload;
+}
+
+std::string SitePreview::Notice() const {
+  if (notice_.empty() || includeProblem_.empty()) return notice_ + includeProblem_;
+  return notice_ + "\n" + includeProblem_;
 }
 
 std::string SitePreview::RequestPathOf(const WebObj& obj) const {

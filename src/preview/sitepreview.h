@@ -65,11 +65,14 @@ class SitePreview {
   HttpAnswer ServeFile(const std::string& relative, const std::string& name);
   std::vector<std::string> PageFiles(const WebObj& obj);
   bool IsSiteOrTypesFile(const struct stat& status) const;
+  // What the pages say at their foot: the notice and an include file's failure.
+  std::string Notice() const;
   void Refresh();
 
   AppState* state_;
   std::string siteFile_;
   std::string notice_;
+  std::string includeProblem_;
   std::string builtFrom_;
   bool includesChanged_ = true;
   std::unique_ptr<UrlMap> map_;

@@ -92,6 +92,18 @@ TEST(RenderOnRequest, EveryDemoPageIsWhatGenerateWritesAndServingWritesNothing) 
   EXPECT_EQ(stamps(), generated);
 }
 
+TEST(RenderOnRequest, AnUnreadableIncludeFileIsSaidOnThePageNotInAMessageBox) {
+  testing_support::LoadedDemo loaded;
+  std::filesystem::remove(loaded.demo.srcDir + "/header.inc");
+  ServedSite server(loaded.state, PreviewOptions{0, false, loaded.demo.siteFile, nullptr});
+  const HttpReply page = Fetch(server.Url("/about.htm"));
+  EXPECT_EQ(page.status, 200);
+  EXPECT_NE(page.body.find("Error reading include file: " + loaded.demo.srcDir +
+                           "/header.inc. This file will not be included if it is referenced.</div>"),
+            std::string::npos);
+  EXPECT_TRUE(loaded.ui.MessageTexts().empty());
+}
+
 // A random site: clashing names, includes holding tokens, children along several paths,
 // markers, pages in folders, attributes and fields, files with and without a body end.
 void BuildRandomSite(TestSite& site, const TempDir& dir, unsigned seed) {

@@ -71,9 +71,11 @@ QMenu* Menu(QMenuBar* bar, const char* name, const QString& caption) {
   return menu;
 }
 
-// A popup item runs its menu-bar command and is enabled exactly when that command is.
+// A popup item runs its menu-bar command, shows that command's keys and is enabled exactly
+// when that command is. The keys are only shown: they belong to the menu-bar command.
 QAction* Mirror(QMenu* popup, const char* name, const QString& caption, QAction* command) {
-  QAction* action = Item(popup, name, caption);
+  const QString keys = command->shortcut().toString(QKeySequence::NativeText);
+  QAction* action = Item(popup, name, keys.isEmpty() ? caption : caption + "\t" + keys);
   action->setEnabled(command->isEnabled());
   QObject::connect(action, &QAction::triggered, command, &QAction::trigger);
   QObject::connect(command, &QAction::changed, action,
@@ -138,8 +140,8 @@ void frmWebTool::BuildMenus() {
   mnuFileSaveAs = Item(mnuFile, "mnuFileSaveAs", "Save Site &as");
   mnuFileImport = Item(mnuFile, "mnuFileImport", "&Import Site File");
   mnuFileSep1 = Separator(mnuFile, "mnuFileSep1");
-  mnuFileNewPage = Item(mnuFile, "mnuFileNewPage", "&New Web Object");
-  mnuFileNewInstance = Item(mnuFile, "mnuFileNewInstance", "New &Instance of Object");
+  mnuFileNewPage = Item(mnuFile, "mnuFileNewPage", "New &Web Object", QKeySequence(Qt::CTRL | Qt::Key_N));
+  mnuFileNewInstance = Item(mnuFile, "mnuFileNewInstance", "New Ins&tance of Object");
   mnuFileRemovePage = Item(mnuFile, "mnuFileRemovePage", "&Remove Web Object", QKeySequence(Qt::Key_Delete));
   mnuFileSep2 = Separator(mnuFile, "mnuFileSep2");
   for (std::size_t i = 1; i <= kMaxRecentSites; ++i) {
@@ -166,33 +168,36 @@ void frmWebTool::BuildMenus() {
   mnuEditRedo = Item(mnuUndoRedo, "mnuEditRedo", "&Redo", QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_Z));
 
   mnuEdit = Menu(bar, "mnuEdit", "&Object");
-  mnuObjectDetails = Item(mnuEdit, "mnuObjectDetails", "&Properties");
+  mnuObjectDetails = Item(mnuEdit, "mnuObjectDetails", "&Properties", QKeySequence(Qt::ALT | Qt::Key_Return));
   Separator(mnuEdit, "mnuObjectSep1");
   mnuEditPage = Item(mnuEdit, "mnuEditPage", "&Edit");
   mnuEditPreview = Item(mnuEdit, "mnuEditPreview", "Pre&view");
   Separator(mnuEdit, "mnuObjectSep2");
   mnuEditCopy = Item(mnuEdit, "mnuEditCopy", "&Copy", QKeySequence(Qt::CTRL | Qt::Key_C));
-  mnuEditPaste = Item(mnuEdit, "mnuEditPaste", "&Paste", QKeySequence(Qt::CTRL | Qt::Key_V));
+  mnuEditPaste = Item(mnuEdit, "mnuEditPaste", "Pa&ste", QKeySequence(Qt::CTRL | Qt::Key_V));
   mnuObjectChangeRef = Item(mnuEdit, "mnuObjectChangeRef", "Change &Ref Name");
 
-  mnuOptions = Menu(bar, "mnuOptions", "&Options");
+  mnuOptions = Menu(bar, "mnuOptions", "O&ptions");
   mnuOptionsSite = Item(mnuOptions, "mnuOptionsSite", "&Site");
   mnuOptionsTypes = Item(mnuOptions, "mnuOptionsTypes", "&Types");
-  mnuOptionsTessarin = Item(mnuOptions, "mnuOptionsTessarin", "&Tessarin");
+  mnuOptionsTessarin = Item(mnuOptions, "mnuOptionsTessarin", "T&essarin");
 
   mnuTools = Menu(bar, "mnuTools", "&Tools");
-  mnuToolsFind = Item(mnuTools, "mnuToolsFind", "&Find");
+  mnuToolsFind = Item(mnuTools, "mnuToolsFind", "&Find", QKeySequence(Qt::CTRL | Qt::Key_F));
   mnuToolsSearchAndReplace = Item(mnuTools, "mnuToolsSearchAndReplace", "Search and &Replace");
   Separator(mnuTools, "mnuToolsSep");
   mnuToolsUpdated = Item(mnuTools, "mnuToolsUpdated", "Mark &Updated");
   mnuToolsGenerated = Item(mnuTools, "mnuToolsGenerated", "Mark Generated");
   Separator(mnuTools, "mnuToolsSep1");
-  mnuToolsGeneratePage = Item(mnuTools, "mnuToolsGeneratePage", "&Generate Object");
-  mnuToolsGenerateAll = Item(mnuTools, "mnuToolsGenerateAll", "Generate &All Objects");
+  mnuToolsGeneratePage = Item(mnuTools, "mnuToolsGeneratePage", "&Generate Object", QKeySequence(Qt::Key_F5));
+  mnuToolsGenerateAll =
+      Item(mnuTools, "mnuToolsGenerateAll", "Generate &All Objects", QKeySequence(Qt::SHIFT | Qt::Key_F5));
   Separator(mnuTools, "mnuToolsSep2");
-  mnuToolsInstallObject = Item(mnuTools, "mnuToolsInstallObject", "&Install Object");
-  mnuToolsInstallAll = Item(mnuTools, "mnuToolsInstallAll", "Install Al&l");
-  mnuToolsRefreshObject = Item(mnuTools, "mnuToolsRefreshObject", "&Refresh Object");
+  mnuToolsInstallObject =
+      Item(mnuTools, "mnuToolsInstallObject", "&Install Object", QKeySequence(Qt::Key_F6));
+  mnuToolsInstallAll =
+      Item(mnuTools, "mnuToolsInstallAll", "Install Al&l", QKeySequence(Qt::SHIFT | Qt::Key_F6));
+  mnuToolsRefreshObject = Item(mnuTools, "mnuToolsRefreshObject", "Refresh &Object");
   mnuToolsRefreshAll = Item(mnuTools, "mnuToolsRefreshAll", "Refresh All");
   mnuToolsRefreshObject->setVisible(false);
   mnuToolsRefreshAll->setVisible(false);
@@ -285,6 +290,8 @@ void frmWebTool::BuildControls() {
 
   grdSite = new SiteGridView(state_, client);
   connect(grdSite, &SiteGridView::DblClick, this, &frmWebTool::grdSite_DblClick);
+  connect(grdSite, &SiteGridView::OpenRequested, this, &frmWebTool::grdSite_Open);
+  connect(grdSite, &SiteGridView::PropertiesRequested, this, &frmWebTool::mnuObjectDetails_Click);
   connect(grdSite, &SiteGridView::DragDrop, this, [this](QPoint at) { grdSite_DragDrop(at.x(), at.y()); });
   connect(grdSite, &SiteGridView::PopupRequested, this, [this](QPoint at) { mnuPopup->popup(at); });
 
@@ -486,6 +493,13 @@ void frmWebTool::mnuViewShow_Click() { RefreshGrid(); }
 void frmWebTool::grdSite_DblClick() {
   auto obj = GetObj(state_, grdSite->Grid()->CellText(grdSite->Row(), kColRef));
   obj->fShowChildren = !obj->fShowChildren;
+  RefreshGrid();
+}
+
+void frmWebTool::grdSite_Open(bool open) {
+  auto obj = GetObj(state_, grdSite->Grid()->CellText(grdSite->Row(), kColRef));
+  if (obj->fShowChildren == open || obj->NoOfChildren() == 0) return;
+  obj->fShowChildren = open;
   RefreshGrid();
 }
 

@@ -95,6 +95,8 @@ class frmWebTool : public QMainWindow, public SiteWindow {
   // thread (as its socket notifiers fire), so they never meet the site half-changed.
   PreviewSession* LivePreview() const { return preview_.get(); }
   void grdSite_DblClick();
+  // Right and Left, + and -: shows or hides the current row's children.
+  void grdSite_Open(bool open);
   // The drop of the dragged object (DragSourceRef) at (X, Y) in the grid's coordinates:
   // outside the data rows it may lose its parents, on a row it may become that row's child.
   void grdSite_DragDrop(int X, int Y);

@@ -168,7 +168,51 @@ void SiteGridView::mouseDoubleClickEvent(QMouseEvent* event) {
   if (event->button() == Qt::LeftButton) emit DblClick();
 }
 
+void SiteGridView::SelectAll() {
+  if (Rows() < 2) return;
+  SelStartRow = 1;
+  SelEndRow = Rows() - 1;
+  SelStartCol = 1;
+  SelEndCol = 7;
+  ShowSelection();
+}
+
 void SiteGridView::keyPressEvent(QKeyEvent* event) {
+  const Qt::KeyboardModifiers modifiers = event->modifiers() & ~Qt::KeypadModifier;
+  if (modifiers == Qt::NoModifier || modifiers == Qt::ShiftModifier) {
+    switch (event->key()) {
+      case Qt::Key_Right:
+        if (modifiers == Qt::ShiftModifier) break;
+        [[fallthrough]];
+      case Qt::Key_Plus:
+        emit OpenRequested(true);
+        return;
+      case Qt::Key_Left:
+        if (modifiers == Qt::ShiftModifier) break;
+        [[fallthrough]];
+      case Qt::Key_Minus:
+        emit OpenRequested(false);
+        return;
+      case Qt::Key_Home:
+      case Qt::Key_End:
+        // To the first or last row, not the first or last column.
+        if (Rows() < 2) return;
+        SetCurrent(event->key() == Qt::Key_Home ? 1 : Rows() - 1, Col());
+        HighLightRow(Row(), modifiers == Qt::ShiftModifier);
+        return;
+      case Qt::Key_Return:
+      case Qt::Key_Enter:
+        if (modifiers == Qt::ShiftModifier) break;
+        emit PropertiesRequested();
+        return;
+      default:
+        break;
+    }
+  }
+  if (event->matches(QKeySequence::SelectAll)) {
+    SelectAll();
+    return;
+  }
   const int before = Row();
   QTableView::keyPressEvent(event);
   // Moving the current row with the keys selects the row reached, as a click would.
