@@ -369,6 +369,7 @@ void frmWebTool::PlaceControls() {
 void frmWebTool::resizeEvent(QResizeEvent* event) {
   QMainWindow::resizeEvent(event);
   PlaceControls();
+  if (event->oldSize().width() > 0 && event->oldSize().width() != width()) grdSite->FitColumns();
 }
 
 void frmWebTool::ShowSiteState(bool initialised) {
@@ -451,7 +452,9 @@ void frmWebTool::mnuToolsGenerateAll_Click() {
   timer.start();
   const StampSnapshot before(state_);
   GenerateAllCmd(state_);
-  lblSummary->setText(ToQ(GenerateSummary(before.PagesGenerated(state_), timer.elapsed())));
+  const int pages = before.PagesGenerated(state_);
+  lblSummary->setText(ToQ(state_.fCancel ? CancelledGenerateSummary(pages, timer.elapsed())
+                                         : GenerateSummary(pages, timer.elapsed())));
   RefreshGrid();
 }
 
