@@ -301,8 +301,11 @@ void frmWebTool::BuildStartPage(QWidget* client) {
   cmdStartNew->setObjectName("cmdStartNew");
   cmdStartOpen = new QPushButton("&Open Site...", StartPage);
   cmdStartOpen->setObjectName("cmdStartOpen");
-  buttons->addWidget(cmdStartNew);
-  buttons->addWidget(cmdStartOpen);
+  for (QPushButton* button : {cmdStartNew, cmdStartOpen}) {
+    // Room for the caption in every font.
+    button->setMinimumWidth(button->fontMetrics().horizontalAdvance(button->text()) + Twips(360));
+    buttons->addWidget(button);
+  }
   buttons->addStretch();
   layout->addLayout(buttons);
   auto* recentTitle = new QLabel("Recent sites:", StartPage);
