@@ -12,6 +12,7 @@
 #include "model/appstate.h"
 #include "model/generatedname.h"
 #include "model/siteops.h"
+#include "model/textutil.h"
 #include "model/typetable.h"
 #include "model/webobj.h"
 #include "platform/beneath.h"
