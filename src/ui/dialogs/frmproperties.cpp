@@ -202,6 +202,10 @@ void frmProperties::txtFile_LostFocus() {
   TmpItem.Filename = BoxText(txtFile, TmpItem.Filename);
   TmpItem.GenRefVal();
   ShowPreview();
+  const std::string type = TypeForFile(state_, ComboText(comType), TmpItem.Filename);
+  if (type.empty()) return;
+  comType->setEditText(ToQ(type));
+  comType_LostFocus();
 }
 
 void frmProperties::txtExpr_LostFocus() {
