@@ -282,6 +282,16 @@ TEST_F(PropertiesDialogTest, AFileNameFillsAnEmptyTypeFromItsExtension) {
   }
 }
 
+TEST_F(PropertiesDialogTest, TabInTheExpressionBoxMovesOnAndCtrlTabTypesATab) {
+  frmProperties* dialog = OpenNew();
+  dialog->txtExpr->setPlainText("<a>");
+  dialog->txtExpr->moveCursor(QTextCursor::End);
+  QTest::keyClick(dialog->txtExpr, Qt::Key_Tab);
+  EXPECT_EQ(dialog->txtExpr->toPlainText(), "<a>");
+  QTest::keyClick(dialog->txtExpr, Qt::Key_Tab, Qt::ControlModifier);
+  EXPECT_EQ(dialog->txtExpr->toPlainText(), "<a>\t");
+}
+
 TEST_F(PropertiesDialogTest, LoopsAreRefusedAtAddAtTheDropAndAtOk) {
   site.Add("top");
   site.Add("mid");
