@@ -40,9 +40,11 @@ class GenerateCliTest : public ::testing::Test {
       page.Updated = MakeDateTime(2026, 12, 1);
       page.Generated = std::string(ref) == "FRESH" ? MakeDateTime(2026, 12, 2) : NeverDate();
       work.Write(page.Filename, std::string(ref) + " links ABOUT\nHEAD %date%\n");
+      work.SetModified(page.Filename, ToTimeT(MakeDateTime(2026, 11, 30)));
     }
     site.Add("HEAD", "head.inc", "Include");
     work.Write("head.inc", "<h1>");
+    work.SetModified("head.inc", ToTimeT(MakeDateTime(2026, 11, 30)));
     site.Link("HOME", "ABOUT");
     MemoryPasswordStore none;
     sitePath = work.Path("site.site");
