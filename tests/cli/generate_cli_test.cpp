@@ -108,10 +108,16 @@ TEST_F(GenerateCliTest, GenerateNamedObjectsQuietlyInTheOrderGiven) {
 }
 
 TEST_F(GenerateCliTest, DryRunNamesWhatWouldBeGeneratedAndChangesNothing) {
+  // FRESH's source was edited after it was generated.
+  work.SetModified("FRESH.tpl", ToTimeT(MakeDateTime(2026, 12, 3)));
   const std::string before = TempDir::Read(sitePath);
   const std::pair<std::vector<std::string>, std::string> cases[] = {
-      {{"--now", kNow, "generate", sitePath, "--dry-run"}, "ABOUT\nHOME\n"},
-      {{"--now", kNow, "generate", sitePath, "--dry-run", "FRESH", "ABOUT"}, "ABOUT\n"},
+      {{"--now", kNow, "generate", sitePath, "--dry-run"},
+       "ABOUT\tupdated\nHOME\tupdated\nFRESH\tsource changed\n"},
+      {{"--now", kNow, "generate", sitePath, "--dry-run", "FRESH", "ABOUT"},
+       "FRESH\tsource changed\nABOUT\tupdated\n"},
+      {{"--now", kNow, "check", sitePath, "--due"},
+       "\"HOME\": due: updated\n\"ABOUT\": due: updated\n\"FRESH\": due: source changed\n"},
   };
   for (const auto& [args, expected] : cases) {
     const CliResult r = Cli(args);
