@@ -18,11 +18,12 @@ void Run::WriteBack() {
     return;
   }
   // A command that changed nothing leaves the file alone: no write, no flush, same stamp.
-  if (SiteFileHolds(state, siteFile)) {
+  const std::string text = SiteText(state);
+  if (SiteFileHolds(state, siteFile, text)) {
     state.fSiteChanged = false;
     return;
   }
-  CloseFile(state, siteFile, passwords);
+  CloseFile(state, siteFile, passwords, text);
 }
 
 }  // namespace tessarin::cli

@@ -48,8 +48,15 @@ std::optional<std::vector<std::string>> SplitWords(const std::string& line, std:
       continue;
     }
     if (line[at] == '"') {
-      const std::size_t close = line.find('"', at + 1);
-      if (close == std::string::npos) {
+      std::string word;
+      std::size_t close = at + 1;
+      while (close < line.size() && line[close] != '"') {
+        const bool escape = line[close] == '\\' && close + 1 < line.size() &&
+                            (line[close + 1] == '"' || line[close + 1] == '\\');
+        if (escape) ++close;
+        word += line[close++];
+      }
+      if (close >= line.size()) {
         error = "a quoted word is not closed";
         return std::nullopt;
       }
@@ -57,7 +64,7 @@ std::optional<std::vector<std::string>> SplitWords(const std::string& line, std:
         error = "a quoted word runs on after its closing quote";
         return std::nullopt;
       }
-      words.push_back(line.substr(at + 1, close - at - 1));
+      words.push_back(std::move(word));
       at = close + 1;
       continue;
     }
@@ -83,7 +90,8 @@ std::string LocalNameProblem(const std::string& name) {
 std::string ReadLine(const std::string& line, FtpCommand& command) {
   if (line.find_first_not_of(' ') != std::string::npos && line[line.find_first_not_of(' ')] == '!')
     return "a shell escape (\"!\") is refused";
-  if (HoldsControl(line)) return "the line holds a control character";
+  if (line.find_first_of(std::string("\r\0", 2)) != std::string::npos)
+    return "the line holds a control character";
   std::string error;
   std::optional<std::vector<std::string>> words = SplitWords(line, error);
   if (!words) return error;
@@ -91,6 +99,11 @@ std::string ReadLine(const std::string& line, FtpCommand& command) {
   const VerbRule* rule = FindRule(words->front());
   if (rule == nullptr) return "unknown command " + words->front();
   words->erase(words->begin());
+  // A password may hold any byte but a line break; no other word holds a control character.
+  for (std::size_t i = 0; i < words->size(); ++i) {
+    if (HoldsControl((*words)[i]) && !(rule->verb == FtpVerb::User && i == 1))
+      return "the line holds a control character";
+  }
   if (words->size() < rule->minWords || words->size() > rule->maxWords)
     return std::string("wrong number of words for ") + rule->name;
   for (const std::string& word : *words) {

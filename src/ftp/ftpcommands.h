@@ -9,9 +9,11 @@ namespace tessarin {
 // commands and the quoting the installer produces are accepted, so no line of a script,
 // whoever wrote it, can reach a transfer engine as anything but one of these commands.
 //
-// Words are separated by blanks; a word holding a blank or a backslash stands in double
-// quotes, and no word holds a double quote. Lines end with CR LF or LF. The first command
-// is "open", the second "user"; "quit" may end the script.
+// Words are separated by blanks; a word holding a blank, a backslash, a double quote or a
+// control character stands in double quotes, inside which \" is a double quote and \\ a
+// backslash (any other backslash stands for itself). Only the password of "user" may hold a
+// control character, and no line a CR or NUL byte. Lines end with CR LF or LF. The first
+// command is "open", the second "user"; "quit" may end the script.
 enum class FtpVerb { Open, User, Binary, Ascii, Mkdir, Put, Get, Mget, Quit };
 
 struct FtpCommand {

@@ -108,9 +108,10 @@ class Runner {
 int main(int argc, char** argv) {
   // The installation that started this program waits for its results; should it die, this
   // program stops too rather than upload on with nobody to record what arrived. A parent
-  // that died while the signal was being asked for has already handed this program on.
+  // that died while the signal was being asked for has already handed this program on. The
+  // signal is one that no inherited mask can block.
   const pid_t parent = getppid();
-  if (prctl(PR_SET_PDEATHSIG, SIGTERM) != 0 || getppid() != parent) {
+  if (prctl(PR_SET_PDEATHSIG, SIGKILL) != 0 || getppid() != parent) {
     Say(stderr, "tessarin-ftp: the program that started it has ended");
     return 1;
   }

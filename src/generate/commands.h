@@ -27,9 +27,9 @@ std::unique_ptr<TokenReplacer> MakeTokenEngine(AppState& state, GatheredTokens t
 // in row order; empty names are skipped. Each command shows the progress window, gathers
 // the tokens, plans what it generates, then carries the plan out: it lets pending events
 // run after each object it generates, stops there when Cancel is pressed (the pages made so
-// far kept and stamped), and marks the site changed; the caller redraws the grid afterwards. Each object is generated at most once.
-// Pages are flushed and put in place in batches of pagesPerBatch (CarryOutGeneration); the
-// outcome is the same for every size.
+// far kept and stamped), and marks the site changed; the caller redraws the grid
+// afterwards. Each object is generated at most once. Pages are flushed and put in place in
+// batches of pagesPerBatch (CarryOutGeneration); the outcome is the same for every size.
 
 // Generate Object: each selected object, after the objects below it when the option says so.
 void GenerateObjectCmd(AppState& state, const std::vector<std::string>& selection,

@@ -31,6 +31,14 @@ std::string WithCrLf(const std::string& bytes) {
 }  // namespace
 
 GatheredTokens GatherTokens(AppState& state) {
+  std::string failure;
+  GatheredTokens tokens = GatherTokens(state, failure);
+  if (!failure.empty()) state.ui.MessageBox(failure, MsgStyle::Plain);
+  return tokens;
+}
+
+GatheredTokens GatherTokens(AppState& state, std::string& failure) {
+  failure.clear();
   GatheredTokens tokens;
   tokens.IncludeRefs.reserve(static_cast<std::size_t>(state.SiteObjects.NoOfObjects()));
   tokens.IncludeTexts.reserve(static_cast<std::size_t>(state.SiteObjects.NoOfObjects()));
@@ -47,9 +55,8 @@ GatheredTokens GatherTokens(AppState& state) {
     tokens.IncludeRefs.push_back(obj.RefName);
     tokens.IncludeTexts.push_back(WithCrLf(bytes));
     if (!ok) {
-      state.ui.MessageBox(
-          "Error reading include file: " + path + ". This file will not be included if it is referenced.",
-          MsgStyle::Plain);
+      failure =
+          "Error reading include file: " + path + ". This file will not be included if it is referenced.";
       break;
     }
   }

@@ -23,5 +23,8 @@ struct GatheredTokens {
 // include file that cannot be read is reported and ends the gathering; its object keeps
 // the part read before the failure, and the include objects after it are left out.
 GatheredTokens GatherTokens(AppState& state);
+// The same, with the message of an include file that cannot be read put in `failure` instead
+// of being shown (empty when every file was read).
+GatheredTokens GatherTokens(AppState& state, std::string& failure);
 
 }  // namespace tessarin

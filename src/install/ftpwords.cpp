@@ -11,9 +11,24 @@ bool IsScriptSafe(const std::string& text) {
   });
 }
 
+bool IsPasswordScriptSafe(const std::string& text) {
+  return text.find_first_of(std::string("\r\n\0", 3)) == std::string::npos;
+}
+
 std::string FtpWord(const std::string& text) {
-  if (text.find_first_of(" \\") == std::string::npos) return text;
-  return "\"" + text + "\"";
+  const bool plain = !text.empty() && std::none_of(text.begin(), text.end(), [](char c) {
+    const auto byte = static_cast<unsigned char>(c);
+    return byte <= 0x20 || byte == 0x7f || c == '"' || c == '\\';
+  });
+  if (plain || text.empty()) return text;
+  std::string word = "\"";
+  for (std::size_t i = 0; i < text.size(); ++i) {
+    const char c = text[i];
+    const bool beforeSpecial = i + 1 == text.size() || text[i + 1] == '"' || text[i + 1] == '\\';
+    if (c == '"' || (c == '\\' && beforeSpecial)) word += '\\';
+    word += c;
+  }
+  return word + "\"";
 }
 
 std::string FtpOpenLine(const std::string& machine) { return "open " + machine; }

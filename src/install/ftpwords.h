@@ -5,17 +5,19 @@
 namespace tessarin {
 
 // The lines of an FTP command script. The script is a command language for an FTP client,
-// so a text from the site must never end a line early (a line break, or any other control
-// character, could start a command of its own) and must never close a quoted word early
-// (a double quote could move an upload elsewhere). Such texts are refused before they
-// are written; a word with a blank or a backslash is put in double quotes, as the client
-// expects.
+// so a text from the site must never end a line early (a line break could start a command of
+// its own). Names and addresses are refused when they hold a control character or a double
+// quote; the password may hold any byte but a line break or NUL. A word with a blank, a
+// backslash, a double quote or a control character is put in double quotes, inside which
+// \" stands for a double quote and \\ for a backslash before one (or at the end); any other
+// backslash stands for itself, as in the quoted words of older scripts.
 
 // True when the text holds no control character and no double quote.
 bool IsScriptSafe(const std::string& text);
+// True when the text holds no line break and no NUL byte: what a password may hold.
+bool IsPasswordScriptSafe(const std::string& text);
 
-// The text as one word of a command: in double quotes when it holds a blank or a
-// backslash, as it is otherwise.
+// The text as one word of a command: in double quotes when it needs them, as it is otherwise.
 std::string FtpWord(const std::string& text);
 
 // "open " + machine; the machine stays as it is, so "host port" opens that port.

@@ -48,15 +48,18 @@ std::string FtpProgramPath(const AppState& state) {
   return fs::absolute(program, error).string();
 }
 
-// The first site setting that an FTP script cannot carry, named for the message; empty
-// when all can be written.
+// Why a site setting cannot go into an FTP script, for the message; empty when all can.
 std::string UnsafeFtpSetting(const SiteSettings& site) {
+  if (!IsPasswordScriptSafe(site.Password)) return "the password holds a line break or a NUL byte.";
   const std::pair<const std::string*, const char*> settings[] = {
-      {&site.Machine, "machine"},         {&site.Username, "user name"},         {&site.Password, "password"},
-      {&site.SrcDir, "source directory"}, {&site.TargetDir, "target directory"},
+      {&site.Machine, "machine"},
+      {&site.Username, "user name"},
+      {&site.SrcDir, "source directory"},
+      {&site.TargetDir, "target directory"},
   };
   for (const auto& [value, name] : settings) {
-    if (!IsScriptSafe(*value)) return name;
+    if (!IsScriptSafe(*value))
+      return std::string("the ") + name + " holds a line break, another control character or a double quote.";
   }
   return {};
 }
@@ -135,8 +138,7 @@ InstallPlan StartPlan(const AppState& state, bool refresh) {
   const std::string unsafe = UnsafeFtpSetting(site);
   if (!unsafe.empty()) {
     plan.refused = true;
-    plan.message = "Cannot install by FTP: the " + unsafe +
-                   " holds a line break, another control character or a double quote.";
+    plan.message = "Cannot install by FTP: " + unsafe;
   } else if (!IsAbsoluteSource(site.SrcDir)) {
     plan.refused = true;
     plan.message = "Cannot install by FTP: the source directory must be an absolute path.";

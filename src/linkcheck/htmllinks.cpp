@@ -26,7 +26,9 @@ void ScanElement(const GumboElement& element, PageScan& scan) {
     const auto* attribute = static_cast<const GumboAttribute*>(element.attributes.data[i]);
     const char* name = attribute->name;
     const int line = static_cast<int>(attribute->value_start.line);
-    if (std::strcmp(name, "href") == 0 || std::strcmp(name, "src") == 0) {
+    if (element.tag == GUMBO_TAG_BASE && std::strcmp(name, "href") == 0) {
+      if (scan.base.empty()) scan.base = Trimmed(attribute->value);
+    } else if (std::strcmp(name, "href") == 0 || std::strcmp(name, "src") == 0) {
       const std::string_view url = Trimmed(attribute->value);
       if (!url.empty()) scan.links.push_back({std::string(url), line});
     } else if (std::strcmp(name, "srcset") == 0) {

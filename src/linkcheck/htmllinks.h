@@ -15,9 +15,11 @@ struct PageLink {
 
 // What a page offers and refers to: every href, src and srcset URL of its elements (text,
 // comments and script contents hold none), and the anchors others may name after "#":
-// every id, and the name of every <a>.
+// every id, and the name of every <a>. The href of its first <base> is the URL its relative
+// URLs resolve against, and no link of its own.
 struct PageScan {
   std::vector<PageLink> links;
+  std::string base;
   std::vector<std::string> anchors;  // sorted, without repeats
 
   bool HasAnchor(std::string_view name) const;

@@ -95,7 +95,17 @@ bool IsHttpUrl(std::string_view url) {
 
 std::string_view WithoutFragment(std::string_view url) { return url.substr(0, url.find('#')); }
 
-LinkTarget ClassifyLink(std::string_view url, const std::string& pageName, const std::string& baseUrl) {
+// Whether the URL begins with the base URL as a whole: "http://x.org/site" does not begin
+// "http://x.org/sitemap.htm".
+bool BeginsWithBase(std::string_view url, const std::string& baseUrl) {
+  if (baseUrl.empty() || url.substr(0, baseUrl.size()) != baseUrl) return false;
+  if (baseUrl.back() == '/' || url.size() == baseUrl.size()) return true;
+  const char next = url[baseUrl.size()];
+  return next == '/' || next == '?' || next == '#';
+}
+
+LinkTarget ClassifyLink(std::string_view url, const std::string& pageName, const std::string& baseUrl,
+                        bool relativeElsewhere) {
   LinkTarget target;
   std::string_view rest = url;
   bool fromRoot = false;
@@ -105,16 +115,13 @@ LinkTarget ClassifyLink(std::string_view url, const std::string& pageName, const
     target.kind = LinkTarget::Kind::External;
     return target;
   }
-  if (!baseUrl.empty() && rest.substr(0, baseUrl.size()) == baseUrl) {
+  if (BeginsWithBase(rest, baseUrl)) {
     rest.remove_prefix(baseUrl.size());
-    fromRoot = true;
-  } else if (!baseUrl.empty() && baseUrl.back() != '/' && rest == baseUrl) {
-    rest = {};
     fromRoot = true;
   } else {
     const std::string scheme = SchemeOf(rest);
     if (IsSkippedScheme(scheme)) return target;
-    if (!scheme.empty()) {
+    if (!scheme.empty() || relativeElsewhere) {
       target.kind = LinkTarget::Kind::External;
       return target;
     }
@@ -131,6 +138,8 @@ LinkTarget ClassifyLink(std::string_view url, const std::string& pageName, const
     if (!target.hasFragment) return target;
     target.kind = LinkTarget::Kind::Local;
     target.path = pageName;
+    if (!target.path.empty() && target.path.back() == '/') target.path.pop_back();
+    target.folder = target.path.size() < pageName.size() || target.path.empty();
     return target;
   }
   const std::string folder = fromRoot ? std::string() : FolderOf(pageName);

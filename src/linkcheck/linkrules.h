@@ -21,10 +21,13 @@ struct LinkTarget {
   std::string fragment;  // decoded, without the "#"
 };
 
-// Classifies a URL of the page installed as `pageName` ("sub/a.htm"). A relative or
-// root-relative URL, or one beginning with the site's base URL, is local; its query is
-// dropped and its path resolved against the page's folder.
-LinkTarget ClassifyLink(std::string_view url, const std::string& pageName, const std::string& baseUrl);
+// Classifies a URL of the page installed as `pageName` ("sub/a.htm"; a folder, where a
+// <base href> names one, ends with "/"). A relative or root-relative URL, or one beginning
+// with the site's base URL, is local; its query is dropped and its path resolved against
+// the page's folder. With `relativeElsewhere` (a <base href> naming another site) every
+// URL that does not begin with the site's base URL is external.
+LinkTarget ClassifyLink(std::string_view url, const std::string& pageName, const std::string& baseUrl,
+                        bool relativeElsewhere = false);
 
 // Whether an external URL can be checked over HTTP: it begins with http:// or https://.
 bool IsHttpUrl(std::string_view url);

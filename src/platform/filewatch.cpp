@@ -40,9 +40,9 @@ bool FileWatch::Add(const std::string& dir, bool tree, bool named, Changes* foun
   const std::uint32_t follow = named ? 0 : IN_DONT_FOLLOW;
   const int wd = inotify_add_watch(fd_, dir.c_str(), kFileEvents | kDirEvents | IN_ONLYDIR | follow);
   if (wd < 0) return false;
-  Watched& entry = watched_[wd];
+  // A directory watched already (under this name or another) keeps the name it had.
+  Watched& entry = watched_.try_emplace(wd, Watched{dir, false}).first->second;
   const bool wasTree = entry.tree;
-  entry.path = dir;
   entry.tree = entry.tree || tree;
   if (!tree || wasTree) return true;
   std::error_code error;

@@ -188,6 +188,8 @@ bool HttpServer::Start(std::uint16_t port, std::string& error) {
   // Without IPv6 (or with ::1 taken at that port) the server stays on 127.0.0.1 alone.
   v6_ = StartDaemon(*this, reinterpret_cast<const sockaddr*>(&v6), MHD_USE_IPv6);
   const std::string suffix = ":" + std::to_string(port_);
+  // A request that came before this refused: the server knows its own address only now.
+  const std::lock_guard<std::mutex> lock(mutex_);
   hosts_ = {"127.0.0.1" + suffix, "localhost" + suffix};
   if (v6_ != nullptr) hosts_.push_back("[::1]" + suffix);
   return true;
@@ -209,6 +211,7 @@ void HttpServer::Stop() {
 
 bool HttpServer::HostAllowed(const char* host) const {
   if (host == nullptr) return false;
+  const std::lock_guard<std::mutex> lock(mutex_);
   for (const std::string& allowed : hosts_) {
     if (strcasecmp(host, allowed.c_str()) == 0) return true;
   }

@@ -12,7 +12,8 @@ namespace tessarin {
 PreviewSession::PreviewSession(AppState& state, PreviewOptions options)
     : state_(&state),
       options_(std::move(options)),
-      site_(state, options_.siteFile),
+      site_(state, options_.siteFile,
+            options_.passwords != nullptr ? SitePreview::Changes::ByReading : SitePreview::Changes::InPlace),
       server_([this](const std::string& rawPath) { return site_.Answer(rawPath); },
               [this](const ReloadListener& listener) { ReloadDue({listener}); }) {}
 
@@ -27,7 +28,8 @@ bool PreviewSession::Start(std::string& error) {
   if (!listening && options_.anyPortIfTaken && options_.port != 0) listening = server_.Start(0, error);
   if (!listening) return false;
   // Without a watch the pages are still served; they are only not reloaded by themselves.
-  watch_.WatchTree(site_.Root());
+  watchedRoot_ = site_.Root();
+  watch_.WatchTree(watchedRoot_);
   if (options_.passwords != nullptr && !options_.siteFile.empty()) {
     const std::filesystem::path dir = std::filesystem::absolute(options_.siteFile).parent_path();
     watch_.WatchDir(dir.string());
@@ -46,13 +48,20 @@ std::string PreviewSession::UrlOf(const WebObj& obj) const {
   return path.empty() ? Address() : Address() + path.substr(1);
 }
 
+void PreviewSession::RunJobs() {
+  if (site_.Root() != watchedRoot_) {
+    watchedRoot_ = site_.Root();
+    watch_.WatchTree(watchedRoot_);
+  }
+  server_.RunJobs();
+}
+
 void PreviewSession::HandleChanges() {
   FileWatch::Changes changes = watch_.ReadChanges();
   if (changes.overflowed) site_.EverythingChanged();
   if (options_.passwords != nullptr && !options_.siteFile.empty()) {
-    const std::string siteFile = std::filesystem::absolute(options_.siteFile).lexically_normal().string();
     for (const std::string& path : changes.paths) {
-      if (std::filesystem::path(path).lexically_normal().string() == siteFile) {
+      if (IsSiteFile(path)) {
         ReadSiteAgain();
         break;
       }
@@ -60,6 +69,16 @@ void PreviewSession::HandleChanges() {
   }
   site_.FilesChanged(changes.paths);
   ReloadDue(server_.Listeners());
+}
+
+bool PreviewSession::IsSiteFile(const std::string& path) const {
+  // The same name in the same directory, however either path names that directory.
+  namespace fs = std::filesystem;
+  const fs::path site = fs::absolute(options_.siteFile);
+  const fs::path changed(path);
+  std::error_code error;
+  return changed.filename() == site.filename() &&
+         fs::equivalent(changed.parent_path(), site.parent_path(), error);
 }
 
 void PreviewSession::ReadSiteAgain() {

@@ -12,6 +12,7 @@
 #include "model/appstate.h"
 #include "model/generatedname.h"
 #include "model/siteops.h"
+#include "model/textutil.h"
 #include "model/typetable.h"
 #include "model/webobj.h"
 #include "platform/beneath.h"
@@ -28,8 +29,9 @@ namespace {
 // Everything the URL map and the token engine are made from, as one text: when it is the
 // same, both still hold. Reference texts, links, attributes and dates are read as each
 // page is made and need no rebuilding.
-std::string BuiltFrom(const AppState& state) {
+std::string BuiltFrom(const AppState& state, std::size_t expectedSize) {
   std::string key;
+  key.reserve(expectedSize);
   const auto add = [&key](std::string_view text) {
     key.append(text);
     key.push_back('\0');
@@ -82,8 +84,8 @@ struct SitePreview::Target {
   std::string redirect;  // a folder asked for without its "/"
 };
 
-SitePreview::SitePreview(AppState& state, std::string siteFile)
-    : state_(&state), siteFile_(std::move(siteFile)) {}
+SitePreview::SitePreview(AppState& state, std::string siteFile, Changes changes)
+    : state_(&state), siteFile_(std::move(siteFile)), changes_(changes) {}
 
 SitePreview::~SitePreview() = default;
 
@@ -101,7 +103,8 @@ std::string SitePreview::Root() const {
 }
 
 void SitePreview::Refresh() {
-  std::string key = BuiltFrom(*state_);
+  if (engine_ != nullptr && !includesChanged_ && changes_ == Changes::ByReading) return;
+  std::string key = BuiltFrom(*state_, builtFrom_.size());
   if (engine_ != nullptr && !includesChanged_ && key == builtFrom_) return;
   if (map_ == nullptr || key != builtFrom_) {
     map_ = std::make_unique<UrlMap>(*state_);
@@ -116,7 +119,9 @@ void SitePreview::Refresh() {
   builtFrom_ = std::move(key);
   // The engine holds the include texts as they were read: it goes before they are read again.
   engine_.reset();
-  engine_ = std::make_unique<TokenEngine>(*state_, GatherTokens(*state_));
+  // An include file that cannot be read is said on the pages, never in a message box: a
+  // request must not wait for the user.
+  engine_ = std::make_unique<TokenEngine>(*state_, GatherTokens(*state_, includeProblem_));
   includesChanged_ = false;
 }
 
@@ -190,10 +195,10 @@ HttpAnswer SitePreview::ServePage(WebObj& obj, const std::string& sourcePath, co
                   EscapeHtml(PageFailureMessage(
                       sourcePath, GeneratedPath(sourcePath, *GetType(state_->TypeTable, obj.ObjType)))) +
                   "</p>";
-    AddReloadScript(answer.body, changes_, notice_);
+    AddReloadScript(answer.body, changeCount_, Notice());
     return answer;
   }
-  if (IsHtml(answer.contentType)) AddReloadScript(answer.body, changes_, notice_);
+  if (IsHtml(answer.contentType)) AddReloadScript(answer.body, changeCount_, Notice());
   return answer;
 }
 
@@ -208,7 +213,7 @@ HttpAnswer SitePreview::ServeFile(const std::string& relative, const std::string
     return answer;
   }
   if (!ReadOpenFile(file->Get(), static_cast<std::size_t>(status.st_size), answer.body)) return NotFound();
-  AddReloadScript(answer.body, changes_, notice_);
+  AddReloadScript(answer.body, changeCount_, Notice());
   return answer;
 }
 
@@ -254,23 +259,23 @@ std::vector<std::string> SitePreview::PageFiles(const WebObj& obj) {
 
 void SitePreview::FilesChanged(const std::vector<std::string>& paths) {
   if (paths.empty()) return;
-  ++changes_;
+  ++changeCount_;
   const std::unordered_set<std::string> includes(includePaths_.begin(), includePaths_.end());
   for (const std::string& path : paths) {
-    changedAt_[path] = changes_;
+    changedAt_[path] = changeCount_;
     if (includes.count(path) > 0) includesChanged_ = true;
   }
 }
 
 void SitePreview::EverythingChanged() {
-  everythingAt_ = ++changes_;
+  everythingAt_ = ++changeCount_;
   includesChanged_ = true;
 }
 
 std::vector<std::uint64_t> SitePreview::ToReload(const std::vector<ReloadListener>& listeners) {
   std::vector<std::uint64_t> reload;
   for (const ReloadListener& listener : listeners) {
-    if (listener.since >= changes_) continue;
+    if (listener.since >= changeCount_) continue;
     bool due = listener.since < everythingAt_;
     if (!due) {
       const Target target = Resolve(listener.pagePath);
@@ -283,6 +288,11 @@ std::vector<std::uint64_t> SitePreview::ToReload(const std::vector<ReloadListene
     if (due) reload.push_back(listener.id);
   }
   return reload;
+}
+
+std::string SitePreview::Notice() const {
+  if (notice_.empty() || includeProblem_.empty()) return notice_ + includeProblem_;
+  return notice_ + "\n" + includeProblem_;
 }
 
 std::string SitePreview::RequestPathOf(const WebObj& obj) const {

@@ -182,18 +182,22 @@ std::string SiteText(AppState& state) {
   return out.TakeContents();
 }
 
-bool SiteFileHolds(AppState& state, const std::string& path) {
+bool SiteFileHolds(AppState& state, const std::string& path, const std::string& text) {
   std::string onDisk;
   std::string extras;
   ReadWholeFile(SiteExtrasPath(path), extras);
-  return ReadWholeFile(path, onDisk) && onDisk == SiteText(state) &&
-         extras == SiteExtrasText(state.SiteOptions);
+  return ReadWholeFile(path, onDisk) && onDisk == text && extras == SiteExtrasText(state.SiteOptions);
 }
 
 SaveOutcome CloseFile(AppState& state, const std::string& path, PasswordStore& passwords) {
+  return CloseFile(state, path, passwords, SiteText(state));
+}
+
+SaveOutcome CloseFile(AppState& state, const std::string& path, PasswordStore& passwords,
+                      const std::string& text) {
   UiServices& ui = state.ui;
   ui.SetBusy(true);
-  const int error = WriteWholeFile(path, SiteText(state));
+  const int error = WriteWholeFile(path, text);
   if (error != 0) {
     Tell(ui,
          "Error occurred while trying to save file, please retry." + std::to_string(error) + " (" +

@@ -25,10 +25,13 @@ SiteReport OpenFile(AppState& state, const std::string& path, PasswordStore& pas
 // FTP password goes to the password store, never into the file. On success fSiteChanged
 // becomes false.
 SaveOutcome CloseFile(AppState& state, const std::string& path, PasswordStore& passwords);
+// The same with the site's text made already (SiteText), as a caller that compared it first has.
+SaveOutcome CloseFile(AppState& state, const std::string& path, PasswordStore& passwords,
+                      const std::string& text);
 
-// True when the file at the path holds exactly what CloseFile would write there, so saving
-// would change nothing. Cleans double quotes as WriteObj does.
-bool SiteFileHolds(AppState& state, const std::string& path);
+// True when the file at the path holds exactly `text` (SiteText) and the site's extras beside
+// it, so saving would change nothing.
+bool SiteFileHolds(AppState& state, const std::string& path, const std::string& text);
 
 // The whole text of the site file as CloseFile writes it, with an empty password item.
 // Cleans the double quotes of the objects' four fields as WriteObj does.

@@ -118,9 +118,11 @@ TEST_F(FtpAdapter, StopsWhenTheProgramThatStartedItDies) {
     if (adapterPid == 0) std::this_thread::sleep_for(std::chrono::milliseconds(10));
   }
   ASSERT_GT(adapterPid, 0);
-  // Its connection shows that it runs, past asking to be stopped with its parent.
-  pollfd connection{listener, POLLIN, 0};
-  ASSERT_EQ(poll(&connection, 1, 20000), 1) << "the adapter never connected";
+  // Once it has connected it is past its start and waits for the greeting.
+  pollfd waiting{listener, POLLIN, 0};
+  ASSERT_EQ(poll(&waiting, 1, 10000), 1);
+  const int connection = accept(listener, nullptr, nullptr);
+  ASSERT_GE(connection, 0);
   kill(parent, SIGKILL);
   int status = 0;
   ASSERT_EQ(waitpid(parent, &status, 0), parent);
@@ -131,6 +133,7 @@ TEST_F(FtpAdapter, StopsWhenTheProgramThatStartedItDies) {
   }
   if (!stopped) kill(adapterPid, SIGKILL);
   EXPECT_TRUE(stopped) << "the adapter uploads on as an orphan";
+  close(connection);
   close(listener);
 }
 

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "ftp/ftptarget.h"
+#include "install/ftpwords.h"
 
 namespace tessarin {
 namespace {
@@ -30,6 +31,22 @@ TEST(FtpScriptParser, ReadsEveryCommandTheInstallerWritesWithItsQuoting) {
                      {"quit", {}},
                  }));
   EXPECT_EQ(parse.commands[5].line, 6);
+}
+
+// The installer's quoting read back: a password may hold any byte but a line break.
+TEST(FtpScriptParser, AnyPasswordTheInstallerWritesReadsBackUnchanged) {
+  const std::string passwords[] = {
+      "plain",      "a\"b",      "\"", "\"\"",      "\\",         "a\\",     "a\\\"",    "\\\"\\",
+      "C:\\dir\\x", "two words", " ",  "tab\there", "esc\x1b[0m", "caf\xe9", "ends\\\\",
+  };
+  for (const std::string& password : passwords) {
+    ASSERT_TRUE(IsPasswordScriptSafe(password)) << password;
+    const FtpScriptParse parse = ParseFtpScript("open host\r\n" + FtpUserLine("web", password) + "\r\n");
+    ASSERT_EQ(parse.errors, std::vector<std::string>{}) << password;
+    EXPECT_EQ(parse.commands[1].words, (std::vector<std::string>{"web", password})) << password;
+  }
+  for (const std::string& password : {std::string("a\nquit"), std::string("a\r"), std::string("a\0b", 3)})
+    EXPECT_FALSE(IsPasswordScriptSafe(password));
 }
 
 TEST(FtpScriptParser, AcceptsAPortWordPlainLineEndsAndAnEmptyPassword) {
@@ -68,6 +85,8 @@ TEST(FtpScriptParser, RefusesEveryMalformedOrDangerousLineWithItsNumber) {
       {"put /a\"b /x", "line 3: a double quote stands inside a word"},
       {"put /a\t/b", "line 3: the line holds a control character"},
       {"put /a /b\r", "line 3: the line holds a control character"},
+      {"mkdir \"/a\x1b[0m\"", "line 3: the line holds a control character"},
+      {"user web \"pass\rquit\"", "line 3: the line holds a control character"},
       {"open other", "line 3: open may only begin the script"},
       {"user x y", "line 3: user may only follow open"},
   };

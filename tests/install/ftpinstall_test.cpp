@@ -115,15 +115,18 @@ TEST_F(FtpInstall, SettingsAScriptCannotCarryRefuseTheWholeInstallation) {
   struct Case {
     std::string SiteSettings::*field;
     std::string value;
-    std::string named;
+    std::string why;
   };
+  const std::string unwritable = " holds a line break, another control character or a double quote.";
   const Case cases[] = {
-      {&SiteSettings::Machine, "ftp.example.org\r\n!sh", "machine"},
-      {&SiteSettings::Username, "web\nput /etc/shadow x", "user name"},
-      {&SiteSettings::Password, std::string(kPassword) + "\n", "password"},
-      {&SiteSettings::Password, std::string(kPassword) + "\"", "password"},
-      {&SiteSettings::TargetDir, "/www\t", "target directory"},
-      {&SiteSettings::SrcDir, dir.Path("src\x1b"), "source directory"},
+      {&SiteSettings::Machine, "ftp.example.org\r\n!sh", "the machine" + unwritable},
+      {&SiteSettings::Username, "web\nput /etc/shadow x", "the user name" + unwritable},
+      {&SiteSettings::Password, std::string(kPassword) + "\n",
+       "the password holds a line break or a NUL byte."},
+      {&SiteSettings::Password, std::string(kPassword) + "\rquit",
+       "the password holds a line break or a NUL byte."},
+      {&SiteSettings::TargetDir, "/www\t", "the target directory" + unwritable},
+      {&SiteSettings::SrcDir, dir.Path("src\x1b"), "the source directory" + unwritable},
   };
   for (const Case& c : cases) {
     site.ui.Clear();
@@ -136,14 +139,11 @@ TEST_F(FtpInstall, SettingsAScriptCannotCarryRefuseTheWholeInstallation) {
     InstallAllCmd(site.state);
 
     site.state.SiteOptions.*c.field = saved;
-    EXPECT_EQ(site.ui.MessageTexts(),
-              (std::vector<std::string>{"Cannot install by FTP: the " + c.named +
-                                        " holds a line break, another control character or a double quote."}))
-        << c.named;
+    EXPECT_EQ(site.ui.MessageTexts(), (std::vector<std::string>{"Cannot install by FTP: " + c.why})) << c.why;
     EXPECT_EQ(site.ui.Messages()[0].style, MsgStyle::Critical);
-    EXPECT_FALSE(FtpProgramRan()) << c.named;
-    EXPECT_EQ(site.Obj("a").Uploaded, NeverDate()) << c.named;
-    EXPECT_EQ(site.Obj("note").Uploaded, NeverDate()) << c.named;
+    EXPECT_FALSE(FtpProgramRan()) << c.why;
+    EXPECT_EQ(site.Obj("a").Uploaded, NeverDate()) << c.why;
+    EXPECT_EQ(site.Obj("note").Uploaded, NeverDate()) << c.why;
   }
 }
 

@@ -104,6 +104,22 @@ TEST_F(FtpRealServer, InstallsASmallSiteByteForByte) {
   for (const std::string& ref : kAll) EXPECT_EQ(site.Obj(ref).Uploaded, Now()) << ref;
 }
 
+TEST_F(FtpRealServer, APasswordWithQuotesAndBackslashesLogsIn) {
+  const std::string password = "pa\"ss \\\"word\\";
+  server_.reset();
+  std::filesystem::create_directories(dir.Path("quoting"));
+  server_ = std::make_unique<FtpServer>(dir.Path("quoting"), "quoter", password);
+  ASSERT_EQ(server_->error(), "");
+  site_ = server_->MakeDir("site");
+  site.state.SiteOptions.Machine = "127.0.0.1 " + std::to_string(server_->port());
+  site.state.SiteOptions.Username = "quoter";
+  site.state.SiteOptions.Password = password;
+  InstallObjectCmd(site.state, kAll);
+  EXPECT_TRUE(site.ui.Messages().empty()) << site.ui.MessageTexts()[0];
+  EXPECT_EQ(ReadFile(site_ + "/images/logo.gif"), logo_);
+  EXPECT_EQ(Shown().find(password), std::string::npos);
+}
+
 TEST_F(FtpRealServer, AWrongPasswordTransfersNothingKeepsTheDatesAndSaysWhatFailed) {
   site.state.SiteOptions.Password = "not the password";
   InstallObjectCmd(site.state, kAll);

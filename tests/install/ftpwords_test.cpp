@@ -27,11 +27,19 @@ TEST(FtpWords, TextsThatCouldBreakOutOfALineOrAQuotedWordAreUnsafe) {
   for (const Case& c : cases) EXPECT_EQ(IsScriptSafe(c.text), c.safe) << c.text;
 }
 
-TEST(FtpWords, WordsWithBlanksOrBackslashesAreQuoted) {
-  EXPECT_EQ(FtpWord("/www/index.htm"), "/www/index.htm");
-  EXPECT_EQ(FtpWord("/www/my page.htm"), "\"/www/my page.htm\"");
-  EXPECT_EQ(FtpWord("pa\\ss"), "\"pa\\ss\"");
-  EXPECT_EQ(FtpWord(" lead"), "\" lead\"");
+TEST(FtpWords, WordsThatNeedItAreQuotedWithQuotesAndFinalBackslashesEscaped) {
+  const std::pair<std::string, std::string> cases[] = {
+      {"/www/index.htm", "/www/index.htm"},
+      {"/www/my page.htm", "\"/www/my page.htm\""},
+      {"pa\\ss", "\"pa\\ss\""},
+      {" lead", "\" lead\""},
+      {"say \"hi\"", "\"say \\\"hi\\\"\""},
+      {"end\\", "\"end\\\\\""},
+      {"a\\\"b", "\"a\\\\\\\"b\""},
+      {"tab\tx", "\"tab\tx\""},
+      {"", ""},
+  };
+  for (const auto& [text, word] : cases) EXPECT_EQ(FtpWord(text), word) << text;
 }
 
 TEST(FtpWords, LinesHaveTheClientsCommandForm) {

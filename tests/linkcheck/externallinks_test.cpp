@@ -62,5 +62,18 @@ TEST_F(ExternalLinksTest, WithoutTheOptionNoServerIsAsked) {
   EXPECT_EQ(server.Requests("HEAD", "/ok"), 0);
 }
 
+TEST(ExternalLinksAtOnceTest, AtMostEightRequestsAreOpenAtOnce) {
+  HttpServer server;
+  ASSERT_TRUE(server.Running());
+  LinkSite s;
+  std::string page;
+  for (int i = 0; i < 20; ++i) page += "<a href=\"" + server.Url("/hold/" + std::to_string(i)) + "\">x</a>\n";
+  s.File("HOME", "index.htm", "Html", page);
+  const LinkCheckResult result = CheckLinks(s.site.state, {true, 5s, 1});
+  EXPECT_TRUE(result.broken.empty());
+  for (int i = 0; i < 20; ++i) EXPECT_EQ(server.Requests("HEAD", "/hold/" + std::to_string(i)), 1) << i;
+  EXPECT_LE(server.MostAtOnce(), 8);
+}
+
 }  // namespace
 }  // namespace tessarin

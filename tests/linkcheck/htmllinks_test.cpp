@@ -37,6 +37,13 @@ TEST(HtmlLinksTest, AnchorsAreIdsAndNamesOfLinksOnly) {
   EXPECT_FALSE(scan.HasAnchor("hidden"));
 }
 
+TEST(HtmlLinksTest, TheFirstBaseIsKeptApartFromTheLinks) {
+  const PageScan scan = ScanHtml(
+      "<head><base href=\" http://x.org/a/ \" target=_top><base href=\"second/\"></head><a href=\"b.htm\">");
+  EXPECT_EQ(scan.base, "http://x.org/a/");
+  EXPECT_EQ(Urls(scan), std::vector<std::string>{"b.htm"});
+}
+
 TEST(HtmlLinksTest, SrcsetCandidates) {
   const struct {
     const char* srcset;

@@ -4,6 +4,7 @@
 #include <microhttpd.h>
 #include <netinet/in.h>
 
+#include <algorithm>
 #include <chrono>
 #include <condition_variable>
 #include <map>
@@ -15,7 +16,8 @@ namespace tessarin::testing_support {
 // A small HTTP server on the loopback interface, one thread per connection, with a few
 // fixed answers: /ok (200), /missing (404), /loop (a redirect to itself), /hop (a redirect
 // to /ok), /nohead (405 to HEAD, 200 to GET) and /slow (answers only once the server stops,
-// or after five seconds). It counts the requests by method and path.
+// or after five seconds), and /hold/ANYTHING (200 after a tenth of a second). It counts the
+// requests by method and path, and the most it answered at once.
 class HttpServer {
  public:
   HttpServer() {
@@ -46,6 +48,10 @@ class HttpServer {
     std::lock_guard<std::mutex> lock(mutex_);
     return requests_[method + " " + path];
   }
+  int MostAtOnce() {
+    std::lock_guard<std::mutex> lock(mutex_);
+    return mostAtOnce_;
+  }
 
  private:
   static MHD_Result Answer(void* self, MHD_Connection* connection, const char* url, const char* method,
@@ -73,6 +79,10 @@ class HttpServer {
       status = MHD_HTTP_METHOD_NOT_ALLOWED;
     } else if (path == "/slow") {
       stopped_.wait_for(lock, std::chrono::seconds(5), [this] { return stopping_; });
+    } else if (path.rfind("/hold/", 0) == 0) {
+      mostAtOnce_ = std::max(mostAtOnce_, ++atOnce_);
+      stopped_.wait_for(lock, std::chrono::milliseconds(100), [this] { return stopping_; });
+      --atOnce_;
     } else if (path != "/ok" && path != "/nohead") {
       status = MHD_HTTP_NOT_FOUND;
     }
@@ -91,6 +101,8 @@ class HttpServer {
   std::mutex mutex_;
   std::condition_variable stopped_;
   bool stopping_ = false;
+  int atOnce_ = 0;
+  int mostAtOnce_ = 0;
   std::map<std::string, int> requests_;
 };
 

@@ -169,6 +169,57 @@ TEST(LinkCheckPagesTest, PagesNotGeneratedAreRenderedAndGeneratedOnesAreRead) {
 namespace tessarin {
 namespace {
 
+TEST(LinkCheckProgressTest, ShowsItsProgressAndCancelStopsIt) {
+  LinkSite s;
+  for (int i = 0; i < 150; ++i)
+    s.File("P" + std::to_string(i), "p" + std::to_string(i) + ".htm", "Html", "<a href=\"gone.htm\">");
+  LinkCheckSettings settings;
+  settings.showProgress = true;
+  const LinkCheckResult whole = CheckLinks(s.site.state, settings);
+  EXPECT_FALSE(whole.cancelled);
+  EXPECT_EQ(whole.broken.size(), 150u);
+  EXPECT_EQ(s.site.ui.ProgressCaptions(), std::vector<std::string>{kCheckingLinksCaption});
+  EXPECT_EQ(s.site.ui.ProgressTexts(),
+            (std::vector<std::string>{"Checking p0.htm", "Checking p64.htm", "Checking p128.htm"}));
+  EXPECT_FALSE(s.site.ui.ProgressShown());
+
+  s.site.ui.CancelAtEvent(2);
+  const LinkCheckResult stopped = CheckLinks(s.site.state, settings);
+  EXPECT_TRUE(stopped.cancelled);
+  EXPECT_TRUE(stopped.broken.empty());
+  EXPECT_FALSE(s.site.ui.ProgressShown());
+}
+
+TEST(LinkCheckBaseTest, RelativeUrlsLeadFromThePagesBaseElement) {
+  LinkSite s;
+  s.File("ABOUT", "about.htm", "Html", "<p id=\"intro\">");
+  s.File("HOME", "index.htm", "Html", "<p id=\"top\">");
+  s.File("B", "sub/b.htm", "Html",
+         "<base href=\"http://example.org/site/\"><a href=\"about.htm#intro\"><a href=\"#top\">\n"
+         "<a href=\"b.htm\"><a href=\"#nowhere\">");
+  s.File("C", "sub/c.htm", "Html", "<base href=\"../about.htm\"><a href=\"#intro\"><a href=\"#gone\">");
+  s.File("D", "sub/d.htm", "Html", "<base href=\"https://elsewhere.example/\"><a href=\"gone.htm\">");
+  const LinkCheckResult result = CheckLinks(s.site.state, {});
+  EXPECT_EQ(BrokenLines(result),
+            "sub/b.htm\t2\tb.htm\tno file of the site is installed as b.htm\n"
+            "sub/b.htm\t2\t#nowhere\tno anchor \"nowhere\" in index.htm\n"
+            "sub/c.htm\t1\t#gone\tno anchor \"gone\" in about.htm\n");
+  EXPECT_EQ(result.externalSkipped, 1);
+}
+
+TEST(LinkCheckBaseTest, TheSitesBaseUrlMatchesOnlyAsAWhole) {
+  LinkSite s;
+  s.site.state.SiteOptions.BaseUrl = "http://example.org/site";
+  s.File("ABOUT", "about.htm", "Html");
+  s.File("HOME", "index.htm", "Html",
+         "<a href=\"http://example.org/site/about.htm\"><a href=\"http://example.org/sitemap.htm\">"
+         "<a href=\"http://example.org/site/gone.htm\">");
+  const LinkCheckResult result = CheckLinks(s.site.state, {});
+  EXPECT_EQ(BrokenLines(result),
+            "index.htm\t1\thttp://example.org/site/gone.htm\tno file of the site is installed as gone.htm\n");
+  EXPECT_EQ(result.externalSkipped, 1);
+}
+
 TEST(LinkCheckBaseTest, ABaseUrlThatIsABarePathStillLeavesOtherServersExternal) {
   LinkSite s;
   s.site.state.SiteOptions.BaseUrl = "/";

@@ -92,6 +92,26 @@ TEST(RenderOnRequest, EveryDemoPageIsWhatGenerateWritesAndServingWritesNothing) 
   EXPECT_EQ(stamps(), generated);
 }
 
+TEST(RenderOnRequest, AMissingSourceOrIncludeFileIsSaidOnThePageNotInAMessageBox) {
+  testing_support::LoadedDemo loaded;
+  const std::string src = loaded.demo.srcDir;
+  std::filesystem::remove(src + "/header.inc");
+  std::filesystem::remove(src + "/index.tpl");
+  ServedSite server(loaded.state, PreviewOptions{0, false, loaded.demo.siteFile, nullptr});
+  const HttpReply missing = Fetch(server.Url("/index.htm"));
+  EXPECT_EQ(missing.status, 500);
+  EXPECT_NE(missing.body.find("An error occured trying to make " + src + "/index.htm. Check that " + src +
+                              "/index.tpl exists."),
+            std::string::npos);
+  EXPECT_EQ(testing_support::MadeAt(missing.body), 0);  // it reloads once the source is back
+  const HttpReply page = Fetch(server.Url("/about.htm"));
+  EXPECT_EQ(page.status, 200);
+  EXPECT_NE(page.body.find("Error reading include file: " + loaded.demo.srcDir +
+                           "/header.inc. This file will not be included if it is referenced.</div>"),
+            std::string::npos);
+  EXPECT_TRUE(loaded.ui.MessageTexts().empty());
+}
+
 // A random site: clashing names, includes holding tokens, children along several paths,
 // markers, pages in folders, attributes and fields, files with and without a body end.
 void BuildRandomSite(TestSite& site, const TempDir& dir, unsigned seed) {

@@ -44,10 +44,10 @@ TEST_F(SiteExtrasTest, TheOptionLivesBesideTheSiteFileWhoseBytesStayTheSame) {
   EXPECT_EQ(TempDir::Read(path), without);
   EXPECT_EQ(TempDir::Read(SiteExtrasPath(path)), "\"CheckLinksBeforeInstalling\",#TRUE#\r\n");
   EXPECT_TRUE(Reopened());
-  EXPECT_TRUE(SiteFileHolds(site.state, path));
+  EXPECT_TRUE(SiteFileHolds(site.state, path, SiteText(site.state)));
 
   site.state.SiteOptions.fCheckLinks = false;
-  EXPECT_FALSE(SiteFileHolds(site.state, path));
+  EXPECT_FALSE(SiteFileHolds(site.state, path, SiteText(site.state)));
   ASSERT_EQ(CloseFile(site.state, path, passwords), SaveOutcome::Saved);
   EXPECT_EQ(dir.Entries(), std::vector<std::string>{"s.site"});
   EXPECT_FALSE(Reopened());

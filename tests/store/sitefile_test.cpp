@@ -189,24 +189,24 @@ TEST_F(SiteFileTest, AFileHoldsTheSiteOnlyWhenEveryByteMatches) {
   for (int i = 0; i < 5000; ++i) site.Add("R" + std::to_string(i)).RefVal = std::string(600, 'v');
   const std::string path = dir.Path("site.site");
   ASSERT_EQ(CloseFile(site.state, path, passwords), SaveOutcome::Saved);
-  EXPECT_TRUE(SiteFileHolds(site.state, path));
+  EXPECT_TRUE(SiteFileHolds(site.state, path, SiteText(site.state)));
 
   // A change in an object in the middle or at the end.
   for (const int changed : {2000, 5000}) {
     WebObj& obj = site.state.SiteObjects.Item(changed);
     const DateTime generated = obj.Generated;
     obj.Generated = MakeDateTime(2026, 1, 1);
-    EXPECT_FALSE(SiteFileHolds(site.state, path));
+    EXPECT_FALSE(SiteFileHolds(site.state, path, SiteText(site.state)));
     obj.Generated = generated;
-    EXPECT_TRUE(SiteFileHolds(site.state, path));
+    EXPECT_TRUE(SiteFileHolds(site.state, path, SiteText(site.state)));
   }
 
   const std::string text = TempDir::Read(path);
   dir.Write("site.site", text + "x");
-  EXPECT_FALSE(SiteFileHolds(site.state, path));
+  EXPECT_FALSE(SiteFileHolds(site.state, path, SiteText(site.state)));
   dir.Write("site.site", text.substr(0, text.size() - 1));
-  EXPECT_FALSE(SiteFileHolds(site.state, path));
-  EXPECT_FALSE(SiteFileHolds(site.state, dir.Path("missing.site")));
+  EXPECT_FALSE(SiteFileHolds(site.state, path, SiteText(site.state)));
+  EXPECT_FALSE(SiteFileHolds(site.state, dir.Path("missing.site"), SiteText(site.state)));
 }
 
 TEST_F(SiteFileTest, HeaderDecidesWhetherAndHowTheFileIsRead) {

@@ -3,8 +3,10 @@
 #include <QApplication>
 #include <QHeaderView>
 #include <QLabel>
+#include <QLineEdit>
 #include <QMouseEvent>
 #include <QSignalSpy>
+#include <QTest>
 
 #include "model/griddrawing.h"
 #include "support/testsite.h"
@@ -354,8 +356,12 @@ TEST_F(GridWindow, EveryHeaderAndAFullDateFitTheirColumnsAndTheLastColumnStretch
   }
   EXPECT_EQ(grid().columnWidth(kColUpdated), grid().columnWidth(kColGenerated));
   EXPECT_EQ(grid().columnWidth(kColName), 6 * grid().columnWidth(kColType));
+  const int name = grid().columnWidth(kColName);
   window.resize(4000, 800);
   QApplication::processEvents();
+  // The columns stretch with the window, each keeping its share.
+  EXPECT_GT(grid().columnWidth(kColName), 2 * name);
+  EXPECT_NEAR(grid().columnWidth(kColName), 6 * grid().columnWidth(kColType), 6);
   EXPECT_EQ(header->sectionViewportPosition(kColUploaded) + header->sectionSize(kColUploaded),
             grid().viewport()->width());
 }
@@ -385,6 +391,60 @@ TEST(GridWindowEmpty, AnEmptySiteShowsOneBlankRowAndTheCountZero) {
   EXPECT_EQ(window.grdSite->Grid()->CellText(1, kColRef), "");
   EXPECT_EQ(window.lblNoOfObjects->text(), "0");
   EXPECT_TRUE(window.SelectedRefs().empty());
+}
+
+TEST(GridKeys, OpenCloseSelectAndAskForPropertiesFromTheKeyboard) {
+  TestSite site;
+  MemoryPasswordStore passwords;
+  frmWebTool window(site.state, passwords);
+  window.SiteInit();
+  for (const char* ref : {"P", "C1", "C2", "Q"}) site.Add(ref, std::string(ref) + ".htm");
+  site.Link("P", "C1");
+  site.Link("P", "C2");
+  window.RefreshGrid();
+  window.show();
+  SiteGridView* grid = window.grdSite;
+  grid->setFocus();
+  grid->SetCurrent(1, 3);
+  const auto refs = [&] {
+    std::vector<std::string> rows;
+    for (int row = 1; row < grid->Rows(); ++row) rows.push_back(grid->Grid()->CellText(row, kColRef));
+    return rows;
+  };
+  using Rows = std::vector<std::string>;
+  const struct {
+    int key;
+    Qt::KeyboardModifiers modifiers;
+    Rows rows;
+  } steps[] = {
+      {Qt::Key_Right, Qt::NoModifier, {"P", "C1", "C2", "Q"}},
+      {Qt::Key_Left, Qt::NoModifier, {"P", "Q"}},
+      {Qt::Key_Plus, Qt::NoModifier, {"P", "C1", "C2", "Q"}},
+      {Qt::Key_Minus, Qt::KeypadModifier, {"P", "Q"}},
+  };
+  for (const auto& step : steps) {
+    SCOPED_TRACE(step.key);
+    QTest::keyClick(grid, static_cast<Qt::Key>(step.key), step.modifiers);
+    EXPECT_EQ(refs(), step.rows);
+  }
+  EXPECT_EQ(grid->Row(), 1);
+
+  QTest::keyClick(grid, Qt::Key_Plus);
+  QTest::keyClick(grid, Qt::Key_Down, Qt::ShiftModifier);
+  QTest::keyClick(grid, Qt::Key_Down, Qt::ShiftModifier);
+  EXPECT_EQ(window.SelectedRefs(), (Rows{"P", "C1", "C2"}));
+  QTest::keyClick(grid, Qt::Key_End, Qt::ShiftModifier);
+  EXPECT_EQ(window.SelectedRefs(), (Rows{"P", "C1", "C2", "Q"}));
+  QTest::keyClick(grid, Qt::Key_Home);
+  EXPECT_EQ(window.SelectedRefs(), Rows{"P"});
+  QTest::keyClick(grid, Qt::Key_A, Qt::ControlModifier);
+  EXPECT_EQ(window.SelectedRefs(), (Rows{"P", "C1", "C2", "Q"}));
+
+  grid->HighLightRow(4, false);
+  grid->SetCurrent(4, 3);
+  QTest::keyClick(grid, Qt::Key_Return);
+  ASSERT_EQ(window.PropertiesDialogs().size(), 1u);
+  EXPECT_EQ(window.PropertiesDialogs()[0]->txtRef->text(), "Q");
 }
 
 }  // namespace

@@ -41,42 +41,44 @@ TEST(MainWindow, MenuItemsHaveTheirCaptionsAndShortcuts) {
       {"mnuFileSave", "&Save Site", QKeySequence(Qt::CTRL | Qt::Key_S)},
       {"mnuFileSaveAs", "Save Site &as", {}},
       {"mnuFileImport", "&Import Site File", {}},
-      {"mnuFileNewPage", "&New Web Object", {}},
-      {"mnuFileNewInstance", "New &Instance of Object", {}},
+      {"mnuFileNewPage", "New &Web Object", QKeySequence(Qt::CTRL | Qt::Key_N)},
+      {"mnuFileNewInstance", "New Ins&tance of Object", {}},
       {"mnuFileRemovePage", "&Remove Web Object", QKeySequence(Qt::Key_Delete)},
       {"mnuFileExit", "E&xit", QKeySequence(Qt::CTRL | Qt::Key_Q)},
       {"mnuView", "&View", {}},
       {"mnuEdit", "&Object", {}},
-      {"mnuObjectDetails", "&Properties", {}},
+      {"mnuObjectDetails", "&Properties", QKeySequence(Qt::ALT | Qt::Key_Return)},
       {"mnuEditPage", "&Edit", {}},
       {"mnuEditPreview", "Pre&view", {}},
       {"mnuEditCopy", "&Copy", QKeySequence(Qt::CTRL | Qt::Key_C)},
-      {"mnuEditPaste", "&Paste", QKeySequence(Qt::CTRL | Qt::Key_V)},
+      {"mnuEditPaste", "Pa&ste", QKeySequence(Qt::CTRL | Qt::Key_V)},
       {"mnuObjectChangeRef", "Change &Ref Name", {}},
-      {"mnuOptions", "&Options", {}},
+      {"mnuOptions", "O&ptions", {}},
       {"mnuOptionsSite", "&Site", {}},
       {"mnuOptionsTypes", "&Types", {}},
-      {"mnuOptionsTessarin", "&Tessarin", {}},
+      {"mnuOptionsTessarin", "T&essarin", {}},
       {"mnuTools", "&Tools", {}},
-      {"mnuToolsFind", "&Find", {}},
+      {"mnuToolsFind", "&Find", QKeySequence(Qt::CTRL | Qt::Key_F)},
       {"mnuToolsSearchAndReplace", "Search and &Replace", {}},
       {"mnuToolsUpdated", "Mark &Updated", {}},
       {"mnuToolsGenerated", "Mark Generated", {}},
-      {"mnuToolsGeneratePage", "&Generate Object", {}},
-      {"mnuToolsGenerateAll", "Generate &All Objects", {}},
-      {"mnuToolsInstallObject", "&Install Object", {}},
-      {"mnuToolsInstallAll", "Install Al&l", {}},
+      {"mnuToolsGeneratePage", "&Generate Object", QKeySequence(Qt::Key_F5)},
+      {"mnuToolsGenerateAll", "Generate &All Objects", QKeySequence(Qt::SHIFT | Qt::Key_F5)},
+      {"mnuToolsInstallObject", "&Install Object", QKeySequence(Qt::Key_F6)},
+      {"mnuToolsInstallAll", "Install Al&l", QKeySequence(Qt::SHIFT | Qt::Key_F6)},
       {"mnuToolsCheckLinks", "Check Lin&ks", {}},
       {"mnuHelp", "&Help", {}},
       {"mnuHelpAbout", "&About Tessarin", {}},
-      {"mnuPopupCopy", "Copy", {}},
-      {"mnuPopupPaste", "Paste", {}},
-      {"mnuPopupDelete", "Delete", {}},
+      {"mnuEditUndo", "&Undo", QKeySequence(Qt::CTRL | Qt::Key_Z)},
+      {"mnuEditRedo", "&Redo", QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_Z)},
+      {"mnuPopupCopy", "Copy\tCtrl+C", {}},
+      {"mnuPopupPaste", "Paste\tCtrl+V", {}},
+      {"mnuPopupDelete", "Delete\tDel", {}},
       {"mnuPopupEdit", "Edit", {}},
       {"mnuPopupPreview", "Preview", {}},
-      {"mnuPopupGenerate", "Generate", {}},
-      {"mnuPopupInstall", "Install", {}},
-      {"mnuPopupDetails", "Properties", {}},
+      {"mnuPopupGenerate", "Generate\tF5", {}},
+      {"mnuPopupInstall", "Install\tF6", {}},
+      {"mnuPopupDetails", "Properties\tAlt+Return", {}},
   };
   for (const auto& item : items) {
     SCOPED_TRACE(item.name);
@@ -92,6 +94,24 @@ TEST(MainWindow, MenuItemsHaveTheirCaptionsAndShortcuts) {
     const auto [owner, fresh] = owners.emplace(action->shortcut().toString(), action->objectName());
     EXPECT_TRUE(fresh) << action->shortcut().toString().toStdString() << ": " << owner->second.toStdString()
                        << " and " << action->objectName().toStdString();
+  }
+  // Within one menu (the menu bar too), no two items share an accelerator letter.
+  std::vector<QMenu*> menus{window.mnuPopup};
+  for (QAction* top : window.menuBar()->actions()) {
+    if (top->menu() != nullptr) menus.push_back(top->menu());
+  }
+  std::vector<std::pair<std::string, QList<QAction*>>> lists{{"menu bar", window.menuBar()->actions()}};
+  for (QMenu* menu : menus) lists.emplace_back(menu->objectName().toStdString(), menu->actions());
+  for (const auto& [menuName, actions] : lists) {
+    std::map<QChar, QString> letters;
+    for (QAction* action : actions) {
+      const QString text = QString(action->text()).replace("&&", "");
+      const qsizetype amp = text.indexOf('&');
+      if (amp < 0 || amp + 1 >= text.size()) continue;
+      const auto [owner, fresh] = letters.emplace(text[amp + 1].toLower(), action->text());
+      EXPECT_TRUE(fresh) << menuName << ": " << owner->second.toStdString() << " and "
+                         << action->text().toStdString();
+    }
   }
   EXPECT_EQ(window.mnuPopup->title(), "PopUp");
   EXPECT_FALSE(window.mnuToolsRefreshObject->isVisible());

@@ -4,15 +4,19 @@
 #include <QElapsedTimer>
 #include <QFrame>
 #include <QGuiApplication>
+#include <QHBoxLayout>
 #include <QHeaderView>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMenu>
 #include <QMenuBar>
+#include <QPushButton>
 #include <QResizeEvent>
 #include <QScreen>
 #include <QSocketNotifier>
 #include <QStatusBar>
+#include <QVBoxLayout>
+#include <filesystem>
 
 #include "edit/externalprograms.h"
 #include "edit/search.h"
@@ -40,6 +44,9 @@
 
 namespace tessarin {
 namespace {
+
+// The manual, beside the program's other files.
+constexpr const char* kManualFile = "manual/index.html";
 
 // The title's mark of a site that differs from its file.
 constexpr const char* kUnsavedMarker = " *";
@@ -71,9 +78,11 @@ QMenu* Menu(QMenuBar* bar, const char* name, const QString& caption) {
   return menu;
 }
 
-// A popup item runs its menu-bar command and is enabled exactly when that command is.
+// A popup item runs its menu-bar command, shows that command's keys and is enabled exactly
+// when that command is. The keys are only shown: they belong to the menu-bar command.
 QAction* Mirror(QMenu* popup, const char* name, const QString& caption, QAction* command) {
-  QAction* action = Item(popup, name, caption);
+  const QString keys = command->shortcut().toString(QKeySequence::NativeText);
+  QAction* action = Item(popup, name, keys.isEmpty() ? caption : caption + "\t" + keys);
   action->setEnabled(command->isEnabled());
   QObject::connect(action, &QAction::triggered, command, &QAction::trigger);
   QObject::connect(command, &QAction::changed, action,
@@ -138,8 +147,8 @@ void frmWebTool::BuildMenus() {
   mnuFileSaveAs = Item(mnuFile, "mnuFileSaveAs", "Save Site &as");
   mnuFileImport = Item(mnuFile, "mnuFileImport", "&Import Site File");
   mnuFileSep1 = Separator(mnuFile, "mnuFileSep1");
-  mnuFileNewPage = Item(mnuFile, "mnuFileNewPage", "&New Web Object");
-  mnuFileNewInstance = Item(mnuFile, "mnuFileNewInstance", "New &Instance of Object");
+  mnuFileNewPage = Item(mnuFile, "mnuFileNewPage", "New &Web Object", QKeySequence(Qt::CTRL | Qt::Key_N));
+  mnuFileNewInstance = Item(mnuFile, "mnuFileNewInstance", "New Ins&tance of Object");
   mnuFileRemovePage = Item(mnuFile, "mnuFileRemovePage", "&Remove Web Object", QKeySequence(Qt::Key_Delete));
   mnuFileSep2 = Separator(mnuFile, "mnuFileSep2");
   for (std::size_t i = 1; i <= kMaxRecentSites; ++i) {
@@ -166,33 +175,36 @@ void frmWebTool::BuildMenus() {
   mnuEditRedo = Item(mnuUndoRedo, "mnuEditRedo", "&Redo", QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_Z));
 
   mnuEdit = Menu(bar, "mnuEdit", "&Object");
-  mnuObjectDetails = Item(mnuEdit, "mnuObjectDetails", "&Properties");
+  mnuObjectDetails = Item(mnuEdit, "mnuObjectDetails", "&Properties", QKeySequence(Qt::ALT | Qt::Key_Return));
   Separator(mnuEdit, "mnuObjectSep1");
   mnuEditPage = Item(mnuEdit, "mnuEditPage", "&Edit");
   mnuEditPreview = Item(mnuEdit, "mnuEditPreview", "Pre&view");
   Separator(mnuEdit, "mnuObjectSep2");
   mnuEditCopy = Item(mnuEdit, "mnuEditCopy", "&Copy", QKeySequence(Qt::CTRL | Qt::Key_C));
-  mnuEditPaste = Item(mnuEdit, "mnuEditPaste", "&Paste", QKeySequence(Qt::CTRL | Qt::Key_V));
+  mnuEditPaste = Item(mnuEdit, "mnuEditPaste", "Pa&ste", QKeySequence(Qt::CTRL | Qt::Key_V));
   mnuObjectChangeRef = Item(mnuEdit, "mnuObjectChangeRef", "Change &Ref Name");
 
-  mnuOptions = Menu(bar, "mnuOptions", "&Options");
+  mnuOptions = Menu(bar, "mnuOptions", "O&ptions");
   mnuOptionsSite = Item(mnuOptions, "mnuOptionsSite", "&Site");
   mnuOptionsTypes = Item(mnuOptions, "mnuOptionsTypes", "&Types");
-  mnuOptionsTessarin = Item(mnuOptions, "mnuOptionsTessarin", "&Tessarin");
+  mnuOptionsTessarin = Item(mnuOptions, "mnuOptionsTessarin", "T&essarin");
 
   mnuTools = Menu(bar, "mnuTools", "&Tools");
-  mnuToolsFind = Item(mnuTools, "mnuToolsFind", "&Find");
+  mnuToolsFind = Item(mnuTools, "mnuToolsFind", "&Find", QKeySequence(Qt::CTRL | Qt::Key_F));
   mnuToolsSearchAndReplace = Item(mnuTools, "mnuToolsSearchAndReplace", "Search and &Replace");
   Separator(mnuTools, "mnuToolsSep");
   mnuToolsUpdated = Item(mnuTools, "mnuToolsUpdated", "Mark &Updated");
   mnuToolsGenerated = Item(mnuTools, "mnuToolsGenerated", "Mark Generated");
   Separator(mnuTools, "mnuToolsSep1");
-  mnuToolsGeneratePage = Item(mnuTools, "mnuToolsGeneratePage", "&Generate Object");
-  mnuToolsGenerateAll = Item(mnuTools, "mnuToolsGenerateAll", "Generate &All Objects");
+  mnuToolsGeneratePage = Item(mnuTools, "mnuToolsGeneratePage", "&Generate Object", QKeySequence(Qt::Key_F5));
+  mnuToolsGenerateAll =
+      Item(mnuTools, "mnuToolsGenerateAll", "Generate &All Objects", QKeySequence(Qt::SHIFT | Qt::Key_F5));
   Separator(mnuTools, "mnuToolsSep2");
-  mnuToolsInstallObject = Item(mnuTools, "mnuToolsInstallObject", "&Install Object");
-  mnuToolsInstallAll = Item(mnuTools, "mnuToolsInstallAll", "Install Al&l");
-  mnuToolsRefreshObject = Item(mnuTools, "mnuToolsRefreshObject", "&Refresh Object");
+  mnuToolsInstallObject =
+      Item(mnuTools, "mnuToolsInstallObject", "&Install Object", QKeySequence(Qt::Key_F6));
+  mnuToolsInstallAll =
+      Item(mnuTools, "mnuToolsInstallAll", "Install Al&l", QKeySequence(Qt::SHIFT | Qt::Key_F6));
+  mnuToolsRefreshObject = Item(mnuTools, "mnuToolsRefreshObject", "Refresh &Object");
   mnuToolsRefreshAll = Item(mnuTools, "mnuToolsRefreshAll", "Refresh All");
   mnuToolsRefreshObject->setVisible(false);
   mnuToolsRefreshAll->setVisible(false);
@@ -202,9 +214,11 @@ void frmWebTool::BuildMenus() {
   mnuToolsLivePreview->setCheckable(true);
 
   mnuHelp = Menu(bar, "mnuHelp", "&Help");
+  mnuHelpManual = Item(mnuHelp, "mnuHelpManual", "Tessarin &Help", QKeySequence(Qt::Key_F1));
   mnuHelpAbout = Item(mnuHelp, "mnuHelpAbout", "&About Tessarin");
 
   connect(mnuFileNew, &QAction::triggered, this, [this] { lifeCycle_.NewSite(); });
+  connect(mnuHelpManual, &QAction::triggered, this, &frmWebTool::mnuHelpManual_Click);
   connect(mnuFileOpen, &QAction::triggered, this, [this] { lifeCycle_.OpenSite(); });
   connect(mnuFileSave, &QAction::triggered, this, [this] { lifeCycle_.SaveSite(); });
   connect(mnuFileSaveAs, &QAction::triggered, this, [this] { lifeCycle_.SaveSiteAs(); });
@@ -251,6 +265,11 @@ void frmWebTool::ShowRecentSites() {
     if (i >= sites.size()) continue;
     recent->setText(QString("&%1 %2").arg(i + 1).arg(ToQ(sites[i]).replace("&", "&&")));
   }
+  for (std::size_t i = 0; i < cmdStartRecent.size(); ++i) {
+    QPushButton* recent = cmdStartRecent[i];
+    recent->setVisible(i < sites.size());
+    if (i < sites.size()) recent->setText(ToQ(sites[i]).replace("&", "&&"));
+  }
   mnuFileRecentSep->setVisible(!sites.empty());
 }
 
@@ -270,6 +289,47 @@ void frmWebTool::BuildPopup() {
   mnuPopupDetails = Mirror(mnuPopup, "mnuPopupDetails", "Properties", mnuObjectDetails);
 }
 
+void frmWebTool::BuildStartPage(QWidget* client) {
+  StartPage = new QWidget(client);
+  StartPage->setObjectName("StartPage");
+  auto* layout = new QVBoxLayout(StartPage);
+  auto* welcome = new QLabel("Build a new site, or open one you have made before.", StartPage);
+  welcome->setObjectName("lblStartWelcome");
+  layout->addWidget(welcome);
+  auto* buttons = new QHBoxLayout;
+  cmdStartNew = new QPushButton("&New Site...", StartPage);
+  cmdStartNew->setObjectName("cmdStartNew");
+  cmdStartOpen = new QPushButton("&Open Site...", StartPage);
+  cmdStartOpen->setObjectName("cmdStartOpen");
+  for (QPushButton* button : {cmdStartNew, cmdStartOpen}) {
+    // Room for the caption in every font.
+    button->setMinimumWidth(button->fontMetrics().horizontalAdvance(button->text()) + Twips(360));
+    buttons->addWidget(button);
+  }
+  buttons->addStretch();
+  layout->addLayout(buttons);
+  auto* recentTitle = new QLabel("Recent sites:", StartPage);
+  recentTitle->setObjectName("lblStartRecent");
+  layout->addWidget(recentTitle);
+  for (std::size_t i = 1; i <= kMaxRecentSites; ++i) {
+    auto* recent = new QPushButton(StartPage);
+    recent->setObjectName(QString("cmdStartRecent%1").arg(i));
+    recent->setFlat(true);
+    recent->setStyleSheet("text-align: left");
+    recent->hide();
+    connect(recent, &QPushButton::clicked, this, [this, i] {
+      const std::vector<std::string>& sites = lifeCycle_.RecentSites();
+      if (i <= sites.size()) lifeCycle_.OpenRecentSite(std::string(sites[i - 1]));
+      ShowRecentSites();
+    });
+    layout->addWidget(recent);
+    cmdStartRecent.push_back(recent);
+  }
+  layout->addStretch();
+  connect(cmdStartNew, &QPushButton::clicked, mnuFileNew, &QAction::trigger);
+  connect(cmdStartOpen, &QPushButton::clicked, mnuFileOpen, &QAction::trigger);
+}
+
 void frmWebTool::BuildControls() {
   auto* client = new QWidget(this);
   client->setObjectName("client");
@@ -285,6 +345,8 @@ void frmWebTool::BuildControls() {
 
   grdSite = new SiteGridView(state_, client);
   connect(grdSite, &SiteGridView::DblClick, this, &frmWebTool::grdSite_DblClick);
+  connect(grdSite, &SiteGridView::OpenRequested, this, &frmWebTool::grdSite_Open);
+  connect(grdSite, &SiteGridView::PropertiesRequested, this, &frmWebTool::mnuObjectDetails_Click);
   connect(grdSite, &SiteGridView::DragDrop, this, [this](QPoint at) { grdSite_DragDrop(at.x(), at.y()); });
   connect(grdSite, &SiteGridView::PopupRequested, this, [this](QPoint at) { mnuPopup->popup(at); });
 
@@ -315,6 +377,7 @@ void frmWebTool::BuildControls() {
   imgLogo->setObjectName("imgLogo");
   imgLogo->setPixmap(LogoPicture());
   imgLogo->setGeometry(Twips(2280), Twips(1200), Twips(3000), Twips(900));
+  BuildStartPage(client);
 }
 
 void frmWebTool::BuildToolbar() {
@@ -357,11 +420,15 @@ void frmWebTool::PlaceControls() {
   const int client = h - menuBar()->sizeHint().height() - statusBar()->sizeHint().height();
   const int room = std::max(0, client - Twips(480));
   grdSite->setGeometry(0, Twips(480), gridWidth, std::min(gridHeight, room));
+  const int logoBottom = imgLogo->geometry().bottom() + Twips(120);
+  StartPage->setGeometry(Twips(600), logoBottom, std::max(0, w - Twips(1200)),
+                         std::max(0, client - logoBottom));
 }
 
 void frmWebTool::resizeEvent(QResizeEvent* event) {
   QMainWindow::resizeEvent(event);
   PlaceControls();
+  if (event->oldSize().width() > 0 && event->oldSize().width() != width()) grdSite->FitColumns();
 }
 
 void frmWebTool::ShowSiteState(bool initialised) {
@@ -380,6 +447,7 @@ void frmWebTool::ShowSiteState(bool initialised) {
   mnuTools->menuAction()->setEnabled(initialised);
   ToolBar->setEnabled(initialised);
   imgLogo->setVisible(!initialised);
+  StartPage->setVisible(!initialised);
   grdSite->setVisible(initialised);
   grdSite->setEnabled(initialised);
 }
@@ -444,7 +512,9 @@ void frmWebTool::mnuToolsGenerateAll_Click() {
   timer.start();
   const StampSnapshot before(state_);
   GenerateAllCmd(state_);
-  lblSummary->setText(ToQ(GenerateSummary(before.PagesGenerated(state_), timer.elapsed())));
+  const int pages = before.PagesGenerated(state_);
+  lblSummary->setText(ToQ(state_.fCancel ? CancelledGenerateSummary(pages, timer.elapsed())
+                                         : GenerateSummary(pages, timer.elapsed())));
   RefreshGrid();
 }
 
@@ -486,6 +556,13 @@ void frmWebTool::mnuViewShow_Click() { RefreshGrid(); }
 void frmWebTool::grdSite_DblClick() {
   auto obj = GetObj(state_, grdSite->Grid()->CellText(grdSite->Row(), kColRef));
   obj->fShowChildren = !obj->fShowChildren;
+  RefreshGrid();
+}
+
+void frmWebTool::grdSite_Open(bool open) {
+  auto obj = GetObj(state_, grdSite->Grid()->CellText(grdSite->Row(), kColRef));
+  if (obj->fShowChildren == open || obj->NoOfChildren() == 0) return;
+  obj->fShowChildren = open;
   RefreshGrid();
 }
 
@@ -726,6 +803,20 @@ void frmWebTool::mnuOptionsTessarin_Click() {
 void frmWebTool::TypesReloaded() {
   if (siteInitialised_) RefreshGrid();
   if (typesEditor_) typesEditor_->RefreshTypeTable();
+}
+
+void frmWebTool::mnuHelpManual_Click() {
+  const std::string manual = state_.AppPath + "/" + kManualFile;
+  std::error_code error;
+  if (!std::filesystem::is_regular_file(manual, error)) {
+    state_.ui.MessageBox("The manual " + manual + " is not there.", MsgStyle::Exclamation);
+    return;
+  }
+  const std::string opener = ProgramOnPath("xdg-open");
+  if (opener.empty() || !starter_->Start(opener, manual)) {
+    state_.ui.MessageBox("The manual " + manual + " could not be opened: no program to open it was found.",
+                         MsgStyle::Exclamation);
+  }
 }
 
 void frmWebTool::mnuHelpAbout_Click() {

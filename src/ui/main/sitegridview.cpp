@@ -97,6 +97,20 @@ void SiteGridView::SetColumnUnits(int u) {
   for (int c = 0; c < kGridColumns; ++c) setColumnWidth(c, kWidthUnits[c] * u);
 }
 
+void SiteGridView::FitColumns() {
+  const int available = viewport()->width();
+  const int unit = FittingUnit();
+  // The stretching last column counts at its own share, not at what it stretched to.
+  int total = kWidthUnits[kGridColumns - 1] * unit;
+  for (int c = 0; c + 1 < kGridColumns; ++c) total += columnWidth(c);
+  if (available <= 0 || total <= 0) return;
+  // The last column stretches over what the others leave.
+  for (int c = 0; c + 1 < kGridColumns; ++c) {
+    const long long share = static_cast<long long>(columnWidth(c)) * available / total;
+    setColumnWidth(c, std::max(static_cast<int>(share), kWidthUnits[c] * unit));
+  }
+}
+
 void SiteGridView::ClearSelection() {
   SelStartRow = 0;
   SelEndRow = 0;
@@ -168,7 +182,51 @@ void SiteGridView::mouseDoubleClickEvent(QMouseEvent* event) {
   if (event->button() == Qt::LeftButton) emit DblClick();
 }
 
+void SiteGridView::SelectAll() {
+  if (Rows() < 2) return;
+  SelStartRow = 1;
+  SelEndRow = Rows() - 1;
+  SelStartCol = 1;
+  SelEndCol = 7;
+  ShowSelection();
+}
+
 void SiteGridView::keyPressEvent(QKeyEvent* event) {
+  const Qt::KeyboardModifiers modifiers = event->modifiers() & ~Qt::KeypadModifier;
+  if (modifiers == Qt::NoModifier || modifiers == Qt::ShiftModifier) {
+    switch (event->key()) {
+      case Qt::Key_Right:
+        if (modifiers == Qt::ShiftModifier) break;
+        [[fallthrough]];
+      case Qt::Key_Plus:
+        emit OpenRequested(true);
+        return;
+      case Qt::Key_Left:
+        if (modifiers == Qt::ShiftModifier) break;
+        [[fallthrough]];
+      case Qt::Key_Minus:
+        emit OpenRequested(false);
+        return;
+      case Qt::Key_Home:
+      case Qt::Key_End:
+        // To the first or last row, not the first or last column.
+        if (Rows() < 2) return;
+        SetCurrent(event->key() == Qt::Key_Home ? 1 : Rows() - 1, Col());
+        HighLightRow(Row(), modifiers == Qt::ShiftModifier);
+        return;
+      case Qt::Key_Return:
+      case Qt::Key_Enter:
+        if (modifiers == Qt::ShiftModifier) break;
+        emit PropertiesRequested();
+        return;
+      default:
+        break;
+    }
+  }
+  if (event->matches(QKeySequence::SelectAll)) {
+    SelectAll();
+    return;
+  }
   const int before = Row();
   QTableView::keyPressEvent(event);
   // Moving the current row with the keys selects the row reached, as a click would.

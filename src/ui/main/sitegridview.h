@@ -47,11 +47,16 @@ class SiteGridView : public QTableView {
   void KeepSelection();
   // No row is selected (SelStartRow and SelEndRow 0) until the user selects one.
   void ClearSelection();
+  // Every data row is selected (Ctrl+A).
+  void SelectAll();
   // The grid row under the point (x, y) of the grid's own coordinates.
   int GetRow(int X, int Y) const;
   // Sets the column widths from u: the given unit, or more where the font needs it so
   // that every header and a full date fit their columns.
   void SetColumnUnits(int u);
+  // The columns share the grid's width, each keeping its share, and never get narrower
+  // than SetColumnUnits at the fitting unit makes them.
+  void FitColumns();
   // The smallest unit at which every header and a full date fit in the font shown.
   int FittingUnit() const;
 
@@ -68,6 +73,10 @@ class SiteGridView : public QTableView {
   // has ended and the drop's event is done, so that questions may be asked. DragSourceRef
   // holds the dropped object's name.
   void DragDrop(QPoint at);
+  // The keys of the tree: Right or + opens the current row's object, Left or - closes it
+  // (open true or false); Enter asks for its properties.
+  void OpenRequested(bool open);
+  void PropertiesRequested();
 
  protected:
   void mousePressEvent(QMouseEvent* event) override;
