@@ -9,7 +9,7 @@ packages=(
   qt6-base-dev qt6-base-dev-tools libgl1-mesa-dev
   clang libclang-rt-14-dev clang-format git
   libsecret-1-dev gnome-keyring dbus dbus-daemon dbus-x11
-  libcurl4-openssl-dev pure-ftpd openssh-server openssh-client openssl
+  libcurl4-openssl-dev libssl-dev libssh-dev pure-ftpd openssh-server openssh-client openssl
   libgumbo-dev libmicrohttpd-dev
   xdg-utils
   dpkg-dev help2man appstream

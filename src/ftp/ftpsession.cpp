@@ -1,6 +1,7 @@
 #include "ftp/ftpsession.h"
 
 #include <curl/curl.h>
+#include <sys/mman.h>
 #include <sys/select.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -12,7 +13,9 @@
 #include <cstring>
 #include <filesystem>
 
+#include "ftp/knownhosts.h"
 #include "ftp/networktext.h"
+#include "ftp/sftprename.h"
 #include "platform/atomicfile.h"
 #include "platform/filebytes.h"
 
@@ -136,6 +139,10 @@ struct FtpSession::Impl {
   char errors[CURL_ERROR_SIZE] = {};
   std::string lastReply;  // the server's last reply line (FTP)
   int hostKeyMatch = -1;  // how the SSH host key compared with known_hosts, -1 before
+  bool hostKeyRevoked = false;
+  std::vector<KnownHostKey> knownKeys;   // SFTP: what the known-hosts files say of the host
+  int knownHostsFd = -1;                 // SFTP: those keys as the library reads them
+  std::unique_ptr<SftpRenamer> renamer;  // SFTP: renames over a published file, made when needed
   long long bytes = 0;
   long logins = 0;  // FTP logins the server accepted
 
@@ -162,9 +169,21 @@ struct FtpSession::Impl {
     return size * count;
   }
 
-  static int CheckHostKey(CURL*, const curl_khkey*, const curl_khkey*, curl_khmatch match, void* self) {
-    static_cast<Impl*>(self)->hostKeyMatch = match;
-    return match == CURLKHMATCH_OK ? CURLKHSTAT_FINE : CURLKHSTAT_REJECT;
+  static int CheckHostKey(CURL*, const curl_khkey*, const curl_khkey* found, curl_khmatch match, void* self) {
+    auto& impl = *static_cast<Impl*>(self);
+    impl.hostKeyMatch = match;
+    impl.hostKeyRevoked = found != nullptr && IsRevoked(impl.knownKeys, std::string(found->key, found->len));
+    return match == CURLKHMATCH_OK && !impl.hostKeyRevoked ? CURLKHSTAT_FINE : CURLKHSTAT_REJECT;
+  }
+
+  // Hands the library the known keys with those of `type` first: it offers the server only
+  // the type of the first line that names the host.
+  bool OfferHostKeyType(const std::string& type) {
+    if (knownHostsFd < 0) knownHostsFd = memfd_create("tessarin-known-hosts", MFD_CLOEXEC);
+    if (knownHostsFd < 0 || ftruncate(knownHostsFd, 0) != 0) return false;
+    const std::string text =
+        KnownHostsText(knownKeys, KnownHostName(target.host, EffectivePort(target)), type);
+    return pwrite(knownHostsFd, text.data(), text.size(), 0) == static_cast<ssize_t>(text.size());
   }
 
   // Every option a request needs; the connection itself outlives the reset.
@@ -221,7 +240,7 @@ struct FtpSession::Impl {
       break;
     }
     curl_easy_setopt(curl, CURLOPT_SSH_AUTH_TYPES, methods);
-    curl_easy_setopt(curl, CURLOPT_SSH_KNOWNHOSTS, (login.sshDir + "/known_hosts").c_str());
+    curl_easy_setopt(curl, CURLOPT_SSH_KNOWNHOSTS, ("/proc/self/fd/" + std::to_string(knownHostsFd)).c_str());
     curl_easy_setopt(curl, CURLOPT_SSH_KEYFUNCTION, CheckHostKey);
     curl_easy_setopt(curl, CURLOPT_SSH_KEYDATA, this);
   }
@@ -231,6 +250,7 @@ struct FtpSession::Impl {
         target.port == 0 ? target.host : "[" + target.host + "]:" + std::to_string(target.port);
     const std::string scan = "ssh-keyscan" + (target.port == 0 ? "" : " -p " + std::to_string(target.port)) +
                              " " + target.host + " >> " + login.sshDir + "/known_hosts";
+    if (hostKeyRevoked) return "the host key of " + host + " is revoked in the known hosts: refused";
     if (hostKeyMatch == CURLKHMATCH_MISMATCH)
       return "the host key of " + host + " differs from the one in " + login.sshDir +
              "/known_hosts: refused (the server changed its key, or another machine answers in its place)";
@@ -295,7 +315,8 @@ struct FtpSession::Impl {
       bytes = moved;
     }
     if (code == CURLE_OK) return {};
-    if (Sftp() && hostKeyMatch != -1 && hostKeyMatch != CURLKHMATCH_OK) return HostKeyProblem();
+    if (Sftp() && hostKeyMatch != -1 && (hostKeyMatch != CURLKHMATCH_OK || hostKeyRevoked))
+      return HostKeyProblem();
     std::string problem = errors[0] != '\0' ? errors : curl_easy_strerror(code);
     if (!lastReply.empty() && lastReply.size() > 3 && (lastReply[0] == '4' || lastReply[0] == '5'))
       problem += " (" + lastReply + ")";
@@ -366,12 +387,17 @@ struct FtpSession::Impl {
     return Exists(remote) ? std::string() : "the folder " + remote + " cannot be made";
   }
 
-  // Renames the uploaded temporary file over the target. An SFTP server may refuse to
-  // rename over an existing file, and some FTP servers do too: then the old target goes
-  // first.
+  // Renames the uploaded temporary file over the target in one step, so the target is
+  // never missing: an SFTP server does that with "posix-rename" where it offers it, an FTP
+  // server with RNFR and RNTO. Where it cannot (some FTP servers refuse, an SFTP server
+  // without the extension always does), the old target goes first.
   std::string Rename(const std::string& from, const std::string& to) {
     CommandList commands;
     if (Sftp()) {
+      if (!renamer)
+        renamer = std::make_unique<SftpRenamer>(target.host, EffectivePort(target), login.user,
+                                                login.password, login.sshDir, knownKeys);
+      if (renamer->Offered()) return renamer->RenameOver(from, to);
       commands.Add("*rm " + SftpArgument(to));
       commands.Add("rename " + SftpArgument(from) + " " + SftpArgument(to));
       return Quote(commands);
@@ -403,6 +429,7 @@ FtpSession::FtpSession(const FtpTarget& target, const FtpLogin& login) : impl_(s
 FtpSession::~FtpSession() {
   if (impl_->curl != nullptr) curl_easy_cleanup(impl_->curl);
   if (impl_->multi != nullptr) curl_multi_cleanup(impl_->multi);
+  if (impl_->knownHostsFd >= 0) close(impl_->knownHostsFd);
   // The password leaves memory with the session.
   std::fill(impl_->login.password.begin(), impl_->login.password.end(), '\0');
 }
@@ -413,9 +440,26 @@ long FtpSession::Logins() const { return impl_->logins; }
 
 std::string FtpSession::Connect() {
   if (impl_->curl == nullptr || impl_->multi == nullptr) return "cannot start libcurl";
-  impl_->Prepare("");
-  curl_easy_setopt(impl_->curl, CURLOPT_NOBODY, 1L);
-  return impl_->Perform();
+  const auto connect = [this] {
+    impl_->Prepare("");
+    curl_easy_setopt(impl_->curl, CURLOPT_NOBODY, 1L);
+    return impl_->Perform();
+  };
+  if (!impl_->Sftp()) return connect();
+  // Every key type known for the host is offered in turn, the strongest first, until the
+  // server agrees on one; a key that was offered and compared decides.
+  const std::string hostName = KnownHostName(impl_->target.host, EffectivePort(impl_->target));
+  impl_->knownKeys =
+      ReadKnownHosts({impl_->login.sshDir + "/known_hosts", impl_->login.systemKnownHosts}, hostName);
+  std::vector<std::string> types = HostKeyTypesToOffer(impl_->knownKeys);
+  if (types.empty()) types.emplace_back();
+  std::string problem;
+  for (const std::string& type : types) {
+    if (!impl_->OfferHostKeyType(type)) return "cannot keep the known host keys in memory";
+    problem = connect();
+    if (problem.empty() || impl_->hostKeyMatch != -1) break;
+  }
+  return problem;
 }
 
 std::string FtpSession::Mkdir(const std::string& remote) { return impl_->MakeDir(remote); }

@@ -13,6 +13,7 @@ struct FtpLogin {
   std::string user;
   std::string password;  // held in memory only
   std::string sshDir;    // the user's ~/.ssh, for SFTP keys and known hosts
+  std::string systemKnownHosts = "/etc/ssh/ssh_known_hosts";  // read after the user's
 };
 
 // One connection to one server, over which every command of a script is carried out in

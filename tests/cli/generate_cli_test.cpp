@@ -65,6 +65,30 @@ class GenerateCliTest : public ::testing::Test {
   std::string sitePath;
 };
 
+// A new user's site: the pages first, then a navigation fragment naming them; one page's
+// name is in capitals. Every link in the fragment is replaced and leads to a file made.
+TEST_F(GenerateCliTest, AFragmentMadeAfterThePagesLinksToTheFilesGenerated) {
+  TestSite site;
+  site.state.SiteOptions.SrcDir = work.Path();
+  site.Add("$HOME", "index.tpl", "Page").RefVal = "<a href='%url%'>Home</a>";
+  site.Add("$ABOUT", "ABOUT.TPL", "Page").RefVal = "<a href='%url%'>About</a>";
+  site.Add("NAV", "nav.inc", "Include");
+  work.Write("index.tpl", "NAV");
+  work.Write("ABOUT.TPL", "NAV");
+  work.Write("nav.inc", "$HOME | $ABOUT");
+  for (const char* ref : {"$HOME", "$ABOUT"}) {
+    site.Obj(ref).Updated = MakeDateTime(2026, 12, 1);
+    site.Obj(ref).Generated = NeverDate();
+  }
+  MemoryPasswordStore none;
+  ASSERT_EQ(CloseFile(site.state, sitePath, none), SaveOutcome::Saved);
+  const CliResult r = Cli({"--now", kNow, "-q", "generate", sitePath});
+  EXPECT_EQ(r.status, kExitClean) << r.err;
+  const std::string nav = "<a href='index.htm'>Home</a> | <a href='ABOUT.htm'>About</a>\r\n\r\n";
+  EXPECT_EQ(TempDir::Read(work.Path("index.htm")), nav);
+  EXPECT_EQ(TempDir::Read(work.Path("ABOUT.htm")), nav);
+}
+
 TEST_F(GenerateCliTest, GenerateAllShowsProgressWritesPagesAndSavesTheSite) {
   const CliResult r = Cli({"--now", kNow, "generate", sitePath});
   EXPECT_EQ(r.status, kExitClean) << r.err;

@@ -1,4 +1,6 @@
 #include <gtest/gtest.h>
+#include <sys/inotify.h>
+#include <unistd.h>
 
 #include <cstdlib>
 
@@ -14,6 +16,39 @@ using testing_support::ListTree;
 using testing_support::ReadFile;
 using testing_support::SshServer;
 using testing_support::WriteFile;
+
+// Reports the names removed from a folder (not those replaced by a rename) while it lives.
+class WatchForDeletes {
+ public:
+  explicit WatchForDeletes(const std::string& dir) : fd_(inotify_init1(IN_NONBLOCK | IN_CLOEXEC)) {
+    if (fd_ >= 0 && inotify_add_watch(fd_, dir.c_str(), IN_DELETE) < 0) {
+      close(fd_);
+      fd_ = -1;
+    }
+  }
+  ~WatchForDeletes() {
+    if (fd_ >= 0) close(fd_);
+  }
+  WatchForDeletes(const WatchForDeletes&) = delete;
+  WatchForDeletes& operator=(const WatchForDeletes&) = delete;
+
+  bool Ok() const { return fd_ >= 0; }
+  bool Deleted(const std::string& name) const {
+    alignas(inotify_event) char events[16384];
+    bool found = false;
+    for (ssize_t got; (got = read(fd_, events, sizeof events)) > 0;) {
+      for (char* at = events; at < events + got;) {
+        const auto* event = reinterpret_cast<const inotify_event*>(at);
+        if (event->len > 0 && name == event->name) found = true;
+        at += sizeof(inotify_event) + event->len;
+      }
+    }
+    return found;
+  }
+
+ private:
+  int fd_;
+};
 
 // Installation by SFTP end to end: the installer, our FTP program and a real sshd. The
 // test user's SSH files lie in a HOME of the test's own; the server's "remote" directory
@@ -78,13 +113,18 @@ TEST_F(SftpRealServer, AKnownHostKeyLetsAFolderAndPagesGoUpByteForByte) {
   EXPECT_EQ(ReadFile(dir.Path("remote/index.htm")), "<h1>Home</h1>\r\n");
   for (const std::string& ref : kAll) EXPECT_EQ(site.Obj(ref).Uploaded, Now()) << ref;
 
-  // Again, over the files and the folder that are there now.
+  // Again, over the files and the folder that are there now: each replacement takes the old
+  // file's place in one step, so no page is ever missing.
+  const WatchForDeletes watch(dir.Path("remote"));
+  ASSERT_TRUE(watch.Ok());
+  const auto deleted = [&] { return watch.Deleted("index.htm"); };
   WriteFile(dir.Path("src/index.htm"), "<h1>New</h1>\r\n");
   for (const std::string& ref : kAll) site.Obj(ref).Uploaded = NeverDate();
   InstallObjectCmd(site.state, kAll);
   EXPECT_TRUE(site.ui.Messages().empty()) << site.ui.MessageTexts()[0];
   EXPECT_EQ(ListTree(dir.Path("remote")), "images/\nimages/logo.gif\nindex.htm\n");
   EXPECT_EQ(ReadFile(dir.Path("remote/index.htm")), "<h1>New</h1>\r\n");
+  EXPECT_FALSE(deleted()) << "a published page was removed before its replacement came";
 }
 
 TEST_F(SftpRealServer, AMissingTargetFolderIsMadeWithItsParents) {
@@ -95,6 +135,40 @@ TEST_F(SftpRealServer, AMissingTargetFolderIsMadeWithItsParents) {
   EXPECT_EQ(ListTree(dir.Path("remote")),
             "www/\nwww/site/\nwww/site/images/\nwww/site/images/logo.gif\nwww/site/index.htm\n");
   for (const std::string& ref : kAll) EXPECT_EQ(site.Obj(ref).Uploaded, Now()) << ref;
+}
+
+// A server with keys of three types, listed as ssh-keyscan may list them: RSA first. Every
+// known type is offered, the strongest first; a revoked key is refused wherever it stands.
+TEST_F(SftpRealServer, EveryKnownKeyTypeIsOfferedAndARevokedKeyIsRefused) {
+  server_.reset();
+  for (const char* file : {"/id_ed25519", "/id_ed25519.pub"}) std::filesystem::remove(SshDir() + file);
+  std::filesystem::create_directories(dir.Path("keys"));
+  server_ = std::make_unique<SshServer>(dir.Path("keys"), SshDir(),
+                                        std::vector<std::string>{"rsa", "ecdsa", "ed25519"});
+  ASSERT_EQ(server_->error(), "");
+  site.state.SiteOptions.Machine = "sftp://127.0.0.1:" + std::to_string(server_->port());
+  const std::string rsa = server_->KnownHostsLine("rsa");
+  const std::string ecdsa = server_->KnownHostsLine("ecdsa");
+  const std::string ed25519 = server_->KnownHostsLine("ed25519");
+  for (const std::string& known :
+       {rsa + ecdsa + ed25519, rsa + ed25519, rsa + ecdsa, "# a comment\n" + ecdsa}) {
+    site.ui.Clear();
+    std::filesystem::remove_all(dir.Path("remote/images"));
+    for (const std::string& ref : kAll) site.Obj(ref).Uploaded = NeverDate();
+    WriteFile(SshDir() + "/known_hosts", known);
+    InstallObjectCmd(site.state, kAll);
+    EXPECT_TRUE(site.ui.Messages().empty()) << known << site.ui.MessageTexts()[0];
+    EXPECT_EQ(ReadFile(dir.Path("remote/images/logo.gif")), ReadFile(dir.Path("src/images/logo.gif")))
+        << known;
+  }
+
+  site.ui.Clear();
+  for (const std::string& ref : kAll) site.Obj(ref).Uploaded = NeverDate();
+  WriteFile(SshDir() + "/known_hosts", rsa + "@revoked * " + ed25519.substr(ed25519.find(' ') + 1) + ed25519);
+  std::filesystem::remove_all(dir.Path("remote/images"));
+  std::filesystem::remove(dir.Path("remote/index.htm"));
+  InstallObjectCmd(site.state, kAll);
+  ExpectRefused("is revoked in the known hosts: refused");
 }
 
 TEST_F(SftpRealServer, AnUnknownHostKeyIsRefusedWithHowToAcceptIt) {

@@ -26,7 +26,8 @@ std::string SshServer::Unavailable() {
   return {};
 }
 
-SshServer::SshServer(const std::string& baseDir, const std::string& sshDir) {
+SshServer::SshServer(const std::string& baseDir, const std::string& sshDir,
+                     const std::vector<std::string>& hostKeyTypes) {
   error_ = Unavailable();
   if (!error_.empty()) return;
   const passwd* self = getpwuid(geteuid());
@@ -34,9 +35,13 @@ SshServer::SshServer(const std::string& baseDir, const std::string& sshDir) {
   std::filesystem::create_directories(sshDir);
   std::filesystem::permissions(sshDir, std::filesystem::perms(0700));
   const std::string clientKey = sshDir + "/id_ed25519";
-  hostKey_ = baseDir + "/host_key";
-  for (const std::string& key : {hostKey_, clientKey}) {
-    if (RunWithInput({kKeygen, "-q", "-t", "ed25519", "-N", "", "-C", "test", "-f", key}, "/dev/null") != 0) {
+  std::vector<std::pair<std::string, std::string>> keys = {{"ed25519", clientKey}};
+  for (const std::string& type : hostKeyTypes) {
+    hostKeys_.emplace_back(type, baseDir + "/host_key_" + type);
+    keys.push_back(hostKeys_.back());
+  }
+  for (const auto& [type, key] : keys) {
+    if (RunWithInput({kKeygen, "-q", "-t", type, "-N", "", "-C", "test", "-f", key}, "/dev/null") != 0) {
       error_ = "ssh-keygen could not make " + key;
       return;
     }
@@ -47,8 +52,12 @@ SshServer::SshServer(const std::string& baseDir, const std::string& sshDir) {
 
 SshServer::~SshServer() { Stop(); }
 
-std::string SshServer::KnownHostsLine() const {
-  std::string key = ReadFile(hostKey_ + ".pub");
+std::string SshServer::KnownHostsLine(const std::string& type) const {
+  std::string file = hostKeys_.front().second;
+  for (const auto& [keyType, path] : hostKeys_) {
+    if (keyType == type) file = path;
+  }
+  std::string key = ReadFile(file + ".pub");
   // "TYPE KEY COMMENT": the comment is left out.
   key = key.substr(0, key.find(' ', key.find(' ') + 1));
   return "[127.0.0.1]:" + std::to_string(port_) + " " + key + "\n";
@@ -62,12 +71,12 @@ bool SshServer::Start(const std::string& baseDir) {
   }
   port_ = FreePort();
   const std::string config = baseDir + "/sshd_config";
+  std::string hostKeyLines;
+  for (const auto& [type, key] : hostKeys_) hostKeyLines += "HostKey " + key + "\n";
   WriteFile(config, "Port " + std::to_string(port_) +
                         "\n"
-                        "ListenAddress 127.0.0.1\n"
-                        "HostKey " +
-                        hostKey_ +
-                        "\n"
+                        "ListenAddress 127.0.0.1\n" +
+                        hostKeyLines +
                         "PidFile none\n"
                         "AuthorizedKeysFile " +
                         baseDir +

@@ -3,6 +3,8 @@
 #include <sys/types.h>
 
 #include <string>
+#include <utility>
+#include <vector>
 
 namespace tessarin::testing_support {
 
@@ -16,7 +18,9 @@ class SshServer {
   // Why no server can be started here; empty when one can.
   static std::string Unavailable();
 
-  SshServer(const std::string& baseDir, const std::string& sshDir);
+  // The server has a host key of each type given ("ed25519", "ecdsa", "rsa").
+  SshServer(const std::string& baseDir, const std::string& sshDir,
+            const std::vector<std::string>& hostKeyTypes = {"ed25519"});
   ~SshServer();
   SshServer(const SshServer&) = delete;
   SshServer& operator=(const SshServer&) = delete;
@@ -25,8 +29,9 @@ class SshServer {
   const std::string& error() const { return error_; }
   int port() const { return port_; }
   const std::string& user() const { return user_; }
-  // The known_hosts line that accepts this server's host key.
-  std::string KnownHostsLine() const;
+  // The known_hosts line that accepts this server's host key of that type (the first type
+  // when none is given).
+  std::string KnownHostsLine(const std::string& type = "") const;
 
  private:
   bool Start(const std::string& baseDir);
@@ -34,7 +39,7 @@ class SshServer {
 
   std::string error_;
   std::string user_;
-  std::string hostKey_;
+  std::vector<std::pair<std::string, std::string>> hostKeys_;  // type, private key file
   int port_ = 0;
   pid_t pid_ = -1;
 };

@@ -1,0 +1,218 @@
+#include "ftp/sftprename.h"
+
+#include <libssh/libssh.h>
+
+#include <algorithm>
+#include <cstdint>
+
+namespace tessarin {
+namespace {
+
+constexpr const char* kPosixRename = "posix-rename@openssh.com";
+// The few SFTP packets needed (version 3, with the OpenSSH extension).
+constexpr unsigned char kInit = 1;
+constexpr unsigned char kVersion = 2;
+constexpr unsigned char kStatus = 101;
+constexpr unsigned char kExtended = 200;
+constexpr std::uint32_t kProtocolVersion = 3;
+// A reply larger than this is no reply to these requests.
+constexpr std::uint32_t kLargestReply = 256 * 1024;
+
+void PutNumber(std::string& packet, std::uint32_t value) {
+  for (int shift = 24; shift >= 0; shift -= 8) packet += static_cast<char>((value >> shift) & 0xff);
+}
+
+void PutText(std::string& packet, const std::string& text) {
+  PutNumber(packet, static_cast<std::uint32_t>(text.size()));
+  packet += text;
+}
+
+// Reads the packet's numbers and texts in turn; false once it ran out.
+class PacketReader {
+ public:
+  explicit PacketReader(const std::string& bytes) : bytes_(bytes) {}
+  bool Number(std::uint32_t& value) {
+    if (bytes_.size() - at_ < 4) return false;
+    value = 0;
+    for (int i = 0; i < 4; ++i) value = (value << 8) | static_cast<unsigned char>(bytes_[at_++]);
+    return true;
+  }
+  bool Text(std::string& text) {
+    std::uint32_t size = 0;
+    if (!Number(size) || bytes_.size() - at_ < size) return false;
+    text = bytes_.substr(at_, size);
+    at_ += size;
+    return true;
+  }
+  bool AtEnd() const { return at_ == bytes_.size(); }
+
+ private:
+  const std::string& bytes_;
+  std::size_t at_ = 0;
+};
+
+// The host-key algorithms that verify keys of the known types, strongest first; RSA keys
+// only with SHA-2 signatures.
+std::string HostKeyAlgorithms(const std::vector<KnownHostKey>& keys) {
+  std::string algorithms;
+  for (const std::string& type : HostKeyTypesToOffer(keys)) {
+    const std::string names = type == "ssh-rsa" ? "rsa-sha2-512,rsa-sha2-256" : type;
+    algorithms += (algorithms.empty() ? "" : ",") + names;
+  }
+  return algorithms;
+}
+
+}  // namespace
+
+struct SftpRenamer::Impl {
+  std::string host;
+  int port;
+  std::string user;
+  std::string password;
+  std::string sshDir;
+  std::vector<KnownHostKey> knownKeys;
+  ssh_session session = nullptr;
+  ssh_channel channel = nullptr;
+  std::uint32_t nextId = 1;
+  bool tried = false;
+  bool offered = false;
+
+  bool KeyIsKnown() {
+    ssh_key key = nullptr;
+    if (ssh_get_server_publickey(session, &key) != SSH_OK) return false;
+    char* text = nullptr;
+    const bool exported = ssh_pki_export_pubkey_base64(key, &text) == SSH_OK;
+    const std::string type = ssh_key_type_to_char(ssh_key_type(key));
+    const std::string encoded = exported ? text : "";
+    ssh_string_free_char(text);
+    ssh_key_free(key);
+    return exported && std::any_of(knownKeys.begin(), knownKeys.end(), [&](const KnownHostKey& known) {
+             return !known.revoked && known.type == type && known.key == encoded;
+           });
+  }
+
+  bool LogIn() {
+    if (ssh_userauth_publickey_auto(session, nullptr, nullptr) == SSH_AUTH_SUCCESS) return true;
+    return !password.empty() && ssh_userauth_password(session, nullptr, password.c_str()) == SSH_AUTH_SUCCESS;
+  }
+
+  void Start() {
+    tried = true;
+    const std::string algorithms = HostKeyAlgorithms(knownKeys);
+    session = ssh_new();
+    if (session == nullptr || algorithms.empty()) return;
+    const long timeout = 30;
+    const int noConfig = 0;
+    ssh_options_set(session, SSH_OPTIONS_HOST, host.c_str());
+    ssh_options_set(session, SSH_OPTIONS_PORT, &port);
+    ssh_options_set(session, SSH_OPTIONS_USER, user.c_str());
+    ssh_options_set(session, SSH_OPTIONS_SSH_DIR, sshDir.c_str());
+    ssh_options_set(session, SSH_OPTIONS_PROCESS_CONFIG, &noConfig);
+    ssh_options_set(session, SSH_OPTIONS_TIMEOUT, &timeout);
+    ssh_options_set(session, SSH_OPTIONS_HOSTKEYS, algorithms.c_str());
+    if (ssh_connect(session) != SSH_OK || !KeyIsKnown() || !LogIn()) return;
+    channel = ssh_channel_new(session);
+    if (channel == nullptr || ssh_channel_open_session(channel) != SSH_OK ||
+        ssh_channel_request_subsystem(channel, "sftp") != SSH_OK)
+      return;
+    std::string init;
+    PutNumber(init, kProtocolVersion);
+    std::string reply;
+    unsigned char type = 0;
+    if (!Send(kInit, init) || !Receive(type, reply) || type != kVersion) return;
+    PacketReader version(reply);
+    std::uint32_t number = 0;
+    if (!version.Number(number)) return;
+    std::string name, data;
+    while (!version.AtEnd() && version.Text(name) && version.Text(data)) {
+      if (name == kPosixRename && data == "1") offered = true;
+    }
+  }
+
+  bool Send(unsigned char type, const std::string& body) {
+    std::string packet;
+    PutNumber(packet, static_cast<std::uint32_t>(body.size() + 1));
+    packet += static_cast<char>(type);
+    packet += body;
+    return ssh_channel_write(channel, packet.data(), static_cast<std::uint32_t>(packet.size())) ==
+           static_cast<int>(packet.size());
+  }
+
+  bool ReadExactly(std::string& into, std::size_t size) {
+    into.assign(size, '\0');
+    std::size_t done = 0;
+    while (done < size) {
+      const int got =
+          ssh_channel_read(channel, into.data() + done, static_cast<std::uint32_t>(size - done), 0);
+      if (got <= 0) return false;
+      done += static_cast<std::size_t>(got);
+    }
+    return true;
+  }
+
+  bool Receive(unsigned char& type, std::string& body) {
+    std::string head;
+    if (!ReadExactly(head, 5)) return false;
+    std::uint32_t size = 0;
+    PacketReader(head).Number(size);
+    if (size < 1 || size > kLargestReply) return false;
+    type = static_cast<unsigned char>(head[4]);
+    return ReadExactly(body, size - 1);
+  }
+
+  // Sends the rename and reads its status: empty, or the server's reason.
+  std::string PosixRename(const std::string& from, const std::string& to) {
+    const std::uint32_t id = nextId++;
+    std::string request;
+    PutNumber(request, id);
+    PutText(request, kPosixRename);
+    PutText(request, from);
+    PutText(request, to);
+    std::string reply;
+    unsigned char type = 0;
+    if (!Send(kExtended, request) || !Receive(type, reply)) return "the SSH connection for renaming failed";
+    PacketReader status(reply);
+    std::uint32_t replyId = 0, code = 0;
+    std::string message;
+    if (type != kStatus || !status.Number(replyId) || replyId != id || !status.Number(code))
+      return "the server's reply to the rename cannot be read";
+    if (code == 0) return {};
+    status.Text(message);
+    return "rename failed: " + (message.empty() ? "status " + std::to_string(code) : message);
+  }
+};
+
+SftpRenamer::SftpRenamer(std::string host, int port, std::string user, std::string password,
+                         std::string sshDir, std::vector<KnownHostKey> knownKeys)
+    : impl_(std::make_unique<Impl>()) {
+  impl_->host = std::move(host);
+  impl_->port = port;
+  impl_->user = std::move(user);
+  impl_->password = std::move(password);
+  impl_->sshDir = std::move(sshDir);
+  impl_->knownKeys = std::move(knownKeys);
+}
+
+SftpRenamer::~SftpRenamer() {
+  if (impl_->channel != nullptr) {
+    ssh_channel_close(impl_->channel);
+    ssh_channel_free(impl_->channel);
+  }
+  if (impl_->session != nullptr) {
+    ssh_disconnect(impl_->session);
+    ssh_free(impl_->session);
+  }
+  std::fill(impl_->password.begin(), impl_->password.end(), '\0');
+}
+
+bool SftpRenamer::Offered() {
+  if (!impl_->tried) impl_->Start();
+  return impl_->offered;
+}
+
+std::string SftpRenamer::RenameOver(const std::string& from, const std::string& to) {
+  if (!Offered()) return "the server cannot rename over a file";
+  return impl_->PosixRename(from, to);
+}
+
+}  // namespace tessarin
