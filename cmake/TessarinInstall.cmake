@@ -19,6 +19,7 @@ endforeach()
 set(program_files ${CMAKE_INSTALL_DATADIR}/tessarin)
 file(GLOB type_icons ${PROJECT_SOURCE_DIR}/resources/*.bmp)
 install(FILES ${PROJECT_SOURCE_DIR}/resources/types.typ ${type_icons} DESTINATION ${program_files})
+install(FILES ${PROJECT_SOURCE_DIR}/resources/manual/index.html DESTINATION ${program_files}/manual)
 
 # A fresh installation starts with options that name its own types file and FTP adapter.
 # The program rewrites the file as the user changes them, so an existing one stays.

@@ -77,6 +77,7 @@ class PageBatch {
         state_.ui.ProgressText("Generating " + obj.Filename);
         const std::shared_ptr<const UniqueFd> dir = entry.written.dir;
         if (!CommitPage(state_, entry.page, entry.written)) continue;
+        RecordUses(state_, obj, entry.page);
         if (sweep_ && dir != nullptr) SweepOnce(dir->Get());
       }
       obj.Generated = state_.Now();
@@ -134,6 +135,10 @@ void CarryOutGeneration(AppState& state, const GenerationPlan& plan, TokenReplac
   PageBatch batch(state, std::max<std::size_t>(pagesPerBatch, 1),
                   PagesPlanned(state, plan) >= kSweepFromPages);
   const std::vector<GenerationStep>& steps = plan.steps;
+  const auto total = std::count_if(steps.begin(), steps.end(), [](const GenerationStep& step) {
+    return step.kind == GenerationStep::Kind::Generate;
+  });
+  int done = 0;
   for (std::size_t s = 0; s < steps.size(); ++s) {
     const GenerationStep& step = steps[s];
     if (step.kind == GenerationStep::Kind::Yield) {
@@ -158,6 +163,7 @@ void CarryOutGeneration(AppState& state, const GenerationPlan& plan, TokenReplac
         if (batch.Full()) batch.Finish();
       }
     }
+    if (step.kind == GenerationStep::Kind::Generate) state.ui.ProgressCount(++done, static_cast<int>(total));
     // Within a selected object's tree, Cancel is looked at after each object, too.
     const bool yieldsNext = s + 1 < steps.size() && steps[s + 1].kind == GenerationStep::Kind::Yield;
     if (!yieldsNext && !GoOn(state)) break;

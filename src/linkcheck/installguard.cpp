@@ -21,8 +21,11 @@ std::string GuardQuestion(const LinkCheckResult& result) {
 bool LinksAllowInstallAll(AppState& state) {
   if (!state.SiteOptions.fCheckLinks) return true;
   state.ui.SetBusy(true);
-  const LinkCheckResult result = CheckLinks(state, {});
+  LinkCheckSettings settings;
+  settings.showProgress = true;
+  const LinkCheckResult result = CheckLinks(state, settings);
   state.ui.SetBusy(false);
+  if (result.cancelled) return false;
   if (result.broken.empty()) return true;
   return state.ui.MessageBox(GuardQuestion(result), MsgStyle::YesNoQuestionDefaultNo) == MsgAnswer::Yes;
 }

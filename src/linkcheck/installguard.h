@@ -17,7 +17,8 @@ std::string GuardQuestion(const LinkCheckResult& result);
 
 // Install All's guard. With the site's option to check links before installing, the local
 // links of the pages are checked first; when one is broken, the list is shown and the user
-// asked whether to install all the same (No is the default). True when Install All may go on.
+// asked whether to install all the same (No is the default). Cancel in the check's progress
+// window stops Install All as well. True when Install All may go on.
 bool LinksAllowInstallAll(AppState& state);
 
 }  // namespace tessarin

@@ -27,12 +27,16 @@ struct ScannedPage {
 
 // Reads (or renders) the pages on the calling thread, the only one that touches the site, a
 // batch at a time, and parses each batch on `workers` threads: parsing is most of the work.
-void ScanPages(AppState& state, const GatheredTokens& tokens, std::vector<ScannedPage>& pages, int workers) {
+// With `progress`, each batch is shown and pending events run after it; false when Cancel
+// was pressed.
+bool ScanPages(AppState& state, const GatheredTokens& tokens, std::vector<ScannedPage>& pages, int workers,
+               bool progress) {
   constexpr std::size_t kBatch = 64;
   PageReader reader(state, tokens);
   std::vector<std::string> bytes(kBatch);
   for (std::size_t first = 0; first < pages.size(); first += kBatch) {
     const std::size_t count = std::min(kBatch, pages.size() - first);
+    if (progress) state.ui.ProgressText("Checking " + pages[first].file->name);
     for (std::size_t i = 0; i < count; ++i) {
       ScannedPage& page = pages[first + i];
       page.readable = reader.Read(*page.file->obj, page.render, bytes[i], page.failure);
@@ -48,7 +52,12 @@ void ScanPages(AppState& state, const GatheredTokens& tokens, std::vector<Scanne
     for (std::size_t t = 1; t < threads; ++t) helpers.emplace_back(parse);
     parse();
     for (std::thread& helper : helpers) helper.join();
+    if (progress) {
+      state.ui.DoEvents();
+      if (state.fCancel) return false;
+    }
   }
+  return true;
 }
 
 class LocalRules {
@@ -116,14 +125,23 @@ LinkCheckResult CheckLinks(AppState& state, const LinkCheckSettings& settings) {
   }
   // The include texts are read once, and only when a page is made in memory.
   const GatheredTokens tokens = anyRendered ? GatherTokens(state) : GatheredTokens{};
-  ScanPages(state, tokens, pages, settings.workers);
+  LinkCheckResult result;
+  if (settings.showProgress) {
+    state.fCancel = false;
+    state.ui.ShowProgress(kCheckingLinksCaption, state.fCancel);
+  }
+  const bool scanned = ScanPages(state, tokens, pages, settings.workers, settings.showProgress);
+  if (settings.showProgress) state.ui.CloseProgress();
+  if (!scanned) {
+    result.cancelled = true;
+    return result;
+  }
 
   std::unordered_map<std::string, const PageScan*> scans;
   for (const ScannedPage& page : pages) {
     if (page.readable) scans.emplace(page.file->name, &page.scan);
   }
   const LocalRules rules(site, scans);
-  LinkCheckResult result;
   result.pages = static_cast<int>(pages.size());
   ExternalLinks external;
   // Where each external link stands, to report it once its server has answered.

@@ -26,14 +26,19 @@ int DefaultLinkCheckWorkers();
 struct LinkCheckSettings {
   bool external = false;  // also ask the servers of http(s) links
   std::chrono::milliseconds externalTimeout{10000};
-  int workers = DefaultLinkCheckWorkers();  // threads that read and parse the pages
+  int workers = DefaultLinkCheckWorkers();  // threads that parse the pages
+  // Show the progress window while the pages are read, with Cancel (fCancel) stopping it.
+  bool showProgress = false;
 };
+
+inline constexpr const char* kCheckingLinksCaption = "Tessarin - Checking Links";
 
 struct LinkCheckResult {
   int pages = 0;
   int links = 0;                   // every URL found, skipped ones included
   int externalSkipped = 0;         // external links that were not checked
   std::vector<BrokenLink> broken;  // in site order of the pages, then by line
+  bool cancelled = false;          // Cancel stopped the check: nothing else is known
 };
 
 // Checks every link of the pages that installation puts on the target (its HTML files),

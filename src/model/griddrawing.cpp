@@ -64,7 +64,7 @@ void GridDrawing::DrawSite() {
   const ObjectList& objects = state_.SiteObjects;
   for (int k = 1; k <= objects.NoOfObjects(); ++k) next = AddGridObject(next, objects.Item(k), 1);
   for (const int k : UnrootedLoopObjects(state_)) next = Draw(next, objects.Item(k), 1, true);
-  rows_.resize(static_cast<std::size_t>(next - 1));
+  if (!sink_) rows_.resize(static_cast<std::size_t>(next - 1));
 }
 
 }  // namespace tessarin

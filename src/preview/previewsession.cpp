@@ -12,7 +12,8 @@ namespace tessarin {
 PreviewSession::PreviewSession(AppState& state, PreviewOptions options)
     : state_(&state),
       options_(std::move(options)),
-      site_(state, options_.siteFile),
+      site_(state, options_.siteFile,
+            options_.passwords != nullptr ? SitePreview::Changes::ByReading : SitePreview::Changes::InPlace),
       server_([this](const std::string& rawPath) { return site_.Answer(rawPath); },
               [this](const ReloadListener& listener) { ReloadDue({listener}); }) {}
 
@@ -27,7 +28,8 @@ bool PreviewSession::Start(std::string& error) {
   if (!listening && options_.anyPortIfTaken && options_.port != 0) listening = server_.Start(0, error);
   if (!listening) return false;
   // Without a watch the pages are still served; they are only not reloaded by themselves.
-  watch_.WatchTree(site_.Root());
+  watchedRoot_ = site_.Root();
+  watch_.WatchTree(watchedRoot_);
   if (options_.passwords != nullptr && !options_.siteFile.empty()) {
     const std::filesystem::path dir = std::filesystem::absolute(options_.siteFile).parent_path();
     watch_.WatchDir(dir.string());
@@ -44,6 +46,14 @@ std::string PreviewSession::Address() const {
 std::string PreviewSession::UrlOf(const WebObj& obj) const {
   const std::string path = site_.RequestPathOf(obj);
   return path.empty() ? Address() : Address() + path.substr(1);
+}
+
+void PreviewSession::RunJobs() {
+  if (site_.Root() != watchedRoot_) {
+    watchedRoot_ = site_.Root();
+    watch_.WatchTree(watchedRoot_);
+  }
+  server_.RunJobs();
 }
 
 void PreviewSession::HandleChanges() {

@@ -45,7 +45,9 @@ class PreviewSession {
   std::string UrlOf(const WebObj& obj) const;
 
   int JobFd() const { return server_.JobFd(); }
-  void RunJobs() { server_.RunJobs(); }
+  // Runs the waiting requests; a source directory changed meanwhile (in the site options)
+  // is watched from now on.
+  void RunJobs();
   int WatchFd() const { return watch_.Fd(); }
   // Takes the changed files: reads the site file again when it changed, and tells the
   // browsers whose page was made from a changed file to reload.
@@ -65,6 +67,7 @@ class PreviewSession {
   SitePreview site_;
   HttpServer server_;
   FileWatch watch_;
+  std::string watchedRoot_;
 };
 
 }  // namespace tessarin

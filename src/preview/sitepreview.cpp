@@ -2,6 +2,7 @@
 
 #include <sys/stat.h>
 
+#include <cstdint>
 #include <cstring>
 #include <unordered_set>
 
@@ -12,6 +13,7 @@
 #include "model/appstate.h"
 #include "model/generatedname.h"
 #include "model/siteops.h"
+#include "model/textutil.h"
 #include "model/typetable.h"
 #include "model/webobj.h"
 #include "platform/beneath.h"
@@ -28,8 +30,9 @@ namespace {
 // Everything the URL map and the token engine are made from, as one text: when it is the
 // same, both still hold. Reference texts, links, attributes and dates are read as each
 // page is made and need no rebuilding.
-std::string BuiltFrom(const AppState& state) {
+std::string BuiltFrom(const AppState& state, std::size_t expectedSize) {
   std::string key;
+  key.reserve(expectedSize);
   const auto add = [&key](std::string_view text) {
     key.append(text);
     key.push_back('\0');
@@ -48,7 +51,7 @@ std::string BuiltFrom(const AppState& state) {
   }
   for (int i = 1; i <= state.SiteObjects.NoOfObjects(); ++i) {
     const WebObj& obj = state.SiteObjects.Item(i);
-    const WebObj* address = &obj;
+    const auto address = reinterpret_cast<std::uintptr_t>(&obj);
     key.append(reinterpret_cast<const char*>(&address), sizeof address);
     for (const std::string* text : {&obj.RefName, &obj.ObjType, &obj.Filename}) add(*text);
   }
@@ -82,8 +85,8 @@ struct SitePreview::Target {
   std::string redirect;  // a folder asked for without its "/"
 };
 
-SitePreview::SitePreview(AppState& state, std::string siteFile)
-    : state_(&state), siteFile_(std::move(siteFile)) {}
+SitePreview::SitePreview(AppState& state, std::string siteFile, Changes changes)
+    : state_(&state), siteFile_(std::move(siteFile)), changes_(changes) {}
 
 SitePreview::~SitePreview() = default;
 
@@ -101,7 +104,8 @@ std::string SitePreview::Root() const {
 }
 
 void SitePreview::Refresh() {
-  std::string key = BuiltFrom(*state_);
+  if (engine_ != nullptr && !includesChanged_ && changes_ == Changes::ByReading) return;
+  std::string key = BuiltFrom(*state_, builtFrom_.size());
   if (engine_ != nullptr && !includesChanged_ && key == builtFrom_) return;
   if (map_ == nullptr || key != builtFrom_) {
     map_ = std::make_unique<UrlMap>(*state_);
@@ -192,10 +196,10 @@ HttpAnswer SitePreview::ServePage(WebObj& obj, const std::string& sourcePath, co
                   EscapeHtml(PageFailureMessage(
                       sourcePath, GeneratedPath(sourcePath, *GetType(state_->TypeTable, obj.ObjType)))) +
                   "</p>";
-    AddReloadScript(answer.body, changes_, Notice());
+    AddReloadScript(answer.body, changeCount_, Notice());
     return answer;
   }
-  if (IsHtml(answer.contentType)) AddReloadScript(answer.body, changes_, Notice());
+  if (IsHtml(answer.contentType)) AddReloadScript(answer.body, changeCount_, Notice());
   return answer;
 }
 
@@ -210,7 +214,7 @@ HttpAnswer SitePreview::ServeFile(const std::string& relative, const std::string
     return answer;
   }
   if (!ReadOpenFile(file->Get(), static_cast<std::size_t>(status.st_size), answer.body)) return NotFound();
-  AddReloadScript(answer.body, changes_, Notice());
+  AddReloadScript(answer.body, changeCount_, Notice());
   return answer;
 }
 
@@ -256,23 +260,23 @@ std::vector<std::string> SitePreview::PageFiles(const WebObj& obj) {
 
 void SitePreview::FilesChanged(const std::vector<std::string>& paths) {
   if (paths.empty()) return;
-  ++changes_;
+  ++changeCount_;
   const std::unordered_set<std::string> includes(includePaths_.begin(), includePaths_.end());
   for (const std::string& path : paths) {
-    changedAt_[path] = changes_;
+    changedAt_[path] = changeCount_;
     if (includes.count(path) > 0) includesChanged_ = true;
   }
 }
 
 void SitePreview::EverythingChanged() {
-  everythingAt_ = ++changes_;
+  everythingAt_ = ++changeCount_;
   includesChanged_ = true;
 }
 
 std::vector<std::uint64_t> SitePreview::ToReload(const std::vector<ReloadListener>& listeners) {
   std::vector<std::uint64_t> reload;
   for (const ReloadListener& listener : listeners) {
-    if (listener.since >= changes_) continue;
+    if (listener.since >= changeCount_) continue;
     bool due = listener.since < everythingAt_;
     if (!due) {
       const Target target = Resolve(listener.pagePath);

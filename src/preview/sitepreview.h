@@ -25,15 +25,20 @@ class WebObj;
 // The token engine and the URL map are kept from request to request and made again when
 // what they were built from has changed: the objects' names, types and files, the types,
 // the marker settings, or an include file on disk. So the site may change between any
-// two requests (the window's dialogs change it in place).
+// two requests (the window's dialogs change it in place); a site that changes only by
+// being read again is not compared object by object at each request.
 //
 // Changes of files are counted: a page carries the count it was made at, and a browser
 // listening for its reload is told to reload once a file the page was made from (its
 // source, the include files it expands, the site) changed after that count.
 class SitePreview {
  public:
+  // How the site shown can change: in place at any time (the window's), or only by being
+  // read again, which SetState announces (the batch command's).
+  enum class Changes { InPlace, ByReading };
+
   // siteFile: the site's file, never served (may be empty for a site never saved).
-  SitePreview(AppState& state, std::string siteFile);
+  SitePreview(AppState& state, std::string siteFile, Changes changes = Changes::InPlace);
   ~SitePreview();
   SitePreview(const SitePreview&) = delete;
   SitePreview& operator=(const SitePreview&) = delete;
@@ -71,6 +76,7 @@ class SitePreview {
 
   AppState* state_;
   std::string siteFile_;
+  Changes changes_ = Changes::InPlace;
   std::string notice_;
   std::string includeProblem_;
   std::string builtFrom_;
@@ -78,7 +84,7 @@ class SitePreview {
   std::unique_ptr<UrlMap> map_;
   std::unique_ptr<TokenEngine> engine_;
   std::vector<std::string> includePaths_;  // native, of every include object, for change checks
-  unsigned long long changes_ = 0;
+  unsigned long long changeCount_ = 0;
   unsigned long long everythingAt_ = 0;
   std::unordered_map<std::string, unsigned long long> changedAt_;
 };

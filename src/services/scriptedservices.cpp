@@ -66,6 +66,7 @@ void ScriptedServices::Clear() {
   recordedInputs_.clear();
   recordedFiles_.clear();
   progressTexts_.clear();
+  progressCounts_.clear();
   progressCaptions_.clear();
 }
 

@@ -53,6 +53,7 @@ class ScriptedServices final : public UiServices {
   void DoEvents() override;
   void ShowProgress(const std::string& caption, bool& cancelFlag) override;
   void ProgressText(const std::string& text) override { progressTexts_.push_back(text); }
+  void ProgressCount(int done, int total) override { progressCounts_.emplace_back(done, total); }
   void CloseProgress() override;
   std::string ClipboardText() override { return clipboard_; }
   void SetClipboardText(const std::string& text) override { clipboard_ = text; }
@@ -62,6 +63,7 @@ class ScriptedServices final : public UiServices {
   const std::vector<RecordedInput>& Inputs() const { return recordedInputs_; }
   const std::vector<RecordedFileDialog>& FileDialogs() const { return recordedFiles_; }
   const std::vector<std::string>& ProgressTexts() const { return progressTexts_; }
+  const std::vector<std::pair<int, int>>& ProgressCounts() const { return progressCounts_; }
   const std::vector<std::string>& ProgressCaptions() const { return progressCaptions_; }
   bool Busy() const { return busy_; }
   bool ProgressShown() const { return progressFlag_ != nullptr; }
@@ -78,6 +80,7 @@ class ScriptedServices final : public UiServices {
   std::vector<RecordedFileDialog> recordedFiles_;
   std::string fileDialogFolder_;
   std::vector<std::string> progressTexts_;
+  std::vector<std::pair<int, int>> progressCounts_;
   std::vector<std::string> progressCaptions_;
   bool busy_ = false;
   bool* progressFlag_ = nullptr;

@@ -61,6 +61,8 @@ class UiServices {
   virtual void ShowProgress(const std::string& caption, bool& cancelFlag) = 0;
   // Shows a step's text at once.
   virtual void ProgressText(const std::string& text) = 0;
+  // How far the command is: `done` of `total` objects taken up.
+  virtual void ProgressCount(int /*done*/, int /*total*/) {}
   virtual void CloseProgress() = 0;
 
   // The clipboard's text: Copy puts a reference name there, Paste reads whatever is there.

@@ -40,9 +40,11 @@ class GenerateCliTest : public ::testing::Test {
       page.Updated = MakeDateTime(2026, 12, 1);
       page.Generated = std::string(ref) == "FRESH" ? MakeDateTime(2026, 12, 2) : NeverDate();
       work.Write(page.Filename, std::string(ref) + " links ABOUT\nHEAD %date%\n");
+      work.SetModified(page.Filename, ToTimeT(MakeDateTime(2026, 11, 30)));
     }
     site.Add("HEAD", "head.inc", "Include");
     work.Write("head.inc", "<h1>");
+    work.SetModified("head.inc", ToTimeT(MakeDateTime(2026, 11, 30)));
     site.Link("HOME", "ABOUT");
     MemoryPasswordStore none;
     sitePath = work.Path("site.site");
@@ -64,6 +66,30 @@ class GenerateCliTest : public ::testing::Test {
   MemoryPasswordStore passwords;
   std::string sitePath;
 };
+
+// A new user's site: the pages first, then a navigation fragment naming them; one page's
+// name is in capitals. Every link in the fragment is replaced and leads to a file made.
+TEST_F(GenerateCliTest, AFragmentMadeAfterThePagesLinksToTheFilesGenerated) {
+  TestSite site;
+  site.state.SiteOptions.SrcDir = work.Path();
+  site.Add("$HOME", "index.tpl", "Page").RefVal = "<a href='%url%'>Home</a>";
+  site.Add("$ABOUT", "ABOUT.TPL", "Page").RefVal = "<a href='%url%'>About</a>";
+  site.Add("NAV", "nav.inc", "Include");
+  work.Write("index.tpl", "NAV");
+  work.Write("ABOUT.TPL", "NAV");
+  work.Write("nav.inc", "$HOME | $ABOUT");
+  for (const char* ref : {"$HOME", "$ABOUT"}) {
+    site.Obj(ref).Updated = MakeDateTime(2026, 12, 1);
+    site.Obj(ref).Generated = NeverDate();
+  }
+  MemoryPasswordStore none;
+  ASSERT_EQ(CloseFile(site.state, sitePath, none), SaveOutcome::Saved);
+  const CliResult r = Cli({"--now", kNow, "-q", "generate", sitePath});
+  EXPECT_EQ(r.status, kExitClean) << r.err;
+  const std::string nav = "<a href='index.htm'>Home</a> | <a href='ABOUT.htm'>About</a>\r\n\r\n";
+  EXPECT_EQ(TempDir::Read(work.Path("index.htm")), nav);
+  EXPECT_EQ(TempDir::Read(work.Path("ABOUT.htm")), nav);
+}
 
 TEST_F(GenerateCliTest, GenerateAllShowsProgressWritesPagesAndSavesTheSite) {
   const CliResult r = Cli({"--now", kNow, "generate", sitePath});
@@ -106,10 +132,16 @@ TEST_F(GenerateCliTest, GenerateNamedObjectsQuietlyInTheOrderGiven) {
 }
 
 TEST_F(GenerateCliTest, DryRunNamesWhatWouldBeGeneratedAndChangesNothing) {
+  // FRESH's source was edited after it was generated.
+  work.SetModified("FRESH.tpl", ToTimeT(MakeDateTime(2026, 12, 3)));
   const std::string before = TempDir::Read(sitePath);
   const std::pair<std::vector<std::string>, std::string> cases[] = {
-      {{"--now", kNow, "generate", sitePath, "--dry-run"}, "ABOUT\nHOME\n"},
-      {{"--now", kNow, "generate", sitePath, "--dry-run", "FRESH", "ABOUT"}, "ABOUT\n"},
+      {{"--now", kNow, "generate", sitePath, "--dry-run"},
+       "ABOUT\tupdated\nHOME\tupdated\nFRESH\tsource changed\n"},
+      {{"--now", kNow, "generate", sitePath, "--dry-run", "FRESH", "ABOUT"},
+       "FRESH\tsource changed\nABOUT\tupdated\n"},
+      {{"--now", kNow, "check", sitePath, "--due"},
+       "\"HOME\": due: updated\n\"ABOUT\": due: updated\n\"FRESH\": due: source changed\n"},
   };
   for (const auto& [args, expected] : cases) {
     const CliResult r = Cli(args);

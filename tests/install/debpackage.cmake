@@ -53,23 +53,10 @@ if(NOT result EQUAL 0 OR NOT help MATCHES "Usage: tessarin-cli")
   message(FATAL_ERROR "the packaged tessarin-cli --help: exit ${result}\n${help}")
 endif()
 
-# The demo site, with its source and target folders in the work folder. The packaged options
-# name /usr's types file, which this unpacked root does not have there: --types names it.
-set(site ${WORK_DIR}/site)
-file(COPY ${DEMO_DIR}/src DESTINATION ${site})
-file(MAKE_DIRECTORY ${site}/target)
-file(READ ${DEMO_DIR}/demo.site demo)
-string(REPLACE "@SRCDIR@" "${site}/src" demo "${demo}")
-string(REPLACE "@TARGETDIR@" "${site}/target" demo "${demo}")
-file(WRITE ${site}/demo.site "${demo}")
-execute_process(COMMAND ${cli} --types ${root}/usr/share/tessarin/types.typ generate ${site}/demo.site
-  RESULT_VARIABLE result OUTPUT_VARIABLE output ERROR_VARIABLE errors)
-if(NOT result EQUAL 0 OR NOT errors STREQUAL "")
-  message(FATAL_ERROR "packaged tessarin-cli generate: exit ${result}\n${errors}")
-endif()
-if(NOT EXISTS ${site}/src/index.htm)
-  message(FATAL_ERROR "packaged tessarin-cli generated no index.htm")
-endif()
+# The packaged options name /usr's types file, which this unpacked root does not have there:
+# --types names it.
+include(${CMAKE_CURRENT_LIST_DIR}/demogenerate.cmake)
+generate_demo(${cli} ${WORK_DIR} ${DEMO_DIR} --types ${root}/usr/share/tessarin/types.typ)
 # The first start made the user's options from the package's.
 file(READ ${WORK_DIR}/config/tessarin/tessarin.ini user_options HEX)
 file(READ ${root}/usr/share/tessarin/tessarin.ini shipped_options HEX)

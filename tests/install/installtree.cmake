@@ -33,27 +33,10 @@ if(NOT options STREQUAL expected_options)
   message(FATAL_ERROR "installed options (hex): ${options}")
 endif()
 
-# The demo site, with its source and target folders in the work folder (its lines end in LF
-# here, which the reader takes as well).
-set(site ${WORK_DIR}/site)
-file(COPY ${DEMO_DIR}/src DESTINATION ${site})
-file(MAKE_DIRECTORY ${site}/target)
-file(READ ${DEMO_DIR}/demo.site demo)
-string(REPLACE "@SRCDIR@" "${site}/src" demo "${demo}")
-string(REPLACE "@TARGETDIR@" "${site}/target" demo "${demo}")
-file(WRITE ${site}/demo.site "${demo}")
-
 # The installed program keeps the user's options in the settings folder: one of the test's own.
-set(ENV{XDG_CONFIG_HOME} ${WORK_DIR}/config)
-
 # Generation maps each page's extension through the types file: it works only when the
 # installed program found that file.
-execute_process(COMMAND ${prefix}/bin/tessarin-cli generate ${site}/demo.site
-  RESULT_VARIABLE result OUTPUT_VARIABLE output ERROR_VARIABLE errors)
-if(NOT result EQUAL 0 OR NOT errors STREQUAL "")
-  message(FATAL_ERROR "installed tessarin-cli generate: exit ${result}\n${errors}")
-endif()
-if(NOT EXISTS ${site}/src/index.htm)
-  message(FATAL_ERROR "installed tessarin-cli generated no index.htm")
-endif()
+set(ENV{XDG_CONFIG_HOME} ${WORK_DIR}/config)
+include(${CMAKE_CURRENT_LIST_DIR}/demogenerate.cmake)
+generate_demo(${prefix}/bin/tessarin-cli ${WORK_DIR} ${DEMO_DIR})
 file(REMOVE_RECURSE ${WORK_DIR})

@@ -41,6 +41,15 @@ TEST(InstallGuardTest, AsksOnlyWhenTheOptionIsOnAndALocalLinkIsBroken) {
   }
 }
 
+TEST(InstallGuardTest, CancelInTheChecksProgressStopsInstallAll) {
+  LinkSite s;
+  s.site.state.SiteOptions.fCheckLinks = true;
+  s.File("HOME", "index.htm", "Html", "<a href=\"index.htm\">");
+  s.site.ui.CancelAtEvent(1);
+  EXPECT_FALSE(LinksAllowInstallAll(s.site.state));
+  EXPECT_TRUE(s.site.ui.Messages().empty());
+}
+
 TEST(InstallGuardTest, TheQuestionListsTheFirstLinksOnly) {
   LinkCheckResult result;
   for (std::size_t i = 0; i < kGuardLinksShown + 3; ++i)

@@ -151,6 +151,7 @@ TEST(LinkCheckPagesTest, PagesNotGeneratedAreRenderedAndGeneratedOnesAreRead) {
   WebObj& done = s.File("DONE", "done.tpl", "Page", "<a href=\"about.htm\">\n");
   done.Updated = MakeDateTime(2026, 12, 1);
   done.Generated = MakeDateTime(2026, 12, 2);
+  s.src.SetModified("done.tpl", ToTimeT(MakeDateTime(2026, 12, 1)));
   s.src.Write("done.htm", "<a href=\"stale.htm\">\n");
 
   const LinkCheckResult result = CheckLinks(s.site.state, {});
@@ -167,6 +168,27 @@ TEST(LinkCheckPagesTest, PagesNotGeneratedAreRenderedAndGeneratedOnesAreRead) {
 
 namespace tessarin {
 namespace {
+
+TEST(LinkCheckProgressTest, ShowsItsProgressAndCancelStopsIt) {
+  LinkSite s;
+  for (int i = 0; i < 150; ++i)
+    s.File("P" + std::to_string(i), "p" + std::to_string(i) + ".htm", "Html", "<a href=\"gone.htm\">");
+  LinkCheckSettings settings;
+  settings.showProgress = true;
+  const LinkCheckResult whole = CheckLinks(s.site.state, settings);
+  EXPECT_FALSE(whole.cancelled);
+  EXPECT_EQ(whole.broken.size(), 150u);
+  EXPECT_EQ(s.site.ui.ProgressCaptions(), std::vector<std::string>{kCheckingLinksCaption});
+  EXPECT_EQ(s.site.ui.ProgressTexts(),
+            (std::vector<std::string>{"Checking p0.htm", "Checking p64.htm", "Checking p128.htm"}));
+  EXPECT_FALSE(s.site.ui.ProgressShown());
+
+  s.site.ui.CancelAtEvent(2);
+  const LinkCheckResult stopped = CheckLinks(s.site.state, settings);
+  EXPECT_TRUE(stopped.cancelled);
+  EXPECT_TRUE(stopped.broken.empty());
+  EXPECT_FALSE(s.site.ui.ProgressShown());
+}
 
 TEST(LinkCheckBaseTest, RelativeUrlsLeadFromThePagesBaseElement) {
   LinkSite s;

@@ -92,10 +92,18 @@ TEST(RenderOnRequest, EveryDemoPageIsWhatGenerateWritesAndServingWritesNothing) 
   EXPECT_EQ(stamps(), generated);
 }
 
-TEST(RenderOnRequest, AnUnreadableIncludeFileIsSaidOnThePageNotInAMessageBox) {
+TEST(RenderOnRequest, AMissingSourceOrIncludeFileIsSaidOnThePageNotInAMessageBox) {
   testing_support::LoadedDemo loaded;
-  std::filesystem::remove(loaded.demo.srcDir + "/header.inc");
+  const std::string src = loaded.demo.srcDir;
+  std::filesystem::remove(src + "/header.inc");
+  std::filesystem::remove(src + "/index.tpl");
   ServedSite server(loaded.state, PreviewOptions{0, false, loaded.demo.siteFile, nullptr});
+  const HttpReply missing = Fetch(server.Url("/index.htm"));
+  EXPECT_EQ(missing.status, 500);
+  EXPECT_NE(missing.body.find("An error occured trying to make " + src + "/index.htm. Check that " + src +
+                              "/index.tpl exists."),
+            std::string::npos);
+  EXPECT_EQ(testing_support::MadeAt(missing.body), 0);  // it reloads once the source is back
   const HttpReply page = Fetch(server.Url("/about.htm"));
   EXPECT_EQ(page.status, 200);
   EXPECT_NE(page.body.find("Error reading include file: " + loaded.demo.srcDir +

@@ -38,6 +38,8 @@ TEST_F(CheckLinksWindowTest, ListsBrokenLinksAndADoubleClickSelectsThePagesRow) 
   window.mnuToolsCheckLinks->trigger();
   frmCheckLinks* dialog = window.CheckLinksDialog();
   ASSERT_NE(dialog, nullptr);
+  EXPECT_EQ(site.ui.ProgressCaptions().back(), kCheckingLinksCaption);
+  EXPECT_FALSE(site.ui.ProgressShown());
   EXPECT_EQ(dialog->lstLinks->horizontalHeaderItem(0)->text(), "REF");
   EXPECT_EQ(dialog->lstLinks->rowCount(), static_cast<int>(dialog->Result().broken.size()));
   EXPECT_EQ(dialog->lblSummary->text().toStdString(), LinkCheckSummary(dialog->Result()));

@@ -1,8 +1,10 @@
+#include <QProgressBar>
 #include <filesystem>
 
 #include "lifecycle_fixture.h"
 #include "model/siteops.h"
 #include "ui/main/commandsummary.h"
+#include "ui/qtservices/frmgenerate.h"
 
 namespace tessarin {
 namespace {
@@ -101,7 +103,47 @@ TEST_F(CommandsTest, GenerateAllAndInstallAllLeaveASummaryUntilTheNextCommand) {
   EXPECT_EQ(window.lblSummary->text(), "");
 }
 
+TEST_F(CommandsTest, GenerateAllCountsItsObjectsAndACancelledRunSaysHowManyPagesWereMade) {
+  window.mnuToolsGenerateAll->trigger();
+  const std::vector<std::pair<int, int>>& counts = site.ui.ProgressCounts();
+  ASSERT_GE(counts.size(), 4u);
+  for (std::size_t i = 0; i < counts.size(); ++i) {
+    EXPECT_EQ(counts[i].first, static_cast<int>(i) + 1);
+    EXPECT_EQ(counts[i].second, static_cast<int>(counts.size()));
+  }
+
+  const std::vector<std::string> pages{"/index.htm", "/about.htm", "/news/2026.htm", "/news/archive.htm"};
+  for (const std::string& page : pages) std::filesystem::remove(srcDir + page);
+  for (int i = 1; i <= site.state.SiteObjects.NoOfObjects(); ++i)
+    site.state.SiteObjects.Item(i).Generated = NeverDate();
+  site.ui.CancelAtEvent(2);
+  window.mnuToolsGenerateAll->trigger();
+  int made = 0;
+  for (const std::string& page : pages) made += std::filesystem::exists(srcDir + page) ? 1 : 0;
+  EXPECT_LT(made, 4);
+  const QString summary = window.lblSummary->text();
+  const std::string expected =
+      "Generate All was cancelled after " + std::to_string(made) + (made == 1 ? " page, in " : " pages, in ");
+  EXPECT_TRUE(summary.startsWith(ToQ(expected))) << summary.toStdString();
+}
+
+TEST(ProgressWindow, ShowsABarAndNOfMOnceTheCountIsKnown) {
+  bool cancel = false;
+  frmGenerate progress("Generating", cancel);
+  auto* bar = progress.findChild<QProgressBar*>("prgDone");
+  ASSERT_NE(bar, nullptr);
+  EXPECT_TRUE(bar->isHidden());
+  progress.Add("Generating index.tpl");
+  progress.Count(3, 10);
+  EXPECT_FALSE(bar->isHidden());
+  EXPECT_EQ(bar->value(), 3);
+  EXPECT_EQ(bar->maximum(), 10);
+  EXPECT_EQ(progress.CountText(), "3 of 10");
+  EXPECT_EQ(progress.StepText(), "Generating index.tpl");
+}
+
 TEST(CommandSummary, CountsTimesAndFailures) {
+  EXPECT_EQ(CancelledGenerateSummary(1, 160), "Generate All was cancelled after 1 page, in 0.2 s");
   EXPECT_EQ(GenerateSummary(4, 160), "Generated 4 pages in 0.2 s");
   EXPECT_EQ(GenerateSummary(1, 0), "Generated 1 page in 0.0 s");
   EXPECT_EQ(GenerateSummary(0, 12345), "Generated 0 pages in 12.3 s");

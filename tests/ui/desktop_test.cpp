@@ -1,7 +1,10 @@
 #include <QAction>
 #include <QMenu>
+#include <QPushButton>
 
 #include "lifecycle_fixture.h"
+#include "platform/programstarter.h"
+#include "support/recordingstarter.h"
 #include "ui/qtservices/artwork.h"
 
 namespace tessarin {
@@ -72,6 +75,58 @@ TEST_F(DesktopTest, FileDialogsStartInTheOpenSitesFolder) {
   EXPECT_EQ(dialogs[2].folder, dir.Path());
   EXPECT_EQ(dialogs[3].folder, dir.Path());
   EXPECT_EQ(dialogs[4].folder, other);
+}
+
+TEST_F(DesktopTest, TheStartPageOffersNewOpenAndTheRecentSitesUntilASiteIsOpen) {
+  window.Load(appDir, "");
+  window.show();
+  EXPECT_TRUE(window.StartPage->isVisible());
+  EXPECT_FALSE(window.cmdStartRecent[0]->isVisible());
+
+  site.ui.QueueFile(demoSite);
+  window.cmdStartOpen->click();
+  EXPECT_EQ(window.LifeCycle().SiteFileName(), demoSite);
+  EXPECT_FALSE(window.StartPage->isVisible());
+  EXPECT_TRUE(window.grdSite->isVisible());
+
+  // The next run lists the site on its start page, and a click opens it.
+  TestSite nextRun;
+  frmWebTool next(nextRun.state, passwords);
+  next.Load(appDir, "");
+  next.show();
+  ASSERT_TRUE(next.cmdStartRecent[0]->isVisible());
+  EXPECT_EQ(FromQ(next.cmdStartRecent[0]->text()), demoSite);
+  EXPECT_FALSE(next.cmdStartRecent[1]->isVisible());
+  next.cmdStartRecent[0]->click();
+  EXPECT_EQ(next.LifeCycle().SiteFileName(), demoSite);
+  EXPECT_FALSE(next.StartPage->isVisible());
+
+  TestSite third;
+  frmWebTool another(third.state, passwords);
+  another.Load(appDir, "");
+  another.cmdStartNew->click();
+  EXPECT_NE(another.SiteOptionsDialog(), nullptr);
+}
+
+TEST_F(DesktopTest, HelpOpensTheShippedManualInTheBrowser) {
+  testing_support::RecordingStarter starter;
+  window.UseStarter(starter);
+  window.Load(appDir, "");
+  EXPECT_EQ(window.mnuHelpManual->text(), "Tessarin &Help");
+  EXPECT_EQ(window.mnuHelpManual->shortcut(), QKeySequence(Qt::Key_F1));
+  const std::string manual = appDir + "/manual/index.html";
+  window.mnuHelpManual->trigger();
+  EXPECT_EQ(Messages(), List{"The manual " + manual + " is not there."});
+  EXPECT_TRUE(starter.starts.empty());
+
+  std::filesystem::create_directories(appDir + "/manual");
+  WriteFile(manual, "<html></html>");
+  site.ui.Clear();
+  window.mnuHelpManual->trigger();
+  EXPECT_TRUE(Messages().empty());
+  ASSERT_EQ(starter.starts.size(), 1u);
+  EXPECT_EQ(starter.starts[0].program, ProgramOnPath("xdg-open"));
+  EXPECT_EQ(starter.starts[0].argument, manual);
 }
 
 TEST_F(DesktopTest, RecentSitesListTheSitesOpenedAndSavedNewestFirst) {

@@ -356,8 +356,12 @@ TEST_F(GridWindow, EveryHeaderAndAFullDateFitTheirColumnsAndTheLastColumnStretch
   }
   EXPECT_EQ(grid().columnWidth(kColUpdated), grid().columnWidth(kColGenerated));
   EXPECT_EQ(grid().columnWidth(kColName), 6 * grid().columnWidth(kColType));
+  const int name = grid().columnWidth(kColName);
   window.resize(4000, 800);
   QApplication::processEvents();
+  // The columns stretch with the window, each keeping its share.
+  EXPECT_GT(grid().columnWidth(kColName), 2 * name);
+  EXPECT_NEAR(grid().columnWidth(kColName), 6 * grid().columnWidth(kColType), 6);
   EXPECT_EQ(header->sectionViewportPosition(kColUploaded) + header->sectionSize(kColUploaded),
             grid().viewport()->width());
 }

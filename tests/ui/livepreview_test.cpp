@@ -3,6 +3,7 @@
 #include <QElapsedTimer>
 #include <QLabel>
 #include <chrono>
+#include <filesystem>
 #include <future>
 
 #include "lifecycle_fixture.h"
@@ -78,6 +79,25 @@ TEST_F(LivePreviewTest, ServesTheSiteInMemoryOpensTheCurrentPageAndShowsTheAddre
   EXPECT_FALSE(window.mnuToolsLivePreview->isChecked());
   EXPECT_FALSE(window.lblPreview->isVisibleTo(&window));
   EXPECT_EQ(testing_support::Fetch(address + "about.htm").status, 0);
+}
+
+TEST_F(LivePreviewTest, AChangedFileReloadsThePageAlsoInASourceDirectoryChosenWhileItRuns) {
+  window.mnuToolsLivePreview->trigger();
+  ASSERT_NE(window.LivePreview(), nullptr);
+  const std::string moved = dir.Path("moved");
+  std::filesystem::copy(srcDir, moved, std::filesystem::copy_options::recursive);
+  site.state.SiteOptions.SrcDir = moved;  // as the site options dialog's Ok sets it
+  const HttpReply page = FetchWhileRunning("/about.htm");
+  ASSERT_EQ(page.status, 200);
+  const std::string stream = window.LivePreview()->Address() + ".tessarin/events/about.htm?since=" +
+                             std::to_string(testing_support::MadeAt(page.body));
+  std::future<bool> reload =
+      std::async(std::launch::async, [stream] { return testing_support::AwaitReload(stream); });
+  testing_support::WriteFile(moved + "/about.tpl", "moved and changed");
+  while (reload.wait_for(std::chrono::milliseconds(0)) != std::future_status::ready)
+    QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
+  EXPECT_TRUE(reload.get());
+  EXPECT_EQ(WithoutScript(FetchWhileRunning("/about.htm").body), "moved and changed\r\n");
 }
 
 TEST_F(LivePreviewTest, ClosingTheSiteStopsTheServer) {

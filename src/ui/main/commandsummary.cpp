@@ -21,6 +21,11 @@ std::string GenerateSummary(int pages, long long milliseconds) {
   return "Generated " + Count(pages, "page", "pages") + " in " + Tenths(milliseconds) + " s";
 }
 
+std::string CancelledGenerateSummary(int pages, long long milliseconds) {
+  return "Generate All was cancelled after " + Count(pages, "page", "pages") + ", in " +
+         Tenths(milliseconds) + " s";
+}
+
 std::string InstallSummary(int installed, int failed) {
   std::string text = "Installed " + Count(installed, "file", "files");
   if (failed > 0) text += ", " + std::to_string(failed) + " failed";

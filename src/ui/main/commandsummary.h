@@ -14,6 +14,9 @@ namespace tessarin {
 // "Generated 4 pages in 0.2 s"; the time in tenths of a second.
 std::string GenerateSummary(int pages, long long milliseconds);
 
+// "Generate All was cancelled after 12 pages, in 0.4 s"
+std::string CancelledGenerateSummary(int pages, long long milliseconds);
+
 // "Installed 9 files, 1 failed"; no failure part when nothing failed.
 std::string InstallSummary(int installed, int failed);
 

@@ -69,9 +69,12 @@ frmCheckLinks::frmCheckLinks(AppState& state, frmWebTool& window, QWidget* paren
 
 void frmCheckLinks::Check() {
   state_.ui.SetBusy(true);
-  result_ = CheckLinks(state_, {});
+  LinkCheckSettings settings;
+  settings.showProgress = true;
+  result_ = CheckLinks(state_, settings);
   state_.ui.SetBusy(false);
-  lblSummary->setText(ToQ(LinkCheckSummary(result_)));
+  lblSummary->setText(result_.cancelled ? QString("The check was cancelled.")
+                                        : ToQ(LinkCheckSummary(result_)));
   lstLinks->setRowCount(static_cast<int>(result_.broken.size()));
   int row = 0;
   for (const BrokenLink& broken : result_.broken) {

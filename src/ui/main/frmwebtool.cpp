@@ -4,15 +4,19 @@
 #include <QElapsedTimer>
 #include <QFrame>
 #include <QGuiApplication>
+#include <QHBoxLayout>
 #include <QHeaderView>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMenu>
 #include <QMenuBar>
+#include <QPushButton>
 #include <QResizeEvent>
 #include <QScreen>
 #include <QSocketNotifier>
 #include <QStatusBar>
+#include <QVBoxLayout>
+#include <filesystem>
 
 #include "edit/externalprograms.h"
 #include "edit/search.h"
@@ -40,6 +44,9 @@
 
 namespace tessarin {
 namespace {
+
+// The manual, beside the program's other files.
+constexpr const char* kManualFile = "manual/index.html";
 
 // The title's mark of a site that differs from its file.
 constexpr const char* kUnsavedMarker = " *";
@@ -207,9 +214,11 @@ void frmWebTool::BuildMenus() {
   mnuToolsLivePreview->setCheckable(true);
 
   mnuHelp = Menu(bar, "mnuHelp", "&Help");
+  mnuHelpManual = Item(mnuHelp, "mnuHelpManual", "Tessarin &Help", QKeySequence(Qt::Key_F1));
   mnuHelpAbout = Item(mnuHelp, "mnuHelpAbout", "&About Tessarin");
 
   connect(mnuFileNew, &QAction::triggered, this, [this] { lifeCycle_.NewSite(); });
+  connect(mnuHelpManual, &QAction::triggered, this, &frmWebTool::mnuHelpManual_Click);
   connect(mnuFileOpen, &QAction::triggered, this, [this] { lifeCycle_.OpenSite(); });
   connect(mnuFileSave, &QAction::triggered, this, [this] { lifeCycle_.SaveSite(); });
   connect(mnuFileSaveAs, &QAction::triggered, this, [this] { lifeCycle_.SaveSiteAs(); });
@@ -256,6 +265,11 @@ void frmWebTool::ShowRecentSites() {
     if (i >= sites.size()) continue;
     recent->setText(QString("&%1 %2").arg(i + 1).arg(ToQ(sites[i]).replace("&", "&&")));
   }
+  for (std::size_t i = 0; i < cmdStartRecent.size(); ++i) {
+    QPushButton* recent = cmdStartRecent[i];
+    recent->setVisible(i < sites.size());
+    if (i < sites.size()) recent->setText(ToQ(sites[i]).replace("&", "&&"));
+  }
   mnuFileRecentSep->setVisible(!sites.empty());
 }
 
@@ -273,6 +287,47 @@ void frmWebTool::BuildPopup() {
   mnuPopupInstall = Mirror(mnuPopup, "mnuPopupInstall", "Install", mnuToolsInstallObject);
   Separator(mnuPopup, "mnuPopupSep2");
   mnuPopupDetails = Mirror(mnuPopup, "mnuPopupDetails", "Properties", mnuObjectDetails);
+}
+
+void frmWebTool::BuildStartPage(QWidget* client) {
+  StartPage = new QWidget(client);
+  StartPage->setObjectName("StartPage");
+  auto* layout = new QVBoxLayout(StartPage);
+  auto* welcome = new QLabel("Build a new site, or open one you have made before.", StartPage);
+  welcome->setObjectName("lblStartWelcome");
+  layout->addWidget(welcome);
+  auto* buttons = new QHBoxLayout;
+  cmdStartNew = new QPushButton("&New Site...", StartPage);
+  cmdStartNew->setObjectName("cmdStartNew");
+  cmdStartOpen = new QPushButton("&Open Site...", StartPage);
+  cmdStartOpen->setObjectName("cmdStartOpen");
+  for (QPushButton* button : {cmdStartNew, cmdStartOpen}) {
+    // Room for the caption in every font.
+    button->setMinimumWidth(button->fontMetrics().horizontalAdvance(button->text()) + Twips(360));
+    buttons->addWidget(button);
+  }
+  buttons->addStretch();
+  layout->addLayout(buttons);
+  auto* recentTitle = new QLabel("Recent sites:", StartPage);
+  recentTitle->setObjectName("lblStartRecent");
+  layout->addWidget(recentTitle);
+  for (std::size_t i = 1; i <= kMaxRecentSites; ++i) {
+    auto* recent = new QPushButton(StartPage);
+    recent->setObjectName(QString("cmdStartRecent%1").arg(i));
+    recent->setFlat(true);
+    recent->setStyleSheet("text-align: left");
+    recent->hide();
+    connect(recent, &QPushButton::clicked, this, [this, i] {
+      const std::vector<std::string>& sites = lifeCycle_.RecentSites();
+      if (i <= sites.size()) lifeCycle_.OpenRecentSite(std::string(sites[i - 1]));
+      ShowRecentSites();
+    });
+    layout->addWidget(recent);
+    cmdStartRecent.push_back(recent);
+  }
+  layout->addStretch();
+  connect(cmdStartNew, &QPushButton::clicked, mnuFileNew, &QAction::trigger);
+  connect(cmdStartOpen, &QPushButton::clicked, mnuFileOpen, &QAction::trigger);
 }
 
 void frmWebTool::BuildControls() {
@@ -322,6 +377,7 @@ void frmWebTool::BuildControls() {
   imgLogo->setObjectName("imgLogo");
   imgLogo->setPixmap(LogoPicture());
   imgLogo->setGeometry(Twips(2280), Twips(1200), Twips(3000), Twips(900));
+  BuildStartPage(client);
 }
 
 void frmWebTool::BuildToolbar() {
@@ -364,11 +420,15 @@ void frmWebTool::PlaceControls() {
   const int client = h - menuBar()->sizeHint().height() - statusBar()->sizeHint().height();
   const int room = std::max(0, client - Twips(480));
   grdSite->setGeometry(0, Twips(480), gridWidth, std::min(gridHeight, room));
+  const int logoBottom = imgLogo->geometry().bottom() + Twips(120);
+  StartPage->setGeometry(Twips(600), logoBottom, std::max(0, w - Twips(1200)),
+                         std::max(0, client - logoBottom));
 }
 
 void frmWebTool::resizeEvent(QResizeEvent* event) {
   QMainWindow::resizeEvent(event);
   PlaceControls();
+  if (event->oldSize().width() > 0 && event->oldSize().width() != width()) grdSite->FitColumns();
 }
 
 void frmWebTool::ShowSiteState(bool initialised) {
@@ -387,6 +447,7 @@ void frmWebTool::ShowSiteState(bool initialised) {
   mnuTools->menuAction()->setEnabled(initialised);
   ToolBar->setEnabled(initialised);
   imgLogo->setVisible(!initialised);
+  StartPage->setVisible(!initialised);
   grdSite->setVisible(initialised);
   grdSite->setEnabled(initialised);
 }
@@ -451,7 +512,9 @@ void frmWebTool::mnuToolsGenerateAll_Click() {
   timer.start();
   const StampSnapshot before(state_);
   GenerateAllCmd(state_);
-  lblSummary->setText(ToQ(GenerateSummary(before.PagesGenerated(state_), timer.elapsed())));
+  const int pages = before.PagesGenerated(state_);
+  lblSummary->setText(ToQ(state_.fCancel ? CancelledGenerateSummary(pages, timer.elapsed())
+                                         : GenerateSummary(pages, timer.elapsed())));
   RefreshGrid();
 }
 
@@ -740,6 +803,20 @@ void frmWebTool::mnuOptionsTessarin_Click() {
 void frmWebTool::TypesReloaded() {
   if (siteInitialised_) RefreshGrid();
   if (typesEditor_) typesEditor_->RefreshTypeTable();
+}
+
+void frmWebTool::mnuHelpManual_Click() {
+  const std::string manual = state_.AppPath + "/" + kManualFile;
+  std::error_code error;
+  if (!std::filesystem::is_regular_file(manual, error)) {
+    state_.ui.MessageBox("The manual " + manual + " is not there.", MsgStyle::Exclamation);
+    return;
+  }
+  const std::string opener = ProgramOnPath("xdg-open");
+  if (opener.empty() || !starter_->Start(opener, manual)) {
+    state_.ui.MessageBox("The manual " + manual + " could not be opened: no program to open it was found.",
+                         MsgStyle::Exclamation);
+  }
 }
 
 void frmWebTool::mnuHelpAbout_Click() {

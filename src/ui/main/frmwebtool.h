@@ -23,6 +23,7 @@ class QAction;
 class QFrame;
 class QLabel;
 class QMenu;
+class QPushButton;
 class QSocketNotifier;
 
 namespace tessarin {
@@ -75,6 +76,8 @@ class frmWebTool : public QMainWindow, public SiteWindow {
   void mnuOptionsTypes_Click();
   void mnuOptionsTessarin_Click();
   void mnuHelpAbout_Click();
+  // Opens the manual shipped beside the program in the browser; says so when it cannot.
+  void mnuHelpManual_Click();
   void mnuToolsGeneratePage_Click();
   void mnuToolsGenerateAll_Click();
   void mnuToolsUpdated_Click();
@@ -120,6 +123,10 @@ class frmWebTool : public QMainWindow, public SiteWindow {
   // The preview server's address while it runs.
   QLabel* lblPreview;
   QLabel* imgLogo;
+  // The start page shown while no site is open: New Site, Open Site and the recent sites.
+  QWidget* StartPage;
+  QPushButton *cmdStartNew, *cmdStartOpen;
+  std::vector<QPushButton*> cmdStartRecent;
   PictureButton *imgTbNew, *imgTbCut, *imgTbCopy, *imgTbPaste, *imgTbGen, *imgTbInstall;
 
   QMenu *mnuFile, *mnuUndoRedo, *mnuView, *mnuEdit, *mnuOptions, *mnuTools, *mnuHelp, *mnuPopup;
@@ -136,7 +143,7 @@ class frmWebTool : public QMainWindow, public SiteWindow {
   QAction *mnuToolsGeneratePage, *mnuToolsGenerateAll, *mnuToolsInstallObject, *mnuToolsInstallAll;
   QAction *mnuToolsRefreshObject, *mnuToolsRefreshAll, *mnuToolsCheckLinks;
   QAction* mnuToolsLivePreview;
-  QAction* mnuHelpAbout;
+  QAction *mnuHelpManual, *mnuHelpAbout;
   QAction *mnuPopupCopy, *mnuPopupPaste, *mnuPopupDelete, *mnuPopupEdit, *mnuPopupPreview;
   QAction *mnuPopupGenerate, *mnuPopupInstall, *mnuPopupDetails;
 
@@ -154,6 +161,7 @@ class frmWebTool : public QMainWindow, public SiteWindow {
   void BuildToolbar();
   void ShowRecentSites();
   void BuildControls();
+  void BuildStartPage(QWidget* client);
   void ShowSiteState(bool initialised);
   // After a read of the types file: the grid shows the icons read, an open types editor
   // lists the types read.

@@ -97,6 +97,20 @@ void SiteGridView::SetColumnUnits(int u) {
   for (int c = 0; c < kGridColumns; ++c) setColumnWidth(c, kWidthUnits[c] * u);
 }
 
+void SiteGridView::FitColumns() {
+  const int available = viewport()->width();
+  const int unit = FittingUnit();
+  // The stretching last column counts at its own share, not at what it stretched to.
+  int total = kWidthUnits[kGridColumns - 1] * unit;
+  for (int c = 0; c + 1 < kGridColumns; ++c) total += columnWidth(c);
+  if (available <= 0 || total <= 0) return;
+  // The last column stretches over what the others leave.
+  for (int c = 0; c + 1 < kGridColumns; ++c) {
+    const long long share = static_cast<long long>(columnWidth(c)) * available / total;
+    setColumnWidth(c, std::max(static_cast<int>(share), kWidthUnits[c] * unit));
+  }
+}
+
 void SiteGridView::ClearSelection() {
   SelStartRow = 0;
   SelEndRow = 0;

@@ -54,6 +54,9 @@ class SiteGridView : public QTableView {
   // Sets the column widths from u: the given unit, or more where the font needs it so
   // that every header and a full date fit their columns.
   void SetColumnUnits(int u);
+  // The columns share the grid's width, each keeping its share, and never get narrower
+  // than SetColumnUnits at the fitting unit makes them.
+  void FitColumns();
   // The smallest unit at which every header and a full date fit in the font shown.
   int FittingUnit() const;
 

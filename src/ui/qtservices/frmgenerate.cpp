@@ -3,6 +3,7 @@
 #include <QGuiApplication>
 #include <QHBoxLayout>
 #include <QLabel>
+#include <QProgressBar>
 #include <QPushButton>
 #include <QScreen>
 #include <QVBoxLayout>
@@ -30,6 +31,15 @@ frmGenerate::frmGenerate(const QString& caption, bool& cancelFlag, QWidget* pare
   lblFile->setMinimumWidth(Twips(3600));
   lblFile->setAlignment(Qt::AlignCenter);
 
+  prgDone = new QProgressBar(this);
+  prgDone->setObjectName("prgDone");
+  prgDone->setTextVisible(false);
+  prgDone->hide();
+  lblCount = new QLabel(this);
+  lblCount->setObjectName("lblCount");
+  lblCount->setAlignment(Qt::AlignCenter);
+  lblCount->hide();
+
   cmdOk = new QPushButton("&Cancel", this);
   cmdOk->setObjectName("cmdOk");
   connect(cmdOk, &QPushButton::clicked, this, &QDialog::reject);
@@ -45,6 +55,8 @@ frmGenerate::frmGenerate(const QString& caption, bool& cancelFlag, QWidget* pare
   auto* layout = new QVBoxLayout(this);
   layout->addLayout(pictures);
   layout->addWidget(lblFile);
+  layout->addWidget(prgDone);
+  layout->addWidget(lblCount);
   layout->addLayout(buttons);
   layout->setSizeConstraint(QLayout::SetFixedSize);
   CentreOnScreen();
@@ -54,6 +66,17 @@ void frmGenerate::Add(const QString& text) {
   lblFile->setText(text);
   repaint();
 }
+
+void frmGenerate::Count(int done, int total) {
+  prgDone->setRange(0, total);
+  prgDone->setValue(done);
+  lblCount->setText(QString("%1 of %2").arg(done).arg(total));
+  prgDone->show();
+  lblCount->show();
+  repaint();
+}
+
+QString frmGenerate::CountText() const { return lblCount->text(); }
 
 void frmGenerate::reject() {
   cancelFlag_ = true;

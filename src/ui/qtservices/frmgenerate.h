@@ -3,6 +3,7 @@
 #include <QDialog>
 
 class QLabel;
+class QProgressBar;
 class QPushButton;
 
 namespace tessarin {
@@ -19,6 +20,9 @@ class frmGenerate : public QDialog {
   // Shows a step's text and repaints at once: the command yields only between objects.
   void Add(const QString& text);
   QString StepText() const;
+  // Shows the bar and "N of M" once the command knows how many objects it takes up.
+  void Count(int done, int total);
+  QString CountText() const;
   QPushButton* CancelButton() const { return cmdOk; }
   // Cancel, and also Escape: sets the flag and closes the window.
   void reject() override;
@@ -28,6 +32,8 @@ class frmGenerate : public QDialog {
 
   bool& cancelFlag_;
   QLabel* lblFile;
+  QProgressBar* prgDone;
+  QLabel* lblCount;
   QPushButton* cmdOk;
 };
 

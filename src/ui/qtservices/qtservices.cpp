@@ -86,6 +86,10 @@ void QtServices::ProgressText(const std::string& text) {
   if (progress_) progress_->Add(ToQ(text));
 }
 
+void QtServices::ProgressCount(int done, int total) {
+  if (progress_) progress_->Count(done, total);
+}
+
 void QtServices::CloseProgress() {
   if (progress_) progress_->close();
 }
