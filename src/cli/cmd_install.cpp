@@ -1,6 +1,9 @@
 // install: bring the objects that changed to the target, by copying or by FTP.
 
+#include <algorithm>
+
 #include "cli/command.h"
+#include "cli/sitewords.h"
 #include "install/installcommands.h"
 #include "linkcheck/installguard.h"
 #include "model/siteops.h"
@@ -29,12 +32,19 @@ int RunInstall(Run& run) {
     }
     return 0;
   }
+  // A password given for this run serves this run alone: the site goes back with the one it
+  // came with, so a machine without a password store has nothing to keep and nothing to
+  // complain about.
+  const std::string kept = state.SiteOptions.Password;
+  if (!ReadPasswordIfAsked(run, state.SiteOptions.Password)) return 1;
   if (run.args.empty()) {
     if (!LinksAllowInstallAll(state)) return 1;
     InstallAllCmd(state);
   } else {
     InstallObjectCmd(state, run.args);
   }
+  std::fill(state.SiteOptions.Password.begin(), state.SiteOptions.Password.end(), '\0');
+  state.SiteOptions.Password = kept;
   run.WriteBack();
   return 0;
 }
@@ -51,7 +61,8 @@ extern const Command kInstall{
     "installing every object stops when a local link of the pages is broken",
     0,
     -1,
-    {{"--dry-run", "print each object that would be installed and its target path; change nothing"}},
+    {{"--dry-run", "print each object that would be installed and its target path; change nothing"},
+     {"--password-stdin", "use the first line of standard input as the FTP password of this run only"}},
     RunInstall,
 };
 
