@@ -19,6 +19,7 @@
 #include <filesystem>
 
 #include "edit/externalprograms.h"
+#include "edit/renameinpages.h"
 #include "edit/search.h"
 #include "generate/commands.h"
 #include "install/installcommands.h"
@@ -593,11 +594,14 @@ void frmWebTool::mnuEditPaste_Click() {
 
 void frmWebTool::mnuObjectChangeRef_Click() {
   bool renamed = false;
+  std::vector<std::pair<std::string, std::string>> renames;
   {
     const RecordedChange change(state_, "Change Ref Name");
-    renamed = ChangeRefNameCmd(state_, SelectedRefs());
+    renamed = ChangeRefNameCmd(state_, SelectedRefs(), &renames);
   }
-  if (renamed) RefreshGrid();
+  if (!renamed) return;
+  RefreshGrid();
+  if (OfferReplaceInPages(state_, renames)) RefreshGrid();
 }
 
 void frmWebTool::grdSite_DragDrop(int X, int Y) {
