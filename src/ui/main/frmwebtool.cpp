@@ -22,6 +22,7 @@
 #include "edit/renameinpages.h"
 #include "edit/search.h"
 #include "generate/commands.h"
+#include "generate/generationplan.h"
 #include "install/installcommands.h"
 #include "linkcheck/installguard.h"
 #include "model/linkobjects.h"
@@ -426,6 +427,12 @@ void frmWebTool::PlaceControls() {
                          std::max(0, client - logoBottom));
 }
 
+void frmWebTool::changeEvent(QEvent* event) {
+  QMainWindow::changeEvent(event);
+  // Files edited in other programs while the window was in the background count now.
+  if (event->type() == QEvent::ActivationChange && isActiveWindow() && siteInitialised_) RefreshGrid();
+}
+
 void frmWebTool::resizeEvent(QResizeEvent* event) {
   QMainWindow::resizeEvent(event);
   PlaceControls();
@@ -535,6 +542,7 @@ void frmWebTool::RefreshGrid() {
   lblNoOfObjects->setText(QString::number(state_.SiteObjects.NoOfObjects()));
   GridDrawing drawing(state_, mnuViewShow1->isChecked());
   drawing.DrawSite();
+  MarkDueRows(state_, drawing.Rows());
   grdSite->Grid()->SetRows(std::move(drawing.Rows()));
   grdSite->SetCurrent(std::min(std::max(row, 1), grdSite->Rows() - 1), col);
   grdSite->KeepSelection();
