@@ -68,6 +68,18 @@ std::string UnsafeFtpSetting(const SiteSettings& site) {
 // own input, and the installer's local names all begin with the source directory.
 bool IsAbsoluteSource(const std::string& srcDir) { return ToNativePath(srcDir).rfind('/', 0) == 0; }
 
+// The size of a local file for the results, 0 when it cannot be read.
+long long LocalSize(const std::string& path) {
+  std::error_code error;
+  const auto size = fs::file_size(path, error);
+  return error ? 0 : static_cast<long long>(size);
+}
+
+void WriteScriptLine(InstallRun& run, const std::string& line) {
+  run.script->WriteLine(line);
+  ++run.scriptLines;
+}
+
 void TransferByFtp(AppState& state, const InstallPlan& plan, const InstallStep& step, InstallRun& run) {
   UiServices& ui = state.ui;
   WebObj& obj = *step.obj;
@@ -81,12 +93,13 @@ void TransferByFtp(AppState& state, const InstallPlan& plan, const InstallStep& 
     }
   }
   const std::string mode = FtpModeLine(step.binary);
-  run.script->WriteLine(mode);
+  WriteScriptLine(run, mode);
   if (!plan.refresh) {
-    run.script->WriteLine(step.folder ? FtpMkdirLine(step.target) : FtpPutLine(step.local, step.target));
+    WriteScriptLine(run, step.folder ? FtpMkdirLine(step.target) : FtpPutLine(step.local, step.target));
+    if (!step.folder) run.ftpPuts.push_back({run.scriptLines, step.target, LocalSize(step.local)});
   } else {
-    run.script->WriteLine(step.folder ? FtpMgetLine(step.target, step.local)
-                                      : FtpGetLine(step.target, step.local));
+    WriteScriptLine(run,
+                    step.folder ? FtpMgetLine(step.target, step.local) : FtpGetLine(step.target, step.local));
   }
   DateTime& stamp = plan.refresh ? obj.Updated : obj.Uploaded;
   run.ftpStamps.push_back({obj.RefName, plan.refresh, stamp});
@@ -105,10 +118,14 @@ bool CopyInto(const InstallPlan& plan, const InstallStep& step, InstallRun& run)
 }
 
 void TransferByCopy(AppState& state, const InstallPlan& plan, const InstallStep& step, InstallRun& run) {
+  const bool file = !plan.refresh && !step.folder;
   if (!CopyInto(plan, step, run)) {
     state.ui.MessageBox("Could not Copy " + step.local + " to " + step.target);
+    if (file)
+      run.results.files.push_back({FileResult::Kind::Failed, step.target, 0, "could not copy " + step.local});
     return;
   }
+  if (file) run.results.files.push_back({FileResult::Kind::Uploaded, step.target, LocalSize(step.local), {}});
   (plan.refresh ? step.obj->Updated : step.obj->Uploaded) = state.Now();
   state.ui.ProgressText("Copied: " + step.obj->Filename);
 }
@@ -183,7 +200,7 @@ void InstallPlanner::Decide(WebObj& obj) {
       plan_.steps.push_back(std::move(step));
     }
   }
-  if (obj.ReInstall(state_, stamps_)) DecideTransfer(obj);
+  if (obj.ReInstall(state_, stamps_) || resend_.count(&obj) != 0) DecideTransfer(obj);
 }
 
 void InstallPlanner::DecideTransfer(WebObj& obj) {
@@ -231,6 +248,7 @@ void ReportRefusals(AppState& state, const InstallPlan& plan) {
 InstallRun BeginInstall(AppState& state, const InstallPlan& plan, std::unique_ptr<TokenReplacer> replacer,
                         const std::string& caption) {
   InstallRun run;
+  run.started = std::chrono::steady_clock::now();
   run.replacer = std::move(replacer);
   state.fCancel = false;
   UiServices& ui = state.ui;
@@ -266,8 +284,8 @@ InstallRun BeginInstall(AppState& state, const InstallPlan& plan, std::unique_pt
     return run;
   }
   const SiteSettings& site = state.SiteOptions;
-  run.script->WriteLine(FtpOpenLine(site.Machine));
-  run.script->WriteLine(FtpUserLine(site.Username, site.Password));
+  WriteScriptLine(run, FtpOpenLine(site.Machine));
+  WriteScriptLine(run, FtpUserLine(site.Username, site.Password));
   return run;
 }
 
@@ -386,7 +404,10 @@ void FinishInstall(AppState& state, InstallRun& run) {
     if (outcome.status != 0) TakeBackFtpStamps(state, run);
     const std::string message = FtpFailureMessage(state, outcome);
     if (!message.empty()) ui.MessageBox(message);
+    SettleFtpPuts(run.ftpPuts, outcome.status, outcome.errors,
+                  outcome.status == FtpOutcome::kCancelled ? "cancelled" : message, run.results);
   }
+  run.results.took = std::chrono::steady_clock::now() - run.started;
   run.script.reset();
   ui.SetBusy(false);
   ui.CloseProgress();

@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <cstdio>
+#include <regex>
 
 #include "cli/cli.h"
 #include "store/passwordstore.h"
@@ -73,6 +74,14 @@ TEST_F(CliInstall, NamedObjectsGoInTheOrderGivenAfterTheirParentsAndTheDatesAreS
   EXPECT_EQ(r.err, "");
   EXPECT_EQ(ListTree(work.Path("dst")), "news/\nnews/story.htm\n");
   EXPECT_NE(r.out.find("Copied: news\\story.tpl"), std::string::npos) << r.out;
+  // One line per file, then the summary.
+  const std::string lines =
+      "\nuploaded " + work.Path("dst/news/story.htm") + " (14 bytes)\nUploaded 1 files (0.0 MB) in ";
+  const std::size_t at = r.out.find(lines);
+  ASSERT_NE(at, std::string::npos) << r.out;
+  EXPECT_TRUE(std::regex_match(r.out.substr(at + lines.size()),
+                               std::regex("[0-9]+\\.[0-9] s, deleted 0, failed 0\n")))
+      << r.out;
 
   const Result after = Cli({"install", siteFile, "--dry-run"});
   EXPECT_EQ(after.out, "logo\t" + work.Path("dst/logo.gif") + "\n");

@@ -4,6 +4,7 @@
 
 #include <cstdlib>
 #include <random>
+#include <regex>
 
 #include "install/installcommands.h"
 #include "install/installsite.h"
@@ -92,7 +93,7 @@ class FtpRealServer : public InstallTest {
 };
 
 TEST_F(FtpRealServer, InstallsASmallSiteByteForByte) {
-  InstallObjectCmd(site.state, kAll);
+  const InstallResults results = InstallObjectCmd(site.state, kAll);
 
   EXPECT_TRUE(site.ui.Messages().empty()) << site.ui.MessageTexts()[0];
   EXPECT_EQ(ListTree(site_), "about us.htm\nimages/\nimages/logo.gif\nindex.htm\n");
@@ -102,6 +103,14 @@ TEST_F(FtpRealServer, InstallsASmallSiteByteForByte) {
   EXPECT_EQ(ReadFile(site_ + "/index.htm"), index);
   EXPECT_EQ(ReadFile(site_ + "/about us.htm"), ReadFile(dir.Path("src/about us.htm")));
   for (const std::string& ref : kAll) EXPECT_EQ(site.Obj(ref).Uploaded, Now()) << ref;
+  const auto size = [this](const char* local) {
+    return static_cast<long long>(ReadFile(dir.Path(local)).size());
+  };
+  EXPECT_EQ(results.files,
+            (std::vector<FileResult>{
+                {FileResult::Kind::Uploaded, "/site/images/logo.gif", size("src/images/logo.gif"), {}},
+                {FileResult::Kind::Uploaded, "/site/index.htm", size("src/index.htm"), {}},
+                {FileResult::Kind::Uploaded, "/site/about us.htm", size("src/about us.htm"), {}}}));
 }
 
 TEST_F(FtpRealServer, APasswordWithQuotesAndBackslashesLogsIn) {
@@ -122,7 +131,12 @@ TEST_F(FtpRealServer, APasswordWithQuotesAndBackslashesLogsIn) {
 
 TEST_F(FtpRealServer, AWrongPasswordTransfersNothingKeepsTheDatesAndSaysWhatFailed) {
   site.state.SiteOptions.Password = "not the password";
-  InstallObjectCmd(site.state, kAll);
+  const InstallResults results = InstallObjectCmd(site.state, kAll);
+  ASSERT_EQ(results.files.size(), 3u);
+  for (const FileResult& file : results.files) {
+    EXPECT_EQ(file.kind, FileResult::Kind::Failed) << file.path;
+    EXPECT_NE(file.reply.find("530"), std::string::npos) << file.reply;
+  }
   EXPECT_EQ(site.ui.ProgressTexts().back(), "Running FTP. Check output for errors");
   EXPECT_EQ(ListTree(site_), "");
   EXPECT_EQ(ListTree(dir.Path("tmp")), "");
@@ -182,7 +196,21 @@ TEST_F(FtpRealServer, AMissingTargetFolderIsMadeWithItsParents) {
 
 TEST_F(FtpRealServer, AFailedTransferLeavesThatObjectDueAndNamesTheLine) {
   std::filesystem::remove(dir.Path("src/images/logo.gif"));
-  InstallObjectCmd(site.state, kAll);
+  // The server refuses to put a file where a folder stands.
+  ASSERT_NE(server_->MakeDir("site/index.htm"), "");
+  const InstallResults results = InstallObjectCmd(site.state, kAll);
+  ASSERT_EQ(results.files.size(), 3u);
+  EXPECT_EQ(results.files[0].kind, FileResult::Kind::Failed);
+  EXPECT_NE(results.files[0].reply.find("cannot be read"), std::string::npos) << results.files[0].reply;
+  EXPECT_EQ(results.files[1].kind, FileResult::Kind::Failed);
+  EXPECT_EQ(results.files[1].path, "/site/index.htm");
+  EXPECT_TRUE(std::regex_search(results.files[1].reply, std::regex("\\([45][0-9][0-9] ")))
+      << "the server's reply: " << results.files[1].reply;
+  EXPECT_EQ(results.files[2],
+            (FileResult{FileResult::Kind::Uploaded,
+                        "/site/about us.htm",
+                        static_cast<long long>(ReadFile(dir.Path("src/about us.htm")).size()),
+                        {}}));
   ASSERT_EQ(site.ui.MessageTexts().size(), 1u);
   EXPECT_NE(site.ui.MessageTexts()[0].find("line 6: put " + dir.Path("src/images/logo.gif") +
                                            " /site/images/logo.gif: "),
