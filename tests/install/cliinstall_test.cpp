@@ -117,5 +117,39 @@ TEST_F(CliInstall, ANameThatMatchesNoObjectInstallsNothing) {
   EXPECT_EQ(ReadFile(siteFile), before);
 }
 
+// The target is listed and compared with the site: what is missing or differs in size goes
+// again whatever the stamps say; files that no object installs are counted, not touched,
+// and entries that are no plain file beneath the target are ignored.
+TEST_F(CliInstall, VerifyPutsBackWhatIsMissingOrDiffersAtTheTarget) {
+  ASSERT_EQ(Cli({"-q", "install", siteFile}).status, kExitClean);
+  std::filesystem::remove(work.Path("dst/logo.gif"));
+  WriteFile(work.Path("dst/news/story.htm"), "<p>damaged</p>\r\n");
+  WriteFile(work.Path("dst/extra.htm"), "left over");
+  WriteFile(work.Path("dst/bad\x01name.htm"), "odd");
+  WriteFile(work.Path("outside/secret.htm"), "not beneath the target");
+  std::filesystem::create_symlink(work.Path("outside"), work.Path("dst/linked"));
+  std::filesystem::create_symlink(work.Path("outside/secret.htm"), work.Path("dst/logo2.gif"));
+  EXPECT_EQ(Cli({"install", siteFile, "--dry-run"}).out, "") << "the stamps say nothing is due";
+
+  const Result planned = Cli({"install", siteFile, "--verify", "--dry-run"});
+  EXPECT_EQ(planned.status, kExitClean) << planned.err;
+  EXPECT_EQ(planned.out, "2 to upload, 1 differ, 1 on the server that the site does not have\nstory\t" +
+                             work.Path("dst/news/story.htm") + "\nlogo\t" + work.Path("dst/logo.gif") + "\n");
+
+  const Result r = Cli({"install", siteFile, "--verify"});
+  EXPECT_EQ(r.status, kExitClean) << r.err;
+  EXPECT_EQ(r.out.rfind("2 to upload, 1 differ, 1 on the server that the site does not have\n", 0), 0u)
+      << r.out;
+  EXPECT_EQ(ReadFile(work.Path("dst/logo.gif")), "GIF89a");
+  EXPECT_EQ(ReadFile(work.Path("dst/news/story.htm")), "<p>story</p>\r\n");
+  EXPECT_EQ(ReadFile(work.Path("dst/extra.htm")), "left over");
+  EXPECT_EQ(ReadFile(work.Path("outside/secret.htm")), "not beneath the target");
+  EXPECT_EQ(Cli({"install", siteFile, "--verify", "--dry-run"}).out,
+            "0 to upload, 0 differ, 1 on the server that the site does not have\n");
+
+  const Result named = Cli({"install", siteFile, "--verify", "logo"});
+  EXPECT_EQ(named.status, kExitUsage);
+}
+
 }  // namespace
 }  // namespace tessarin::cli
