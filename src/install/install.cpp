@@ -34,9 +34,8 @@ constexpr const char* kFolderType = "Folder";
 // The FTP program's error lines shown at most in the failure message.
 constexpr std::size_t kFtpErrorLinesShown = 12;
 
-// Where the FTP program is found. It runs in the script's directory, so a relative path
-// is settled first: a bare name beside the executables, anything else against the
-// current directory.
+}  // namespace
+
 std::string FtpProgramPath(const AppState& state) {
   const std::string program = ToNativePath(state.ProgramOptions.FtpProgram);
   if (program.empty() || program.front() == '/') return program;
@@ -47,6 +46,8 @@ std::string FtpProgramPath(const AppState& state) {
   }
   return fs::absolute(program, error).string();
 }
+
+namespace {
 
 // Why a site setting cannot go into an FTP script, for the message; empty when all can.
 std::string UnsafeFtpSetting(const SiteSettings& site) {

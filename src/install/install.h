@@ -126,6 +126,11 @@ struct InstallRun {
   std::chrono::steady_clock::time_point started;
 };
 
+// Where the FTP program is found. It runs in the script's directory, so a relative path is
+// settled first: a bare name beside the executables, anything else against the current
+// directory.
+std::string FtpProgramPath(const AppState& state);
+
 inline constexpr const char* kInstallCaption = "Tessarin - Installing";
 inline constexpr const char* kRefreshCaption = "Tessarin - Refreshing Files";
 

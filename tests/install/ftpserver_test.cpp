@@ -8,6 +8,7 @@
 
 #include "install/installcommands.h"
 #include "install/installsite.h"
+#include "install/servercheck.h"
 #include "install/serverprocess.h"
 #include "platform/process.h"
 
@@ -86,6 +87,32 @@ class FtpRealServer : public InstallTest {
     for (const std::string& ref : kAll) EXPECT_EQ(site.Obj(ref).Uploaded, NeverDate()) << ref;
   }
 
+  // Removes one page and changes the image at the server, adds a file the site does not have
+  // there, and checks that Check Server finds and mends exactly that.
+  void ExpectCheckServerMendsTheTarget() {
+    InstallObjectCmd(site.state, kAll);
+    ASSERT_TRUE(site.ui.Messages().empty()) << site.ui.MessageTexts()[0];
+    std::filesystem::remove(site_ + "/index.htm");
+    WriteFile(site_ + "/images/logo.gif", "damaged");
+    WriteFile(site_ + "/images/old.gif", "left over");
+    EXPECT_TRUE(PlanInstallAll(site.state).empty()) << "the stamps say nothing is due";
+
+    const std::optional<ServerCheckPlan> checked = PlanServerCheck(site.state);
+    ASSERT_TRUE(checked) << site.ui.MessageTexts()[0];
+    EXPECT_EQ(checked->summary, "2 to upload, 1 differ, 1 on the server that the site does not have");
+    EXPECT_EQ(checked->check.extra, std::vector<std::string>{"images/old.gif"});
+    InstallPlannedCmd(site.state, checked->install);
+    EXPECT_TRUE(site.ui.Messages().empty()) << site.ui.MessageTexts()[0];
+    EXPECT_EQ(ReadFile(site_ + "/images/logo.gif"), logo_);
+    EXPECT_EQ(ReadFile(site_ + "/index.htm"), ReadFile(dir.Path("src/index.htm")));
+    EXPECT_EQ(ReadFile(site_ + "/images/old.gif"), "left over");
+
+    const std::optional<ServerCheckPlan> again = PlanServerCheck(site.state);
+    ASSERT_TRUE(again);
+    EXPECT_EQ(again->summary, "0 to upload, 0 differ, 1 on the server that the site does not have")
+        << "a text page is compared by the size it has on the server";
+  }
+
   const std::vector<std::string> kAll = {"images", "logo", "index", "about"};
   std::unique_ptr<FtpServer> server_;
   std::string site_;
@@ -112,6 +139,8 @@ TEST_F(FtpRealServer, InstallsASmallSiteByteForByte) {
                 {FileResult::Kind::Uploaded, "/site/index.htm", size("src/index.htm"), {}},
                 {FileResult::Kind::Uploaded, "/site/about us.htm", size("src/about us.htm"), {}}}));
 }
+
+TEST_F(FtpRealServer, CheckServerPutsBackWhatIsMissingOrDiffers) { ExpectCheckServerMendsTheTarget(); }
 
 TEST_F(FtpRealServer, APasswordWithQuotesAndBackslashesLogsIn) {
   const std::string password = "pa\"ss \\\"word\\";
@@ -254,6 +283,11 @@ TEST_F(FtpTlsServer, ABareHostUsesTlsWhenTheServerOffersIt) {
   EXPECT_TRUE(site.ui.Messages().empty()) << site.ui.MessageTexts()[0];
   EXPECT_EQ(ListTree(site_), "about us.htm\nimages/\nimages/logo.gif\nindex.htm\n");
   EXPECT_EQ(ReadFile(site_ + "/images/logo.gif"), logo_);
+}
+
+TEST_F(FtpTlsServer, CheckServerListsOverTls) {
+  site.state.SiteOptions.Machine = "ftps://" + Address() + " tls-insecure";
+  ExpectCheckServerMendsTheTarget();
 }
 
 TEST_F(FtpTlsServer, RequiredTlsVerifiesTheCertificateUnlessTheTestOptsOut) {
