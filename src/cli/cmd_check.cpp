@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "cli/command.h"
+#include "generate/generationplan.h"
 #include "model/siteops.h"
 #include "model/treewalk.h"
 #include "model/unrootedloops.h"
@@ -115,7 +116,15 @@ class Checker {
   int problems_ = 0;
 };
 
-int RunCheck(Run& run) { return Checker(run).Check(); }
+int RunCheck(Run& run) {
+  const int result = Checker(run).Check();
+  // What is due is no problem: it does not change the exit status.
+  if (run.options.Flag("--due")) {
+    for (const DueObject& due : DueObjects(run.state))
+      std::fprintf(run.out, "%s: due: %s\n", Quoted(due.ref).c_str(), due.reason.c_str());
+  }
+  return result;
+}
 
 }  // namespace
 
@@ -127,7 +136,9 @@ extern const Command kCheck{
     "duplicate reference names, unknown types, missing source files; one line each; exit 1 if any",
     0,
     0,
-    {},
+    {{"--due",
+      "also list each object that Generate All or Install All would act on, and why\n"
+      "(\"REF\": due: REASON); these do not count as problems"}},
     RunCheck,
 };
 

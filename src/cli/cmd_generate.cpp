@@ -5,6 +5,7 @@
 #include "cli/command.h"
 #include "cli/knownrefs.h"
 #include "generate/commands.h"
+#include "generate/generationplan.h"
 
 namespace tessarin::cli {
 namespace {
@@ -13,9 +14,10 @@ int RunGenerate(Run& run) {
   AppState& state = run.state;
   if (!AllRefsKnown(state, run.args, "Nothing was generated.")) return 1;
   if (run.options.Flag("--dry-run")) {
-    const std::vector<std::string> due =
-        run.args.empty() ? PlanGenerateAll(state) : PlanGenerateObject(state, run.args);
-    for (const std::string& ref : due) std::fprintf(run.out, "%s\n", ref.c_str());
+    const GenerationPlan plan =
+        run.args.empty() ? MakeGenerateAllPlan(state) : MakeGenerateObjectPlan(state, run.args);
+    for (const DueObject& due : plan.Due())
+      std::fprintf(run.out, "%s\t%s\n", due.ref.c_str(), due.reason.c_str());
     return 0;
   }
   if (run.args.empty()) {
@@ -36,7 +38,9 @@ extern const Command kGenerate{
     "say so), or without names every object of the site; only objects that are due are made",
     0,
     -1,
-    {{"--dry-run", "print the reference name of every object that would be generated; change nothing"}},
+    {{"--dry-run",
+      "print the reference name of every object that would be generated, a tab and why it is due;\n"
+      "change nothing"}},
     RunGenerate,
 };
 

@@ -1,6 +1,9 @@
 #include "generate/generationplan.h"
 
+#include <unordered_map>
+
 #include "model/appstate.h"
+#include "model/duereason.h"
 #include "model/siteops.h"
 #include "model/treewalk.h"
 #include "model/typetable.h"
@@ -16,15 +19,24 @@ std::vector<std::string> GenerationPlan::DueRefs() const {
   return refs;
 }
 
+std::vector<DueObject> GenerationPlan::Due() const {
+  std::vector<DueObject> due;
+  for (const GenerationStep& step : steps) {
+    if (step.kind == GenerationStep::Kind::Generate) due.push_back({step.obj->RefName, step.reason});
+  }
+  return due;
+}
+
 void GenerationPlanner::Decide(WebObj& obj, std::vector<GenerationStep>& steps) {
-  if (!obj.ReGenerate(state_, stamps_)) return;
+  std::string reason = RegenerateReason(state_, obj, stamps_);
+  if (reason.empty()) return;
   // A generated file is written only inside the source directory.
   const auto type = GetType(state_.TypeTable, obj.ObjType);
   if (!type->GenerateExt.empty() && !StaysInside(obj.Filename)) {
-    steps.push_back({GenerationStep::Kind::Refuse, &obj});
+    steps.push_back({GenerationStep::Kind::Refuse, &obj, std::move(reason)});
     return;
   }
-  steps.push_back({GenerationStep::Kind::Generate, &obj});
+  steps.push_back({GenerationStep::Kind::Generate, &obj, std::move(reason)});
   stamps_.Generate(obj);
 }
 
@@ -54,7 +66,7 @@ GenerationPlan MakeGenerateObjectPlan(AppState& state, const std::vector<std::st
     const auto obj = GetObj(state, ref);
     if (!obj.IsStored()) continue;
     planner.Add(*obj, plan.steps);
-    plan.steps.push_back({GenerationStep::Kind::Yield, nullptr});
+    plan.steps.push_back({GenerationStep::Kind::Yield, nullptr, {}});
   }
   return plan;
 }
@@ -65,9 +77,28 @@ GenerationPlan MakeGenerateAllPlan(AppState& state) {
   GenerationPlan plan;
   for (int i = 1; i <= state.SiteObjects.NoOfObjects(); ++i) {
     planner.Add(state.SiteObjects.Item(i), plan.steps);
-    plan.steps.push_back({GenerationStep::Kind::Yield, nullptr});
+    plan.steps.push_back({GenerationStep::Kind::Yield, nullptr, {}});
   }
   return plan;
+}
+
+std::vector<DueObject> DueObjects(AppState& state) {
+  const GenerationPlan plan = MakeGenerateAllPlan(state);
+  std::unordered_map<const WebObj*, const std::string*> planned;
+  for (const GenerationStep& step : plan.steps) {
+    if (step.kind == GenerationStep::Kind::Generate) planned.emplace(step.obj, &step.reason);
+  }
+  std::vector<DueObject> due;
+  for (int i = 1; i <= state.SiteObjects.NoOfObjects(); ++i) {
+    const WebObj& obj = state.SiteObjects.Item(i);
+    if (const auto it = planned.find(&obj); it != planned.end()) {
+      due.push_back({obj.RefName, *it->second});
+    } else if (IsValidObj(obj) && obj.ReInstall(state)) {
+      due.push_back({obj.RefName, obj.Generated > obj.Uploaded ? "generated, not installed"
+                                                               : "a parent was installed since"});
+    }
+  }
+  return due;
 }
 
 }  // namespace tessarin

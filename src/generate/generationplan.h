@@ -19,7 +19,16 @@ struct GenerationStep {
     Yield,     // one selected object is done: let pending events run, stop on Cancel
   };
   Kind kind;
-  WebObj* obj;  // null for Yield
+  WebObj* obj;         // null for Yield
+  std::string reason;  // why the object is due (RegenerateReason); empty for Yield
+};
+
+// An object a command would act on, and why.
+struct DueObject {
+  std::string ref;
+  std::string reason;
+
+  bool operator==(const DueObject&) const = default;
 };
 
 // What a generation command will do, decided before anything is done.
@@ -28,6 +37,8 @@ struct GenerationPlan {
 
   // The reference names of the objects it generates, in order.
   std::vector<std::string> DueRefs() const;
+  // The same with the reason each is due.
+  std::vector<DueObject> Due() const;
 };
 
 // Decides which objects generating an object makes, in GenerateObj's order: first, when
@@ -54,5 +65,10 @@ class GenerationPlanner {
 // unknown names are skipped) and of Generate All Objects.
 GenerationPlan MakeGenerateObjectPlan(AppState& state, const std::vector<std::string>& selection);
 GenerationPlan MakeGenerateAllPlan(AppState& state);
+
+// Every object that Generate All or Install All would act on, in site order, with the
+// reason: the generation plan's objects, then each object already generated but not
+// installed since ("generated, not installed"). Changes nothing.
+std::vector<DueObject> DueObjects(AppState& state);
 
 }  // namespace tessarin

@@ -77,6 +77,7 @@ class PageBatch {
         state_.ui.ProgressText("Generating " + obj.Filename);
         const std::shared_ptr<const UniqueFd> dir = entry.written.dir;
         if (!CommitPage(state_, entry.page, entry.written)) continue;
+        RecordUses(state_, obj, entry.page);
         if (sweep_ && dir != nullptr) SweepOnce(dir->Get());
       }
       obj.Generated = state_.Now();

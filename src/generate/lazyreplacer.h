@@ -21,6 +21,7 @@ class LazyReplacer final : public TokenReplacer {
     made_->BeginPage(page, fileDir);
   }
   bool ReplaceTokens(std::string& line) override { return made_->ReplaceTokens(line); }
+  const std::vector<std::string>* UsedRefs() const override { return made_ ? made_->UsedRefs() : nullptr; }
 
   bool IsMade() const { return made_ != nullptr; }
 

@@ -50,16 +50,26 @@ bool CommitPage(AppState& state, const RenderedPage& page, PreparedFile& written
   return ok;
 }
 
+void RecordUses(AppState& state, const WebObj& obj, RenderedPage& page) {
+  if (page.usesKnown) {
+    state.Uses.Record(obj.RefName, std::move(page.uses));
+  } else {
+    state.Uses.Forget(obj.RefName);
+  }
+}
+
 bool GeneratePage(AppState& state, WebObj& page, TokenReplacer& replacer, AtomicFile::Commits commits) {
   // A durable page made on its own is a batch of one: it is flushed before it is put in
   // place, and its directory is left to the next command that makes pages in bulk to sweep,
   // as a sweep after every page costs the folder's size each.
-  const RenderedPage rendered = RenderPage(state, page, replacer);
+  RenderedPage rendered = RenderPage(state, page, replacer);
   PageDir dir;
   PreparedFile written = WritePage(state, rendered, dir, AtomicFile::Commits::InBatch);
   if (written.Ok() && commits == AtomicFile::Commits::Durable)
     AtomicFile::FlushTogether({written.file.get()});
-  return CommitPage(state, rendered, written);
+  if (!CommitPage(state, rendered, written)) return false;
+  RecordUses(state, page, rendered);
+  return true;
 }
 
 }  // namespace tessarin

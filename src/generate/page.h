@@ -31,6 +31,10 @@ PreparedFile WritePage(const AppState& state, const RenderedPage& page, PageDir&
 // fails now; false then.
 bool CommitPage(AppState& state, const RenderedPage& page, PreparedFile& written);
 
+// Keeps what a page that is now in place used as the page's record (PageUses); a page
+// rendered by a replacer that lists nothing loses its record.
+void RecordUses(AppState& state, const WebObj& obj, RenderedPage& page);
+
 // Renders the generated file of a page and writes it through the safe writer: the new file
 // replaces the old one only when complete, and a failure (reported) keeps the old one;
 // false then. Durable: the page is flushed to the disk before it is put in place. InBatch:

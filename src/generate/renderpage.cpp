@@ -69,6 +69,10 @@ RenderedPage RenderPage(const AppState& state, WebObj& page, TokenReplacer& repl
   if (ReadWholeFile(rendered.sourcePath, source) &&
       RenderPageText(state, page, rendered.sourcePath, source, replacer, rendered.bytes)) {
     rendered.outcome = RenderedPage::Outcome::Made;
+    if (const std::vector<std::string>* used = replacer.UsedRefs()) {
+      rendered.usesKnown = true;
+      rendered.uses = *used;
+    }
   } else {
     rendered.outcome = RenderedPage::Outcome::Failed;
     rendered.bytes.clear();

@@ -2,6 +2,7 @@
 
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "platform/datetime.h"
 
@@ -24,6 +25,10 @@ struct RenderedPage {
   std::string generatedPath;  // native; for Made and Failed
   std::string bytes;
   std::string failure;
+  // The reference names the page used (TokenReplacer::UsedRefs), for Made with a replacer
+  // that lists them.
+  bool usesKnown = false;
+  std::vector<std::string> uses;
 
   bool Ok() const { return outcome == Outcome::Made; }
 };

@@ -109,6 +109,10 @@ struct TokenEngine::Impl {
   std::vector<std::uint32_t> expandedIn;  // pattern -> the line in which it was expanded as a fragment
   std::vector<std::int32_t> candidates;
   std::uint32_t lineStamp = 0;
+  // The page's used objects: usedOn[pattern] == pageStamp once the pattern's name is listed.
+  std::vector<std::uint32_t> usedOn;
+  std::uint32_t pageStamp = 0;
+  std::vector<std::string> used;
   std::vector<Queued> queue;  // a min-heap on place
   std::vector<TextSpan> spans;
 
@@ -131,6 +135,12 @@ struct TokenEngine::Impl {
   bool Apply(std::string& line, std::size_t at, WebObj& obj, const Position& position);
   void ClearLine();
   bool ReplaceTokens(std::string& line);
+  void NoteUsed(std::int32_t pattern) {
+    std::uint32_t& mark = usedOn[static_cast<std::size_t>(pattern)];
+    if (mark == pageStamp) return;
+    mark = pageStamp;
+    used.push_back(names[static_cast<std::size_t>(pattern)]);
+  }
 };
 
 void TokenEngine::Impl::Build() {
@@ -158,6 +168,7 @@ void TokenEngine::Impl::Build() {
   scannedAt.assign(names.size(), 0);
   appliedIn.assign(names.size(), 0);
   expandedIn.assign(names.size(), 0);
+  usedOn.assign(names.size(), 0);
   includeIndex.clear();
   for (std::size_t k = 0; k < tokens.IncludeRefs.size(); ++k)
     includeIndex.try_emplace(tokens.IncludeRefs[k], k);
@@ -474,6 +485,7 @@ bool TokenEngine::Impl::ExpandFragments(std::string& line) {
     }
     if (chosen < 0) return true;
     expandedIn[static_cast<std::size_t>(chosen)] = lineStamp;
+    NoteUsed(chosen);
     const std::string replacement = ReplacementText(state, tokens, *chosenObj, BaseText(*chosenObj), fileDir);
     if (!ReplaceOccurrences(line, chosenAt, chosenObj->RefName, replacement, maxLineBytes, spans))
       return false;
@@ -531,6 +543,7 @@ bool TokenEngine::Impl::ReplaceTokens(std::string& line) {
     const std::string& name = obj != nullptr ? obj->RefName : names[static_cast<std::size_t>(item.pattern)];
     const std::size_t at = name.empty() ? std::string::npos : line.find(name);
     if (at == std::string::npos) continue;
+    if (item.pattern != kDirect) NoteUsed(item.pattern);
     if (obj == nullptr) {
       // Present but not applied here: its later places still count.
       ++scanStamp;
@@ -563,10 +576,14 @@ void TokenEngine::BeginPage(WebObj& page, const std::string& fileDir) {
   e.siteTokens = !e.state.ProgramOptions.fChildrenAsTokens;
   if (e.IsStale(page)) e.Build();
   e.SetPage(page);
+  ++e.pageStamp;
+  e.used.clear();
   const auto own = e.patternOf.find(page.RefName);
   e.pagePattern = own == e.patternOf.end() ? kDirect : own->second;
 }
 
 bool TokenEngine::ReplaceTokens(std::string& line) { return impl_->ReplaceTokens(line); }
+
+const std::vector<std::string>* TokenEngine::UsedRefs() const { return &impl_->used; }
 
 }  // namespace tessarin

@@ -37,6 +37,7 @@ class TokenEngine final : public TokenReplacer {
 
   void BeginPage(WebObj& page, const std::string& fileDir) override;
   bool ReplaceTokens(std::string& line) override;
+  const std::vector<std::string>* UsedRefs() const override;
 
  private:
   struct Impl;

@@ -2,6 +2,7 @@
 
 #include <cstddef>
 #include <string>
+#include <vector>
 
 namespace tessarin {
 
@@ -38,6 +39,9 @@ class TokenReplacer {
   virtual void BeginPage(WebObj& page, const std::string& fileDir) = 0;
   // Replaces the tokens of one line in place; false when the line grew past one of the limits.
   virtual bool ReplaceTokens(std::string& line) = 0;
+  // The reference names of the objects applied or expanded in the current page's lines so
+  // far, each once, in the order first met; null from a replacer that keeps no such list.
+  virtual const std::vector<std::string>* UsedRefs() const { return nullptr; }
 };
 
 }  // namespace tessarin

@@ -45,7 +45,7 @@ struct InstallStep {
   };
   Kind kind;
   WebObj* obj = nullptr;
-  GenerationStep generation{GenerationStep::Kind::Yield, nullptr};  // for Generate
+  GenerationStep generation{GenerationStep::Kind::Yield, nullptr, {}};  // for Generate
   std::string message;                                              // for Refuse
   std::string local;                                                // native
   std::string target;  // native when copying, the remote path for FTP

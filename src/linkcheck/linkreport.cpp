@@ -1,5 +1,7 @@
 #include "linkcheck/linkreport.h"
 
+#include "model/textutil.h"
+
 namespace tessarin {
 namespace {
 
@@ -10,33 +12,6 @@ void AddSummaryRow(std::string& html, const char* label, int count) {
 }
 
 }  // namespace
-
-std::string EscapeHtml(const std::string& text) {
-  std::string escaped;
-  escaped.reserve(text.size());
-  for (const char c : text) {
-    switch (c) {
-      case '&':
-        escaped += "&amp;";
-        break;
-      case '<':
-        escaped += "&lt;";
-        break;
-      case '>':
-        escaped += "&gt;";
-        break;
-      case '"':
-        escaped += "&quot;";
-        break;
-      case '\'':
-        escaped += "&#39;";
-        break;
-      default:
-        escaped += c;
-    }
-  }
-  return escaped;
-}
 
 std::string LinkReportHtml(const LinkCheckResult& result, const std::string& title) {
   const std::string heading = "Link check of " + EscapeHtml(title);

@@ -11,7 +11,4 @@ namespace tessarin {
 // every text escaped.
 std::string LinkReportHtml(const LinkCheckResult& result, const std::string& title);
 
-// The text with &, <, >, " and ' written as character references.
-std::string EscapeHtml(const std::string& text);
-
 }  // namespace tessarin

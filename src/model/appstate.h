@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "model/objectlist.h"
+#include "model/pageuses.h"
 #include "model/sitesettings.h"
 #include "model/typetable.h"
 #include "model/undostack.h"
@@ -37,6 +38,8 @@ class AppState {
   ObjectList SiteObjects;
   SiteSettings SiteOptions;
   TypeList TypeTable;
+  // What each page used when last generated; saved beside the site file.
+  PageUses Uses;
   ProgramSettings ProgramOptions;
 
   // The program's own files: the default types file, the type icons and the options file.

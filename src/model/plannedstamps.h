@@ -1,15 +1,21 @@
 #pragma once
 
+#include <string>
+#include <unordered_map>
 #include <unordered_set>
 
 #include "model/webobj.h"
 #include "platform/datetime.h"
+#include "platform/filestamp.h"
 
 namespace tessarin {
 
 // The Generated and Uploaded stamps as a plan of generation or installation will have set
 // them by the time it reaches an object: each object the plan has already taken up counts
 // as stamped with the time the plan was made. Nothing in the site changes.
+//
+// It also holds what the plan's decisions read of the disk and share: the modification
+// times of include files, each read once per plan, and the newest of them.
 class PlannedStamps {
  public:
   explicit PlannedStamps(DateTime now) : now_(now) {}
@@ -21,10 +27,31 @@ class PlannedStamps {
   DateTime Generated(const WebObj& obj) const { return WillGenerate(obj) ? now_ : obj.Generated; }
   DateTime Uploaded(const WebObj& obj) const { return uploaded_.count(&obj) != 0 ? now_ : obj.Uploaded; }
 
+  // The local modification time of the file a native path names, read once; 0 when none.
+  DateTime FileTime(const std::string& path) const {
+    const auto [it, added] = fileTimes_.try_emplace(path, DateTime{0});
+    if (added) it->second = ModifiedTime(path);
+    return it->second;
+  }
+  static DateTime ModifiedTime(const std::string& path) {
+    const FileStamp stamp = StampOf(path);
+    return stamp.exists ? FromTimeT(static_cast<std::time_t>(stamp.modifiedSeconds)) : DateTime{0};
+  }
+
+  // The include file modified last, filled in by the first decision that needs it.
+  struct NewestFile {
+    bool known = false;
+    DateTime time = 0;
+    std::string ref;
+  };
+  NewestFile& NewestInclude() const { return newestInclude_; }
+
  private:
   DateTime now_;
   std::unordered_set<const WebObj*> generated_;
   std::unordered_set<const WebObj*> uploaded_;
+  mutable std::unordered_map<std::string, DateTime> fileTimes_;
+  mutable NewestFile newestInclude_;
 };
 
 }  // namespace tessarin

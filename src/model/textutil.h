@@ -1,6 +1,7 @@
 #pragma once
 
 #include <string>
+#include <string_view>
 
 namespace tessarin {
 
@@ -34,5 +35,8 @@ std::string GetUrlDir(const std::string& path);
 // Stored texts never hold a double quote (the files keep texts between double quotes), so
 // each one becomes an apostrophe.
 std::string NoQuotes(const std::string& text);
+
+// The text with &, <, >, " and ' written as character references, for HTML.
+std::string EscapeHtml(std::string_view text);
 
 }  // namespace tessarin

@@ -3,6 +3,7 @@
 #include <unordered_set>
 
 #include "model/attriblist.h"
+#include "model/duereason.h"
 #include "model/plannedstamps.h"
 #include "model/siteops.h"
 #include "model/typeobj.h"
@@ -41,24 +42,7 @@ bool WebObj::IsUpdated(const AppState& state) const {
 bool WebObj::ReGenerate(const AppState& state) const { return ReGenerate(state, PlannedStamps(state.Now())); }
 
 bool WebObj::ReGenerate(const AppState& state, const PlannedStamps& planned) const {
-  if (Filename == "fred") return false;
-  if (Updated > Generated) return true;
-  if (!children_.empty()) {
-    const auto generated = [&planned](const WebObj& obj) { return planned.Generated(obj); };
-    for (const std::string& child : children_) {
-      if (LinkedDate(state, child, generated) > Generated) return true;
-    }
-    return false;
-  }
-  // A childless object generated while it still carried a marker that has since lapsed.
-  const SiteSettings& site = state.SiteOptions;
-  if (MarkerIsSet(state, site.NewDays, site.NewToken) && AddDays(CrDate, site.NewDays) > Generated &&
-      !IsNew(state))
-    return true;
-  if (MarkerIsSet(state, site.UpdatedDays, site.UpdatedToken) &&
-      AddDays(Updated, site.UpdatedDays) > Generated && !IsUpdated(state))
-    return true;
-  return false;
+  return !RegenerateReason(state, *this, planned).empty();
 }
 
 bool WebObj::ReInstall(const AppState& state) const { return ReInstall(state, PlannedStamps(state.Now())); }

@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <cctype>
 
+#include "model/textutil.h"
+
 namespace tessarin {
 namespace {
 
@@ -17,33 +19,6 @@ std::size_t ScriptPlace(const std::string& page) {
 }
 
 }  // namespace
-
-std::string EscapeHtml(std::string_view text) {
-  std::string escaped;
-  escaped.reserve(text.size());
-  for (const char c : text) {
-    switch (c) {
-      case '&':
-        escaped += "&amp;";
-        break;
-      case '<':
-        escaped += "&lt;";
-        break;
-      case '>':
-        escaped += "&gt;";
-        break;
-      case '"':
-        escaped += "&quot;";
-        break;
-      case '\'':
-        escaped += "&#39;";
-        break;
-      default:
-        escaped += c;
-    }
-  }
-  return escaped;
-}
 
 void AddReloadScript(std::string& page, unsigned long long madeAt, const std::string& notice) {
   std::string added;

@@ -15,7 +15,4 @@ inline constexpr std::string_view kEventsPath = "/.tessarin/events";
 // letter case), or at the end. A notice, when not empty, is shown at the same place.
 void AddReloadScript(std::string& page, unsigned long long madeAt, const std::string& notice);
 
-// Text with the characters that are special in HTML written as references.
-std::string EscapeHtml(std::string_view text);
-
 }  // namespace tessarin

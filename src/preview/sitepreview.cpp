@@ -2,6 +2,7 @@
 
 #include <sys/stat.h>
 
+#include <cstdint>
 #include <cstring>
 #include <unordered_set>
 
@@ -12,6 +13,7 @@
 #include "model/appstate.h"
 #include "model/generatedname.h"
 #include "model/siteops.h"
+#include "model/textutil.h"
 #include "model/typetable.h"
 #include "model/webobj.h"
 #include "platform/beneath.h"
@@ -49,7 +51,7 @@ std::string BuiltFrom(const AppState& state, std::size_t expectedSize) {
   }
   for (int i = 1; i <= state.SiteObjects.NoOfObjects(); ++i) {
     const WebObj& obj = state.SiteObjects.Item(i);
-    const WebObj* address = &obj;
+    const auto address = reinterpret_cast<std::uintptr_t>(&obj);
     key.append(reinterpret_cast<const char*>(&address), sizeof address);
     for (const std::string* text : {&obj.RefName, &obj.ObjType, &obj.Filename}) add(*text);
   }

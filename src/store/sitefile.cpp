@@ -102,7 +102,10 @@ bool OptionsComplete(const SiteRead& read) {
 
 }  // namespace
 
-void SiteInit(AppState& state) { state.SiteObjects.Init(); }
+void SiteInit(AppState& state) {
+  state.SiteObjects.Init();
+  state.Uses.Clear();
+}
 
 void WriteObj(WebObj& obj, ItemWriter& out) {
   CleanQuotes(obj.Name);
@@ -160,8 +163,10 @@ SiteReport OpenFile(AppState& state, const std::string& path, PasswordStore& pas
       report.messages.push_back({path + " is not a valid site file.", MsgStyle::Plain});
       break;
   }
-  if (report.outcome == OpenOutcome::Loaded || report.outcome == OpenOutcome::PartlyLoaded)
+  if (report.outcome == OpenOutcome::Loaded || report.outcome == OpenOutcome::PartlyLoaded) {
     ReadSiteExtras(path, options);
+    ReadPageUses(path, state.Uses);
+  }
   if (OptionsComplete(read)) {
     if (std::optional<std::string> kept = passwords.Lookup(options.Machine, options.Username)) {
       options.Password = std::move(*kept);
@@ -207,6 +212,9 @@ SaveOutcome CloseFile(AppState& state, const std::string& path, PasswordStore& p
          MsgStyle::Exclamation);
     return SaveOutcome::Failed;
   }
+  // The record is never required: one that cannot be saved is removed, so that no older one
+  // stands beside the site, and the next generation builds it again.
+  if (WritePageUses(path, state.Uses) != 0) ::unlink(PageUsesPath(path).c_str());
   state.fSiteChanged = false;
   if (!KeepPassword(state.SiteOptions, passwords)) {
     Tell(ui,

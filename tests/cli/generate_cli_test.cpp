@@ -40,9 +40,11 @@ class GenerateCliTest : public ::testing::Test {
       page.Updated = MakeDateTime(2026, 12, 1);
       page.Generated = std::string(ref) == "FRESH" ? MakeDateTime(2026, 12, 2) : NeverDate();
       work.Write(page.Filename, std::string(ref) + " links ABOUT\nHEAD %date%\n");
+      work.SetModified(page.Filename, ToTimeT(MakeDateTime(2026, 11, 30)));
     }
     site.Add("HEAD", "head.inc", "Include");
     work.Write("head.inc", "<h1>");
+    work.SetModified("head.inc", ToTimeT(MakeDateTime(2026, 11, 30)));
     site.Link("HOME", "ABOUT");
     MemoryPasswordStore none;
     sitePath = work.Path("site.site");
@@ -130,10 +132,16 @@ TEST_F(GenerateCliTest, GenerateNamedObjectsQuietlyInTheOrderGiven) {
 }
 
 TEST_F(GenerateCliTest, DryRunNamesWhatWouldBeGeneratedAndChangesNothing) {
+  // FRESH's source was edited after it was generated.
+  work.SetModified("FRESH.tpl", ToTimeT(MakeDateTime(2026, 12, 3)));
   const std::string before = TempDir::Read(sitePath);
   const std::pair<std::vector<std::string>, std::string> cases[] = {
-      {{"--now", kNow, "generate", sitePath, "--dry-run"}, "ABOUT\nHOME\n"},
-      {{"--now", kNow, "generate", sitePath, "--dry-run", "FRESH", "ABOUT"}, "ABOUT\n"},
+      {{"--now", kNow, "generate", sitePath, "--dry-run"},
+       "ABOUT\tupdated\nHOME\tupdated\nFRESH\tsource changed\n"},
+      {{"--now", kNow, "generate", sitePath, "--dry-run", "FRESH", "ABOUT"},
+       "FRESH\tsource changed\nABOUT\tupdated\n"},
+      {{"--now", kNow, "check", sitePath, "--due"},
+       "\"HOME\": due: updated\n\"ABOUT\": due: updated\n\"FRESH\": due: source changed\n"},
   };
   for (const auto& [args, expected] : cases) {
     const CliResult r = Cli(args);

@@ -28,6 +28,7 @@ struct CommandsTest : ::testing::Test {
       obj.Updated = yesterday;
       obj.Generated = std::string(ref) == "up" ? yesterday : NeverDate();
       dir.Write(obj.Filename, "page\n");
+      dir.SetModified(obj.Filename, ToTimeT(AddDays(yesterday, -1)));
     }
     site.Link("a", "b");
   }

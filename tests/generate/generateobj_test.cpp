@@ -89,6 +89,7 @@ TEST_F(GenerateObjTest, WithoutAGeneratedFileOnlyTheStampMoves) {
 TEST_F(GenerateObjTest, AnObjectThatIsUpToDateIsLeftAlone) {
   WebObj& page = Due("p_ref", "p.tpl", "Page");
   page.Generated = site.clock.Now();
+  dir.SetModified("p.tpl", ToTimeT(AddDays(page.Generated, -1)));
   const DateTime before = page.Generated;
   Generate(page);
   EXPECT_EQ(page.Generated, before);

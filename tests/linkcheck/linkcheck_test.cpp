@@ -151,6 +151,7 @@ TEST(LinkCheckPagesTest, PagesNotGeneratedAreRenderedAndGeneratedOnesAreRead) {
   WebObj& done = s.File("DONE", "done.tpl", "Page", "<a href=\"about.htm\">\n");
   done.Updated = MakeDateTime(2026, 12, 1);
   done.Generated = MakeDateTime(2026, 12, 2);
+  s.src.SetModified("done.tpl", ToTimeT(MakeDateTime(2026, 12, 1)));
   s.src.Write("done.htm", "<a href=\"stale.htm\">\n");
 
   const LinkCheckResult result = CheckLinks(s.site.state, {});

@@ -1,8 +1,11 @@
 #pragma once
 
+#include <fcntl.h>
 #include <stdlib.h>
+#include <sys/stat.h>
 
 #include <algorithm>
+#include <ctime>
 #include <filesystem>
 #include <stdexcept>
 #include <string>
@@ -37,6 +40,14 @@ class TempDir {
     const std::string path = Path(name);
     WriteFile(path, contents);
     return path;
+  }
+
+  // Sets a file's modification time, keeping its bytes: a test whose clock is fixed makes a
+  // source older than the generation it stands for.
+  void SetModified(const std::string& name, std::time_t when) const {
+    const struct timespec times[2] = {{when, 0}, {when, 0}};
+    if (utimensat(AT_FDCWD, Path(name).c_str(), times, 0) != 0)
+      throw std::runtime_error("cannot set the time of " + name);
   }
 
   // Makes a folder and returns its path.

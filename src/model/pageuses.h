@@ -1,0 +1,52 @@
+#pragma once
+
+#include <string>
+#include <string_view>
+#include <unordered_map>
+#include <vector>
+
+namespace tessarin {
+
+// What each page used when it was last generated: the reference names of the objects whose
+// tokens were replaced in it, include fragments (and fragments inside fragments) among them.
+// A page without a record is judged by its source and the site's fragment files alone.
+//
+// It is kept beside the site file in a hidden text file, ".NAME.deps" for the site file
+// NAME, saved and read with the site. The file holds a first line "tessarin-deps 1", then
+// for each page a line "page\tREF" followed by one line "uses\tREF" per object it used.
+// A reference name holds neither a tab nor a line break, so every name reads back as it
+// was written.
+class PageUses {
+ public:
+  void Record(const std::string& page, std::vector<std::string> uses) { uses_[page] = std::move(uses); }
+  void Forget(const std::string& page) { uses_.erase(page); }
+  void Clear() { uses_.clear(); }
+  // Null when the page has no record.
+  const std::vector<std::string>* Find(const std::string& page) const {
+    const auto it = uses_.find(page);
+    return it == uses_.end() ? nullptr : &it->second;
+  }
+  bool Empty() const { return uses_.empty(); }
+
+  // The file's text, pages in name order so that an unchanged record saves the same bytes.
+  std::string Text() const;
+  // Replaces the record with the one the text holds; false (and an empty record) when the
+  // text is not such a file.
+  bool ReadText(std::string_view text);
+
+ private:
+  std::unordered_map<std::string, std::vector<std::string>> uses_;
+};
+
+// ".NAME.deps" in the site file's directory.
+std::string PageUsesPath(const std::string& sitePath);
+
+// Reads the record kept beside the site file; a missing or unreadable file leaves it empty,
+// so the next generation builds it again.
+void ReadPageUses(const std::string& sitePath, PageUses& uses);
+
+// Saves the record through the safe writer, or removes the file when the record is empty;
+// 0, or the error number of what failed.
+int WritePageUses(const std::string& sitePath, const PageUses& uses);
+
+}  // namespace tessarin
