@@ -76,6 +76,16 @@ class Runner {
       case tessarin::FtpVerb::Mget:
         problem = GetAll(w[0], w[1]);
         break;
+      case tessarin::FtpVerb::List: {
+        // One "file SIZE NAME" line per file, whatever -v says: the listing is the result.
+        std::vector<tessarin::ListingEntry> files;
+        problem = session_.ListTree(w[0], files);
+        if (problem.empty()) {
+          for (const tessarin::ListingEntry& file : files)
+            Say(stdout, "file " + std::to_string(file.size) + " " + file.name);
+        }
+        break;
+      }
       default:
         return true;
     }

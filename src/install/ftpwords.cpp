@@ -62,6 +62,8 @@ std::string FtpPutLine(const std::string& localPath, const std::string& remotePa
 
 std::string FtpMkdirLine(const std::string& remotePath) { return "mkdir " + FtpWord(remotePath); }
 
+std::string FtpListLine(const std::string& remotePath) { return "list " + FtpWord(remotePath); }
+
 std::string FtpGetLine(const std::string& remotePath, const std::string& localPath) {
   return "get " + FtpWord(remotePath) + " " + FtpWord(localPath);
 }

@@ -19,7 +19,8 @@ enum class MsgStyle {
 
 enum class MsgAnswer { Ok, Cancel, Yes, No };
 
-enum class FileDialogMode { Open, Save };
+// Folder chooses a directory; the filter is then not used.
+enum class FileDialogMode { Open, Save, Folder };
 
 // The answer the default button gives for a style.
 MsgAnswer DefaultAnswer(MsgStyle style);

@@ -4,10 +4,12 @@
 
 #include <cstdlib>
 #include <random>
+#include <regex>
 
 #include "install/ftpwords.h"
 #include "install/installcommands.h"
 #include "install/installsite.h"
+#include "install/servercheck.h"
 #include "install/serverprocess.h"
 #include "platform/process.h"
 
@@ -99,6 +101,32 @@ class FtpRealServer : public InstallTest {
     for (const std::string& ref : kAll) EXPECT_EQ(site.Obj(ref).Uploaded, NeverDate()) << ref;
   }
 
+  // Removes one page and changes the image at the server, adds a file the site does not have
+  // there, and checks that Check Server finds and mends exactly that.
+  void ExpectCheckServerMendsTheTarget() {
+    InstallObjectCmd(site.state, kAll);
+    ASSERT_TRUE(site.ui.Messages().empty()) << site.ui.MessageTexts()[0];
+    std::filesystem::remove(site_ + "/index.htm");
+    WriteFile(site_ + "/images/logo.gif", "damaged");
+    WriteFile(site_ + "/images/old.gif", "left over");
+    EXPECT_TRUE(PlanInstallAll(site.state).empty()) << "the stamps say nothing is due";
+
+    const std::optional<ServerCheckPlan> checked = PlanServerCheck(site.state);
+    ASSERT_TRUE(checked) << site.ui.MessageTexts()[0];
+    EXPECT_EQ(checked->summary, "2 to upload, 1 differ, 1 on the server that the site does not have");
+    EXPECT_EQ(checked->check.extra, std::vector<std::string>{"images/old.gif"});
+    InstallPlannedCmd(site.state, checked->install);
+    EXPECT_TRUE(site.ui.Messages().empty()) << site.ui.MessageTexts()[0];
+    EXPECT_EQ(ReadFile(site_ + "/images/logo.gif"), logo_);
+    EXPECT_EQ(ReadFile(site_ + "/index.htm"), ReadFile(dir.Path("src/index.htm")));
+    EXPECT_EQ(ReadFile(site_ + "/images/old.gif"), "left over");
+
+    const std::optional<ServerCheckPlan> again = PlanServerCheck(site.state);
+    ASSERT_TRUE(again);
+    EXPECT_EQ(again->summary, "0 to upload, 0 differ, 1 on the server that the site does not have")
+        << "a text page is compared by the size it has on the server";
+  }
+
   const std::vector<std::string> kAll = {"images", "logo", "index", "about"};
   std::unique_ptr<FtpServer> server_;
   std::string site_;
@@ -106,7 +134,7 @@ class FtpRealServer : public InstallTest {
 };
 
 TEST_F(FtpRealServer, InstallsASmallSiteByteForByte) {
-  InstallObjectCmd(site.state, kAll);
+  const InstallResults results = InstallObjectCmd(site.state, kAll);
 
   ExpectSucceeded();
   EXPECT_EQ(ListTree(site_), "about us.htm\nimages/\nimages/logo.gif\nindex.htm\n");
@@ -116,7 +144,17 @@ TEST_F(FtpRealServer, InstallsASmallSiteByteForByte) {
   EXPECT_EQ(ReadFile(site_ + "/index.htm"), index);
   EXPECT_EQ(ReadFile(site_ + "/about us.htm"), ReadFile(dir.Path("src/about us.htm")));
   for (const std::string& ref : kAll) EXPECT_EQ(site.Obj(ref).Uploaded, Now()) << ref;
+  const auto size = [this](const char* local) {
+    return static_cast<long long>(ReadFile(dir.Path(local)).size());
+  };
+  EXPECT_EQ(results.files,
+            (std::vector<FileResult>{
+                {FileResult::Kind::Uploaded, "/site/images/logo.gif", size("src/images/logo.gif"), {}},
+                {FileResult::Kind::Uploaded, "/site/index.htm", size("src/index.htm"), {}},
+                {FileResult::Kind::Uploaded, "/site/about us.htm", size("src/about us.htm"), {}}}));
 }
+
+TEST_F(FtpRealServer, CheckServerPutsBackWhatIsMissingOrDiffers) { ExpectCheckServerMendsTheTarget(); }
 
 TEST_F(FtpRealServer, APasswordWithQuotesAndBackslashesLogsIn) {
   const std::string password = "pa\"ss \\\"word\\";
@@ -136,7 +174,12 @@ TEST_F(FtpRealServer, APasswordWithQuotesAndBackslashesLogsIn) {
 
 TEST_F(FtpRealServer, AWrongPasswordTransfersNothingKeepsTheDatesAndSaysWhatFailed) {
   site.state.SiteOptions.Password = "not the password";
-  InstallObjectCmd(site.state, kAll);
+  const InstallResults results = InstallObjectCmd(site.state, kAll);
+  ASSERT_EQ(results.files.size(), 3u);
+  for (const FileResult& file : results.files) {
+    EXPECT_EQ(file.kind, FileResult::Kind::Failed) << file.path;
+    EXPECT_NE(file.reply.find("530"), std::string::npos) << file.reply;
+  }
   EXPECT_EQ(site.ui.ProgressTexts().back(), "Running FTP. Check output for errors");
   EXPECT_EQ(ListTree(site_), "");
   EXPECT_EQ(ListTree(dir.Path("tmp")), "");
@@ -196,7 +239,21 @@ TEST_F(FtpRealServer, AMissingTargetFolderIsMadeWithItsParents) {
 
 TEST_F(FtpRealServer, AFailedTransferLeavesThatObjectDueAndNamesTheLine) {
   std::filesystem::remove(dir.Path("src/images/logo.gif"));
-  InstallObjectCmd(site.state, kAll);
+  // The server refuses to put a file where a folder stands.
+  ASSERT_NE(server_->MakeDir("site/index.htm"), "");
+  const InstallResults results = InstallObjectCmd(site.state, kAll);
+  ASSERT_EQ(results.files.size(), 3u);
+  EXPECT_EQ(results.files[0].kind, FileResult::Kind::Failed);
+  EXPECT_NE(results.files[0].reply.find("cannot be read"), std::string::npos) << results.files[0].reply;
+  EXPECT_EQ(results.files[1].kind, FileResult::Kind::Failed);
+  EXPECT_EQ(results.files[1].path, "/site/index.htm");
+  EXPECT_TRUE(std::regex_search(results.files[1].reply, std::regex("\\([45][0-9][0-9] ")))
+      << "the server's reply: " << results.files[1].reply;
+  EXPECT_EQ(results.files[2],
+            (FileResult{FileResult::Kind::Uploaded,
+                        "/site/about us.htm",
+                        static_cast<long long>(ReadFile(dir.Path("src/about us.htm")).size()),
+                        {}}));
   ASSERT_EQ(site.ui.MessageTexts().size(), 1u);
   EXPECT_NE(site.ui.MessageTexts()[0].find("line 6: put " + dir.Path("src/images/logo.gif") +
                                            " /site/images/logo.gif: "),
@@ -242,6 +299,11 @@ TEST_F(FtpTlsServer, ABareHostUsesTlsWhenTheServerOffersIt) {
   ExpectSucceeded();
   EXPECT_EQ(ListTree(site_), "about us.htm\nimages/\nimages/logo.gif\nindex.htm\n");
   EXPECT_EQ(ReadFile(site_ + "/images/logo.gif"), logo_);
+}
+
+TEST_F(FtpTlsServer, CheckServerListsOverTls) {
+  site.state.SiteOptions.Machine = "ftps://" + Address() + " tls-insecure";
+  ExpectCheckServerMendsTheTarget();
 }
 
 TEST_F(FtpTlsServer, RequiredTlsVerifiesTheCertificateUnlessTheTestOptsOut) {

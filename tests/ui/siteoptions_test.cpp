@@ -4,11 +4,13 @@
 #include <QLineEdit>
 #include <QPushButton>
 #include <QRadioButton>
+#include <filesystem>
 
 #include "support/tempdir.h"
 #include "support/testsite.h"
 #include "ui/dialogs/frmeditproject.h"
 #include "ui/main/frmwebtool.h"
+#include "ui/qtservices/qtext.h"
 
 namespace tessarin {
 namespace {
@@ -144,6 +146,41 @@ TEST_F(SiteOptionsChecks, OkStoresTheBoxesAndMarksTheSiteChanged) {
   EXPECT_FALSE(o.fFtp);
   EXPECT_TRUE(o.fCheckLinks);
   EXPECT_TRUE(site.state.fSiteChanged);
+  EXPECT_FALSE(dialog.isVisible());
+}
+
+TEST_F(SiteOptionsChecks, BrowseFillsTheFolderBoxesAndAMissingTargetIsMadeOnYes) {
+  frmEditProject dialog(site.state, {});
+  dialog.show();
+  dialog.SetInput(good);
+  const std::string other = dir.MakeDir("other");
+  site.ui.QueueFile(other + "/");
+  dialog.cmdBrowseSrcDir->click();
+  EXPECT_EQ(FromQ(dialog.txtSrcDir->text()), other);
+  site.ui.QueueFile("");
+  dialog.cmdBrowseTargetDir->click();
+  EXPECT_EQ(FromQ(dialog.txtTargetDir->text()), good.TargetDir);
+  ASSERT_EQ(site.ui.FileDialogs().size(), 2u);
+  EXPECT_EQ(site.ui.FileDialogs()[1].mode, FileDialogMode::Folder);
+
+  const std::string missing = dir.Path("new/pub");
+  dialog.txtTargetDir->setText(ToQ(missing));
+  site.ui.QueueAnswer(MsgAnswer::No);
+  dialog.cmdOk_Click();
+  EXPECT_EQ(
+      site.ui.MessageTexts(),
+      (std::vector<std::string>{"The target folder " + missing + " does not exist. Do you want to create it?",
+                                "Target directory: " + missing + " is not a valid directory"}));
+  EXPECT_TRUE(dialog.isVisible());
+  EXPECT_FALSE(std::filesystem::exists(missing));
+
+  site.ui.Clear();
+  site.ui.QueueAnswer(MsgAnswer::Yes);
+  dialog.cmdOk_Click();
+  EXPECT_EQ(site.ui.MessageTexts().size(), 1u);
+  EXPECT_TRUE(std::filesystem::is_directory(missing));
+  EXPECT_EQ(site.state.SiteOptions.TargetDir, missing);
+  EXPECT_EQ(site.state.SiteOptions.SrcDir, other);
   EXPECT_FALSE(dialog.isVisible());
 }
 

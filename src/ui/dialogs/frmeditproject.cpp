@@ -51,11 +51,22 @@ frmEditProject::frmEditProject(AppState& state, std::function<void()> onNewSite,
   txtPassword->setEchoMode(QLineEdit::Password);
   for (QLineEdit* days : {txtNewDays, txtUpdatedDays}) days->setMaximumWidth(Twips(600));
 
+  cmdBrowseSrcDir = new QPushButton("&Browse...", this);
+  cmdBrowseSrcDir->setObjectName("cmdBrowseSrcDir");
+  cmdBrowseTargetDir = new QPushButton("B&rowse...", this);
+  cmdBrowseTargetDir->setObjectName("cmdBrowseTargetDir");
+  for (auto [button, box] :
+       {std::pair{cmdBrowseSrcDir, txtSrcDir}, std::pair{cmdBrowseTargetDir, txtTargetDir}}) {
+    button->setAutoDefault(false);
+    connect(button, &QPushButton::clicked, this, [this, box = box] { BrowseFolder(box); });
+  }
   auto* dirs = new QGridLayout;
   dirs->addWidget(MakeLabel("Source Dir", "Label5", this), 0, 0);
   dirs->addWidget(txtSrcDir, 0, 1);
+  dirs->addWidget(cmdBrowseSrcDir, 0, 2);
   dirs->addWidget(MakeLabel("Target Dir", "Label1", this), 1, 0);
   dirs->addWidget(txtTargetDir, 1, 1);
+  dirs->addWidget(cmdBrowseTargetDir, 1, 2);
   dirs->addWidget(MakeLabel("Base Url", "Label6", this), 2, 0);
   dirs->addWidget(txtBaseUrl, 2, 1);
 
@@ -173,8 +184,16 @@ void frmEditProject::optInstall_Click(int index) {
   }
 }
 
+void frmEditProject::BrowseFolder(QLineEdit* box) {
+  const std::string chosen = state_.ui.FileDialog("", FileDialogMode::Folder);
+  if (chosen.empty()) return;
+  box->setText(ToQ(chosen));
+  emit box->editingFinished();
+}
+
 void frmEditProject::cmdOk_Click() {
   const SiteOptionsInput in = Input();
+  if (!OfferMissingTarget(state_, in)) return;
   if (const auto refusal = CheckSiteOptions(state_, in)) {
     state_.ui.MessageBox(refusal->text, refusal->style);
     return;

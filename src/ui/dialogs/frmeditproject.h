@@ -39,8 +39,12 @@ class frmEditProject : public QDialog {
   QRadioButton* optInstall[2];
   QCheckBox *chkRequireTls, *chkCheckLinks;
   QPushButton *cmdOk, *cmdCancel;
+  // Choose the source and the target folder in a folder dialog.
+  QPushButton *cmdBrowseSrcDir, *cmdBrowseTargetDir;
 
  private:
+  // The folder dialog for one of the folder boxes.
+  void BrowseFolder(QLineEdit* box);
   void optInstall_Click(int index);
 
   AppState& state_;

@@ -17,11 +17,15 @@
 #include <QStatusBar>
 #include <QVBoxLayout>
 #include <filesystem>
+#include <optional>
 
 #include "edit/externalprograms.h"
+#include "edit/renameinpages.h"
 #include "edit/search.h"
 #include "generate/commands.h"
+#include "generate/generationplan.h"
 #include "install/installcommands.h"
+#include "install/servercheck.h"
 #include "linkcheck/installguard.h"
 #include "model/linkobjects.h"
 #include "model/pasteobject.h"
@@ -204,6 +208,7 @@ void frmWebTool::BuildMenus() {
       Item(mnuTools, "mnuToolsInstallObject", "&Install Object", QKeySequence(Qt::Key_F6));
   mnuToolsInstallAll =
       Item(mnuTools, "mnuToolsInstallAll", "Install Al&l", QKeySequence(Qt::SHIFT | Qt::Key_F6));
+  mnuToolsCheckServer = Item(mnuTools, "mnuToolsCheckServer", "Check Server");
   mnuToolsRefreshObject = Item(mnuTools, "mnuToolsRefreshObject", "Refresh &Object");
   mnuToolsRefreshAll = Item(mnuTools, "mnuToolsRefreshAll", "Refresh All");
   mnuToolsRefreshObject->setVisible(false);
@@ -244,6 +249,7 @@ void frmWebTool::BuildMenus() {
   connect(mnuToolsGenerated, &QAction::triggered, this, &frmWebTool::mnuToolsGenerated_Click);
   connect(mnuToolsInstallObject, &QAction::triggered, this, &frmWebTool::mnuToolsInstallObject_Click);
   connect(mnuToolsInstallAll, &QAction::triggered, this, &frmWebTool::mnuToolsInstallAll_Click);
+  connect(mnuToolsCheckServer, &QAction::triggered, this, &frmWebTool::mnuToolsCheckServer_Click);
   connect(mnuToolsCheckLinks, &QAction::triggered, this, &frmWebTool::mnuToolsCheckLinks_Click);
   connect(mnuToolsLivePreview, &QAction::triggered, this, &frmWebTool::mnuToolsLivePreview_Click);
   connect(mnuEditPage, &QAction::triggered, this, &frmWebTool::mnuEditPage_Click);
@@ -425,6 +431,12 @@ void frmWebTool::PlaceControls() {
                          std::max(0, client - logoBottom));
 }
 
+void frmWebTool::changeEvent(QEvent* event) {
+  QMainWindow::changeEvent(event);
+  // Files edited in other programs while the window was in the background count now.
+  if (event->type() == QEvent::ActivationChange && isActiveWindow() && siteInitialised_) RefreshGrid();
+}
+
 void frmWebTool::resizeEvent(QResizeEvent* event) {
   QMainWindow::resizeEvent(event);
   PlaceControls();
@@ -534,6 +546,7 @@ void frmWebTool::RefreshGrid() {
   lblNoOfObjects->setText(QString::number(state_.SiteObjects.NoOfObjects()));
   GridDrawing drawing(state_, mnuViewShow1->isChecked());
   drawing.DrawSite();
+  MarkDueRows(state_, drawing.Rows());
   grdSite->Grid()->SetRows(std::move(drawing.Rows()));
   grdSite->SetCurrent(std::min(std::max(row, 1), grdSite->Rows() - 1), col);
   grdSite->KeepSelection();
@@ -593,11 +606,14 @@ void frmWebTool::mnuEditPaste_Click() {
 
 void frmWebTool::mnuObjectChangeRef_Click() {
   bool renamed = false;
+  std::vector<std::pair<std::string, std::string>> renames;
   {
     const RecordedChange change(state_, "Change Ref Name");
-    renamed = ChangeRefNameCmd(state_, SelectedRefs());
+    renamed = ChangeRefNameCmd(state_, SelectedRefs(), &renames);
   }
-  if (renamed) RefreshGrid();
+  if (!renamed) return;
+  RefreshGrid();
+  if (OfferReplaceInPages(state_, renames)) RefreshGrid();
 }
 
 void frmWebTool::grdSite_DragDrop(int X, int Y) {
@@ -650,6 +666,14 @@ void frmWebTool::mnuToolsInstallAll_Click() {
   InstallAllCmd(state_);
   const int installed = before.Uploaded(state_, due);
   lblSummary->setText(ToQ(InstallSummary(installed, static_cast<int>(due.size()) - installed)));
+  RefreshGrid();
+}
+
+void frmWebTool::mnuToolsCheckServer_Click() {
+  if (!LinksAllowInstallAll(state_)) return;
+  const std::optional<ServerCheckPlan> checked = PlanServerCheck(state_);
+  if (!checked || state_.ui.MessageBox(checked->summary, MsgStyle::OkCancelQuestion) != MsgAnswer::Ok) return;
+  lblSummary->setText(ToQ(SummaryLine(InstallPlannedCmd(state_, checked->install))));
   RefreshGrid();
 }
 

@@ -84,6 +84,7 @@ class frmWebTool : public QMainWindow, public SiteWindow {
   void mnuToolsGenerated_Click();
   void mnuToolsInstallObject_Click();
   void mnuToolsInstallAll_Click();
+  void mnuToolsCheckServer_Click();
   void mnuToolsCheckLinks_Click();
   void mnuEditPage_Click();
   void mnuEditPreview_Click();
@@ -141,6 +142,7 @@ class frmWebTool : public QMainWindow, public SiteWindow {
   QAction *mnuOptionsSite, *mnuOptionsTypes, *mnuOptionsTessarin;
   QAction *mnuToolsFind, *mnuToolsSearchAndReplace, *mnuToolsUpdated, *mnuToolsGenerated;
   QAction *mnuToolsGeneratePage, *mnuToolsGenerateAll, *mnuToolsInstallObject, *mnuToolsInstallAll;
+  QAction* mnuToolsCheckServer;
   QAction *mnuToolsRefreshObject, *mnuToolsRefreshAll, *mnuToolsCheckLinks;
   QAction* mnuToolsLivePreview;
   QAction *mnuHelpManual, *mnuHelpAbout;
@@ -148,6 +150,8 @@ class frmWebTool : public QMainWindow, public SiteWindow {
   QAction *mnuPopupGenerate, *mnuPopupInstall, *mnuPopupDetails;
 
  protected:
+  // Gaining the focus redraws the grid, so that its due marks follow files changed outside.
+  void changeEvent(QEvent* event) override;
   void resizeEvent(QResizeEvent* event) override;
   // Closing always writes the options file, then asks about unsaved changes; it cannot
   // be cancelled.
