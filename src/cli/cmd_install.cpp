@@ -1,7 +1,12 @@
 // install: bring the objects that changed to the target, by copying or by FTP.
 
+#include <algorithm>
+#include <optional>
+
 #include "cli/command.h"
+#include "cli/sitewords.h"
 #include "install/installcommands.h"
+#include "install/servercheck.h"
 #include "linkcheck/installguard.h"
 #include "model/siteops.h"
 
@@ -20,21 +25,47 @@ int RunInstall(Run& run) {
     unknown = true;
   }
   if (unknown) return 1;
+  const bool verify = run.options.Flag("--verify");
+  if (verify && !run.args.empty()) {
+    state.ui.MessageBox("--verify checks every object: give no names with it.", MsgStyle::Exclamation);
+    return kExitUsage;
+  }
+  std::optional<ServerCheckPlan> checked;
+  if (verify) {
+    checked = PlanServerCheck(state);
+    if (!checked) return 1;
+    if (run.options.Flag("--dry-run") || !run.options.quiet)
+      std::fprintf(run.out, "%s\n", checked->summary.c_str());
+  }
 
   if (run.options.Flag("--dry-run")) {
-    const std::vector<InstallTransfer> planned =
-        run.args.empty() ? PlanInstallAll(state) : PlanInstallObject(state, run.args);
+    if (checked) ReportRefusals(state, checked->install);
+    const std::vector<InstallTransfer> planned = checked            ? checked->install.Transfers()
+                                                 : run.args.empty() ? PlanInstallAll(state)
+                                                                    : PlanInstallObject(state, run.args);
     for (const InstallTransfer& transfer : planned) {
       std::fprintf(run.out, "%s\t%s\n", transfer.RefName.c_str(), transfer.TargetPath.c_str());
     }
     return 0;
   }
+  // A password given for this run serves this run alone: the site goes back with the one it
+  // came with, so a machine without a password store has nothing to keep and nothing to
+  // complain about.
+  const std::string kept = state.SiteOptions.Password;
+  if (!ReadPasswordIfAsked(run, state.SiteOptions.Password)) return 1;
+  InstallResults results;
   if (run.args.empty()) {
     if (!LinksAllowInstallAll(state)) return 1;
-    InstallAllCmd(state);
+    results = checked ? InstallPlannedCmd(state, checked->install) : InstallAllCmd(state);
   } else {
-    InstallObjectCmd(state, run.args);
+    results = InstallObjectCmd(state, run.args);
   }
+  if (!run.options.quiet) {
+    for (const FileResult& file : results.files) std::fprintf(run.out, "%s\n", ResultLine(file).c_str());
+    std::fprintf(run.out, "%s\n", SummaryLine(results).c_str());
+  }
+  std::fill(state.SiteOptions.Password.begin(), state.SiteOptions.Password.end(), '\0');
+  state.SiteOptions.Password = kept;
   run.WriteBack();
   return 0;
 }
@@ -48,10 +79,14 @@ extern const Command kInstall{
     "objects in the order given, or without names every object generated since its last\n"
     "installation; each object's parents go first, and a source that is due is generated\n"
     "first when the options say so; with the site's option to check links before installing,\n"
-    "installing every object stops when a local link of the pages is broken",
+    "installing every object stops when a local link of the pages is broken; with --verify the\n"
+    "target is listed first and every file of the site that is missing there or differs in\n"
+    "size is installed again, whatever its stamps say",
     0,
     -1,
-    {{"--dry-run", "print each object that would be installed and its target path; change nothing"}},
+    {{"--dry-run", "print each object that would be installed and its target path; change nothing"},
+     {"--verify", "compare the target with the site first and install what is missing or differs"},
+     {"--password-stdin", "use the first line of standard input as the FTP password of this run only"}},
     RunInstall,
 };
 

@@ -27,7 +27,7 @@ int RunNewSite(Run& run) {
   input.SrcDir = std::filesystem::absolute(path, error).parent_path().string();
   input.BaseUrl = NormaliseBaseUrl(input.BaseUrl);
   if (!ApplySiteWords(run, {run.args.begin() + 1, run.args.end()}, input)) return kExitUsage;
-  if (!ReadPasswordIfAsked(run, input) || !StoreSiteOptions(run, input)) return 1;
+  if (!ReadPasswordIfAsked(run, input.Password) || !StoreSiteOptions(run, input)) return 1;
   if (run.options.noSave) return 0;
   return CloseFile(run.state, path, run.passwords) == SaveOutcome::Saved ? 0 : 1;
 }

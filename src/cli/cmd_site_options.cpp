@@ -12,7 +12,7 @@ int RunSiteOptions(Run& run) {
   }
   SiteOptionsInput input = InputFrom(run.state.SiteOptions);
   if (!ApplySiteWords(run, run.args, input)) return kExitUsage;
-  if (!ReadPasswordIfAsked(run, input) || !StoreSiteOptions(run, input)) return 1;
+  if (!ReadPasswordIfAsked(run, input.Password) || !StoreSiteOptions(run, input)) return 1;
   run.WriteBack();
   return 0;
 }

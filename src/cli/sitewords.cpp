@@ -1,6 +1,7 @@
 #include "cli/sitewords.h"
 
 #include <cstdio>
+#include <utility>
 
 namespace tessarin::cli {
 namespace {
@@ -81,7 +82,7 @@ bool ApplySiteWords(Run& run, const std::vector<std::string>& words, SiteOptions
   return true;
 }
 
-bool ReadPasswordIfAsked(Run& run, SiteOptionsInput& input) {
+bool ReadPasswordIfAsked(Run& run, std::string& password) {
   if (!run.options.Flag("--password-stdin")) return true;
   std::string line;
   for (int c; (c = std::fgetc(run.in)) != EOF && c != '\n';) line += static_cast<char>(c);
@@ -90,7 +91,7 @@ bool ReadPasswordIfAsked(Run& run, SiteOptionsInput& input) {
     run.state.ui.MessageBox("--password-stdin: standard input held no password", MsgStyle::Exclamation);
     return false;
   }
-  input.Password = line;
+  password = std::move(line);
   return true;
 }
 

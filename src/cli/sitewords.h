@@ -23,9 +23,9 @@ std::string FormatSiteWords(const SiteSettings& options);
 // copy or ftp is a usage error (shown; false).
 bool ApplySiteWords(Run& run, const std::vector<std::string>& words, SiteOptionsInput& input);
 
-// With --password-stdin, reads the password from the first line of standard input into the
-// boxes; false (shown) when none could be read.
-bool ReadPasswordIfAsked(Run& run, SiteOptionsInput& input);
+// With --password-stdin, reads the password from the first line of standard input into
+// `password`; false (shown) when none could be read. Without the flag `password` is left alone.
+bool ReadPasswordIfAsked(Run& run, std::string& password);
 
 // Runs the dialog's checks on the boxes and stores them into the site options; false (after
 // the refusal's message) when a check fails.

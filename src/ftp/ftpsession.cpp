@@ -144,7 +144,9 @@ struct FtpSession::Impl {
   int knownHostsFd = -1;                 // SFTP: those keys as the library reads them
   std::unique_ptr<SftpRenamer> renamer;  // SFTP: renames over a published file, made when needed
   long long bytes = 0;
-  long logins = 0;  // FTP logins the server accepted
+  long logins = 0;           // FTP logins the server accepted
+  bool tlsAccepted = false;  // an FTP server took up TLS ("234" to AUTH TLS)
+  bool noMlsd = false;       // the server refused MLSD once
 
   bool Sftp() const { return target.protocol == FtpProtocol::Sftp; }
 
@@ -166,6 +168,7 @@ struct FtpSession::Impl {
     if (line.empty()) return size * count;
     static_cast<Impl*>(self)->lastReply = line;
     if (line.rfind("230 ", 0) == 0) ++static_cast<Impl*>(self)->logins;
+    if (line.rfind("234 ", 0) == 0) static_cast<Impl*>(self)->tlsAccepted = true;
     return size * count;
   }
 
@@ -357,6 +360,31 @@ struct FtpSession::Impl {
     return Perform();
   }
 
+  // One directory's entries: MLSD, else LIST, for FTP; the long listing for SFTP.
+  std::string ReadDir(const std::string& remoteDir, std::vector<ListingEntry>& entries) {
+    const std::string url = remoteDir.empty() || remoteDir.back() == '/' ? remoteDir : remoteDir + "/";
+    std::string body;
+    if (!Sftp() && !noMlsd) {
+      Prepare(url);
+      curl_easy_setopt(curl, CURLOPT_CUSTOMREQUEST, "MLSD");
+      curl_easy_setopt(curl, CURLOPT_WRITEFUNCTION, Collect);
+      curl_easy_setopt(curl, CURLOPT_WRITEDATA, &body);
+      if (Perform().empty()) {
+        entries = ParseMlsd(body);
+        return {};
+      }
+      // A server without MLSD is asked by LIST from here on.
+      noMlsd = true;
+      body.clear();
+    }
+    Prepare(url);
+    curl_easy_setopt(curl, CURLOPT_WRITEFUNCTION, Collect);
+    curl_easy_setopt(curl, CURLOPT_WRITEDATA, &body);
+    std::string problem = Perform();
+    if (problem.empty()) entries = ParseLongListing(body);
+    return problem;
+  }
+
   bool Exists(const std::string& remoteDir) {
     std::string names;
     return List(remoteDir, names).empty();
@@ -438,6 +466,8 @@ long long FtpSession::LastBytes() const { return impl_->bytes; }
 
 long FtpSession::Logins() const { return impl_->logins; }
 
+bool FtpSession::LoggedInWithoutTls() const { return !impl_->Sftp() && !impl_->tlsAccepted; }
+
 std::string FtpSession::Connect() {
   if (impl_->curl == nullptr || impl_->multi == nullptr) return "cannot start libcurl";
   const auto connect = [this] {
@@ -505,6 +535,29 @@ std::string FtpSession::Get(const std::string& remote, const std::string& local,
   if (!problem.empty()) return problem;
   const int error = file.Commit();
   return error == 0 ? std::string() : local + ": " + std::strerror(error);
+}
+
+std::string FtpSession::ListTree(const std::string& remoteDir, std::vector<ListingEntry>& files) {
+  std::vector<std::string> pending{""};
+  while (!pending.empty()) {
+    const std::string relative = std::move(pending.back());
+    pending.pop_back();
+    std::vector<ListingEntry> entries;
+    const std::string dir = relative.empty()          ? remoteDir
+                            : remoteDir.back() == '/' ? remoteDir + relative
+                                                      : remoteDir + "/" + relative;
+    std::string problem = impl_->ReadDir(dir, entries);
+    if (!problem.empty()) return dir + ": " + problem;
+    for (ListingEntry& entry : entries) {
+      entry.name = relative.empty() ? entry.name : relative + "/" + entry.name;
+      if (entry.dir) {
+        pending.push_back(std::move(entry.name));
+      } else {
+        files.push_back(std::move(entry));
+      }
+    }
+  }
+  return {};
 }
 
 std::string FtpSession::GetAll(const std::string& remoteDir, const std::string& localDir, bool ascii,

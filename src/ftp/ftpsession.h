@@ -4,6 +4,7 @@
 #include <string>
 #include <vector>
 
+#include "ftp/ftplisting.h"
 #include "ftp/ftptarget.h"
 
 namespace tessarin {
@@ -28,6 +29,9 @@ class FtpSession {
 
   // Connects and logs in.
   std::string Connect();
+  // After Connect: whether the login went over a plain FTP connection, unencrypted (the
+  // plain host form takes TLS only when the server offers it).
+  bool LoggedInWithoutTls() const;
   // Makes a remote directory, and its parents when they are missing; one that exists
   // already is no failure and costs no new connection.
   std::string Mkdir(const std::string& remote);
@@ -37,6 +41,10 @@ class FtpSession {
   std::string Put(const std::string& local, const std::string& remote, bool ascii);
   // Downloads a remote file over a local one, which is replaced only once complete.
   std::string Get(const std::string& remote, const std::string& local, bool ascii);
+  // Every file beneath a remote directory, with its name relative to it ("/" between the
+  // parts) and its size: by MLSD, or LIST where the server has no MLSD, for FTP; by
+  // directory reads for SFTP. Entries whose names are not plain parts are never followed.
+  std::string ListTree(const std::string& remoteDir, std::vector<ListingEntry>& files);
   // Downloads every plain file of a remote directory into a local directory; `fetched`
   // gets the local paths written.
   std::string GetAll(const std::string& remoteDir, const std::string& localDir, bool ascii,

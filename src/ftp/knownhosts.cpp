@@ -148,7 +148,7 @@ std::vector<std::string> HostKeyTypesToOffer(const std::vector<KnownHostKey>& ke
   for (const char* type : kTypesByPreference) {
     if (std::any_of(keys.begin(), keys.end(),
                     [&](const KnownHostKey& key) { return !key.revoked && key.type == type; }))
-      types.push_back(type);
+      types.emplace_back(type);
   }
   return types;
 }

@@ -76,6 +76,16 @@ class Runner {
       case tessarin::FtpVerb::Mget:
         problem = GetAll(w[0], w[1]);
         break;
+      case tessarin::FtpVerb::List: {
+        // One "file SIZE NAME" line per file, whatever -v says: the listing is the result.
+        std::vector<tessarin::ListingEntry> files;
+        problem = session_.ListTree(w[0], files);
+        if (problem.empty()) {
+          for (const tessarin::ListingEntry& file : files)
+            Say(stdout, "file " + std::to_string(file.size) + " " + file.name);
+        }
+        break;
+      }
       default:
         return true;
     }
@@ -148,6 +158,7 @@ int main(int argc, char** argv) {
   bool failed = false;
   {
     tessarin::FtpLogin login{user.words[0], user.words.size() > 1 ? user.words[1] : "", HomeSshDir()};
+    const bool hasPassword = !login.password.empty();
     tessarin::FtpSession session(target, login);
     // From here on the session holds the only copy of the password.
     std::fill(login.password.begin(), login.password.end(), '\0');
@@ -158,6 +169,7 @@ int main(int argc, char** argv) {
       failed = true;
     } else {
       if (call.verbose) Say(stdout, "connected to " + target.host);
+      if (hasPassword && session.LoggedInWithoutTls()) Say(stderr, tessarin::kSentUnencrypted);
       Runner runner(session, call.verbose);
       for (std::size_t i = 2; i < parse.commands.size(); ++i) {
         if (!runner.Run(parse.commands[i])) failed = true;

@@ -76,11 +76,13 @@ std::unique_ptr<FtpScript> FtpScript::Create() {
   if (!error) SweepOldScriptFolders(temp.string());
   const int fd = MakeMemoryFile("tessarin-ftp-script");
   const int errorFd = fd < 0 ? -1 : MakeMemoryFile("tessarin-ftp-errors");
-  if (errorFd < 0) {
+  const int outputFd = errorFd < 0 ? -1 : MakeMemoryFile("tessarin-ftp-output");
+  if (outputFd < 0) {
     if (fd >= 0) close(fd);
+    if (errorFd >= 0) close(errorFd);
     return nullptr;
   }
-  return std::unique_ptr<FtpScript>(new FtpScript(fd, errorFd));
+  return std::unique_ptr<FtpScript>(new FtpScript(fd, errorFd, outputFd));
 }
 
 FtpScript::~FtpScript() {
@@ -89,6 +91,7 @@ FtpScript::~FtpScript() {
   if (ftruncate(fd_, 0) != 0) writeFailed_ = true;
   close(fd_);
   close(errorFd_);
+  close(outputFd_);
 }
 
 void FtpScript::WriteLine(const std::string& line) {
@@ -110,5 +113,7 @@ bool FtpScript::Close() {
 }
 
 std::string FtpScript::Errors() const { return ReadAll(errorFd_); }
+
+std::string FtpScript::Output() const { return ReadAll(outputFd_); }
 
 }  // namespace tessarin

@@ -34,12 +34,16 @@ class FtpScript {
   int ErrorFd() const { return errorFd_; }
   // What the FTP program wrote to its error output.
   std::string Errors() const;
+  // A third memory file, for a run whose standard output is its result (a listing).
+  int OutputFd() const { return outputFd_; }
+  std::string Output() const;
 
  private:
-  FtpScript(int fd, int errorFd) : fd_(fd), errorFd_(errorFd) {}
+  FtpScript(int fd, int errorFd, int outputFd) : fd_(fd), errorFd_(errorFd), outputFd_(outputFd) {}
 
   int fd_;
   int errorFd_;
+  int outputFd_;
   std::string lines_;
   bool writeFailed_ = false;
   bool closed_ = false;

@@ -34,9 +34,8 @@ constexpr const char* kFolderType = "Folder";
 // The FTP program's error lines shown at most in the failure message.
 constexpr std::size_t kFtpErrorLinesShown = 12;
 
-// Where the FTP program is found. It runs in the script's directory, so a relative path
-// is settled first: a bare name beside the executables, anything else against the
-// current directory.
+}  // namespace
+
 std::string FtpProgramPath(const AppState& state) {
   const std::string program = ToNativePath(state.ProgramOptions.FtpProgram);
   if (program.empty() || program.front() == '/') return program;
@@ -47,6 +46,8 @@ std::string FtpProgramPath(const AppState& state) {
   }
   return fs::absolute(program, error).string();
 }
+
+namespace {
 
 // Why a site setting cannot go into an FTP script, for the message; empty when all can.
 std::string UnsafeFtpSetting(const SiteSettings& site) {
@@ -68,6 +69,18 @@ std::string UnsafeFtpSetting(const SiteSettings& site) {
 // own input, and the installer's local names all begin with the source directory.
 bool IsAbsoluteSource(const std::string& srcDir) { return ToNativePath(srcDir).rfind('/', 0) == 0; }
 
+// The size of a local file for the results, 0 when it cannot be read.
+long long LocalSize(const std::string& path) {
+  std::error_code error;
+  const auto size = fs::file_size(path, error);
+  return error ? 0 : static_cast<long long>(size);
+}
+
+void WriteScriptLine(InstallRun& run, const std::string& line) {
+  run.script->WriteLine(line);
+  ++run.scriptLines;
+}
+
 void TransferByFtp(AppState& state, const InstallPlan& plan, const InstallStep& step, InstallRun& run) {
   UiServices& ui = state.ui;
   WebObj& obj = *step.obj;
@@ -81,12 +94,13 @@ void TransferByFtp(AppState& state, const InstallPlan& plan, const InstallStep& 
     }
   }
   const std::string mode = FtpModeLine(step.binary);
-  run.script->WriteLine(mode);
+  WriteScriptLine(run, mode);
   if (!plan.refresh) {
-    run.script->WriteLine(step.folder ? FtpMkdirLine(step.target) : FtpPutLine(step.local, step.target));
+    WriteScriptLine(run, step.folder ? FtpMkdirLine(step.target) : FtpPutLine(step.local, step.target));
+    if (!step.folder) run.ftpPuts.push_back({run.scriptLines, step.target, LocalSize(step.local)});
   } else {
-    run.script->WriteLine(step.folder ? FtpMgetLine(step.target, step.local)
-                                      : FtpGetLine(step.target, step.local));
+    WriteScriptLine(run,
+                    step.folder ? FtpMgetLine(step.target, step.local) : FtpGetLine(step.target, step.local));
   }
   DateTime& stamp = plan.refresh ? obj.Updated : obj.Uploaded;
   run.ftpStamps.push_back({obj.RefName, plan.refresh, stamp});
@@ -105,10 +119,14 @@ bool CopyInto(const InstallPlan& plan, const InstallStep& step, InstallRun& run)
 }
 
 void TransferByCopy(AppState& state, const InstallPlan& plan, const InstallStep& step, InstallRun& run) {
+  const bool file = !plan.refresh && !step.folder;
   if (!CopyInto(plan, step, run)) {
     state.ui.MessageBox("Could not Copy " + step.local + " to " + step.target);
+    if (file)
+      run.results.files.push_back({FileResult::Kind::Failed, step.target, 0, "could not copy " + step.local});
     return;
   }
+  if (file) run.results.files.push_back({FileResult::Kind::Uploaded, step.target, LocalSize(step.local), {}});
   (plan.refresh ? step.obj->Updated : step.obj->Uploaded) = state.Now();
   state.ui.ProgressText("Copied: " + step.obj->Filename);
 }
@@ -183,7 +201,7 @@ void InstallPlanner::Decide(WebObj& obj) {
       plan_.steps.push_back(std::move(step));
     }
   }
-  if (obj.ReInstall(state_, stamps_)) DecideTransfer(obj);
+  if (obj.ReInstall(state_, stamps_) || resend_.count(&obj) != 0) DecideTransfer(obj);
 }
 
 void InstallPlanner::DecideTransfer(WebObj& obj) {
@@ -231,6 +249,7 @@ void ReportRefusals(AppState& state, const InstallPlan& plan) {
 InstallRun BeginInstall(AppState& state, const InstallPlan& plan, std::unique_ptr<TokenReplacer> replacer,
                         const std::string& caption) {
   InstallRun run;
+  run.started = std::chrono::steady_clock::now();
   run.replacer = std::move(replacer);
   state.fCancel = false;
   UiServices& ui = state.ui;
@@ -266,8 +285,8 @@ InstallRun BeginInstall(AppState& state, const InstallPlan& plan, std::unique_pt
     return run;
   }
   const SiteSettings& site = state.SiteOptions;
-  run.script->WriteLine(FtpOpenLine(site.Machine));
-  run.script->WriteLine(FtpUserLine(site.Username, site.Password));
+  WriteScriptLine(run, FtpOpenLine(site.Machine));
+  WriteScriptLine(run, FtpUserLine(site.Username, site.Password));
   return run;
 }
 
@@ -334,7 +353,7 @@ FtpOutcome RunFtpProgram(AppState& state, InstallRun& run) {
         cancelled, {{run.script->Fd(), FtpScript::kProgramFd}, {run.script->ErrorFd(), STDERR_FILENO}});
     if (outcome.status == kRunStopped) outcome.status = FtpOutcome::kCancelled;
   }
-  if (outcome.status > 0) outcome.errors = run.script->Errors();
+  if (outcome.status >= 0) outcome.errors = run.script->Errors();
   return outcome;
 }
 
@@ -386,7 +405,12 @@ void FinishInstall(AppState& state, InstallRun& run) {
     if (outcome.status != 0) TakeBackFtpStamps(state, run);
     const std::string message = FtpFailureMessage(state, outcome);
     if (!message.empty()) ui.MessageBox(message);
+    if (outcome.status == 0 && outcome.errors.find(kFtpSentUnencryptedLine) != std::string::npos)
+      ui.Notice(kSentUnencryptedMessage);
+    SettleFtpPuts(run.ftpPuts, outcome.status, outcome.errors,
+                  outcome.status == FtpOutcome::kCancelled ? "cancelled" : message, run.results);
   }
+  run.results.took = std::chrono::steady_clock::now() - run.started;
   run.script.reset();
   ui.SetBusy(false);
   ui.CloseProgress();

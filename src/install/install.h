@@ -1,5 +1,6 @@
 #pragma once
 
+#include <chrono>
 #include <memory>
 #include <string>
 #include <unordered_set>
@@ -8,6 +9,7 @@
 #include "generate/generationplan.h"
 #include "generate/tokenreplacer.h"
 #include "install/ftpscript.h"
+#include "install/installresults.h"
 #include "model/appstate.h"
 #include "model/plannedstamps.h"
 #include "model/webobj.h"
@@ -44,8 +46,8 @@ struct InstallStep {
   Kind kind;
   WebObj* obj = nullptr;
   GenerationStep generation{GenerationStep::Kind::Yield, nullptr, {}};  // for Generate
-  std::string message;                                              // for Refuse
-  std::string local;                                                // native
+  std::string message;                                                  // for Refuse
+  std::string local;                                                    // native
   std::string target;  // native when copying, the remote path for FTP
   std::string name;    // the installed name, native: the target relative to TargetDir
   bool folder = false;
@@ -74,6 +76,9 @@ class InstallPlanner {
   InstallPlanner(AppState& state, InstallPlan& plan);
 
   void Add(WebObj& obj);
+  // Marks an object to be installed again whatever its stamps say (its file at the target is
+  // missing or differs); call before the object is added.
+  void Resend(const WebObj& obj) { resend_.insert(&obj); }
   void Yield();
   void Abort();
   // Generated later than Uploaded, with the stamps of the steps planned so far.
@@ -91,6 +96,7 @@ class InstallPlanner {
   PlannedStamps stamps_;
   GenerationPlanner generation_;
   std::unordered_set<const WebObj*> decided_;
+  std::unordered_set<const WebObj*> resend_;
 };
 
 // Starts a plan: for FTP the site settings are checked first (a setting the script
@@ -114,7 +120,16 @@ struct InstallRun {
   bool ended = false;                              // the script could not be made, or the run stopped
   std::unordered_set<const WebObj*> notGenerated;  // due objects whose generation failed
   std::vector<FtpStamp> ftpStamps;                 // FTP only, in the order stamped
+  int scriptLines = 0;                             // FTP only: the lines written so far
+  std::vector<PendingPut> ftpPuts;                 // FTP only: the files put into the script
+  InstallResults results;                          // what became of each file, once finished
+  std::chrono::steady_clock::time_point started;
 };
+
+// Where the FTP program is found. It runs in the script's directory, so a relative path is
+// settled first: a bare name beside the executables, anything else against the current
+// directory.
+std::string FtpProgramPath(const AppState& state);
 
 inline constexpr const char* kInstallCaption = "Tessarin - Installing";
 inline constexpr const char* kRefreshCaption = "Tessarin - Refreshing Files";
@@ -138,7 +153,7 @@ bool CarryOut(AppState& state, const InstallPlan& plan, std::size_t stepIndex, I
 // and restores the pointer and closes the progress window. When the run was cancelled, or
 // the FTP program could not run or ended with a non-zero status, the objects of the run
 // get their previous dates back, and a failure is shown in one message with the error
-// output of the FTP program.
+// output of the FTP program. The run's results then say what became of each file.
 void FinishInstall(AppState& state, InstallRun& run);
 
 }  // namespace tessarin

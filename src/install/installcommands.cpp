@@ -47,7 +47,7 @@ InstallPlan MakePlan(AppState& state, bool refresh, Body body) {
 
 // Carries a plan out. Automatic generation uses the include texts and markers of the site
 // as it is now, not whatever an earlier command of this session gathered.
-void RunInstall(AppState& state, const InstallPlan& plan, const std::string& caption) {
+InstallResults RunInstall(AppState& state, const InstallPlan& plan, const std::string& caption) {
   std::unique_ptr<TokenReplacer> replacer;
   if (state.ProgramOptions.fAutoGenerate) replacer = MakeTokenEngine(state, GatherTokens(state));
   InstallRun run = BeginInstall(state, plan, std::move(replacer), caption);
@@ -55,6 +55,7 @@ void RunInstall(AppState& state, const InstallPlan& plan, const std::string& cap
     if (!CarryOut(state, plan, s, run)) break;
   }
   FinishInstall(state, run);
+  return std::move(run.results);
 }
 
 }  // namespace
@@ -67,14 +68,22 @@ InstallPlan MakeInstallAllPlan(AppState& state) {
   return MakePlan(state, false, [&](InstallPlanner& planner) { PlanGenerated(state, planner); });
 }
 
-void InstallObjectCmd(AppState& state, const std::vector<std::string>& refs) {
-  RunInstall(state, MakeInstallObjectPlan(state, refs), kInstallCaption);
+InstallResults InstallObjectCmd(AppState& state, const std::vector<std::string>& refs) {
+  InstallResults results = RunInstall(state, MakeInstallObjectPlan(state, refs), kInstallCaption);
   state.fSiteChanged = true;
+  return results;
 }
 
-void InstallAllCmd(AppState& state) {
-  RunInstall(state, MakeInstallAllPlan(state), kInstallCaption);
+InstallResults InstallAllCmd(AppState& state) {
+  InstallResults results = RunInstall(state, MakeInstallAllPlan(state), kInstallCaption);
   state.fSiteChanged = true;
+  return results;
+}
+
+InstallResults InstallPlannedCmd(AppState& state, const InstallPlan& plan) {
+  InstallResults results = RunInstall(state, plan, kInstallCaption);
+  state.fSiteChanged = true;
+  return results;
 }
 
 // Neither refresh command checks Cancel between objects.

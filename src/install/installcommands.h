@@ -14,10 +14,14 @@ namespace tessarin {
 
 // Installs the selected objects (each after its parents). A name that matches no object
 // ends the command there: no FTP program runs and a script already begun is deleted.
-void InstallObjectCmd(AppState& state, const std::vector<std::string>& refs);
+// Both install commands give what became of each file.
+InstallResults InstallObjectCmd(AppState& state, const std::vector<std::string>& refs);
 
 // Installs every object generated since its last installation, in site order.
-void InstallAllCmd(AppState& state);
+InstallResults InstallAllCmd(AppState& state);
+
+// Carries out an install plan made beforehand (Check Server's) and marks the site changed.
+InstallResults InstallPlannedCmd(AppState& state, const InstallPlan& plan);
 
 // Fetch the installed files back over the local ones, keeping each local file as ".bak",
 // after the user agreed to the warning. No menu entry of the program reaches them.

@@ -108,6 +108,11 @@ void InheritIfNoAttribs(const AppState& state, WebObj& TmpItem) {
   if (TmpItem.NoOfAttribs() == 0) TmpItem.InheritAttribs(*GetType(state.TypeTable, TmpItem.ObjType));
 }
 
+std::string TypeForFile(const AppState& state, const std::string& typeText, const std::string& fileName) {
+  if (!typeText.empty() || fileName.empty()) return {};
+  return GetTypeByExtension(state.TypeTable, fileName)->Name;
+}
+
 TypeChange ChangeType(AppState& state, WebObj& TmpItem, const std::string& text, bool fEdit) {
   if (text.empty() || text == TmpItem.ObjType) return TypeChange::Unchanged;
   const auto type = GetType(state.TypeTable, text);

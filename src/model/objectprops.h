@@ -28,6 +28,9 @@ enum class TypeChange {
 // The Type box was left with `text`. An existing object (fEdit) asks before its
 // attributes are replaced by the type's.
 TypeChange ChangeType(AppState& state, WebObj& TmpItem, const std::string& text, bool fEdit);
+// The type a file name suggests while the type box is empty: the type of the file's
+// extension; empty when the box holds a type already or no type has that extension.
+std::string TypeForFile(const AppState& state, const std::string& typeText, const std::string& fileName);
 
 enum class ChildCheck { Accepted, NotValid, Loop };
 // Whether `childRef` may join the child list of the object whose Token Name is `ref`: it

@@ -1,5 +1,6 @@
 #include "model/undostack.h"
 
+#include <algorithm>
 #include <memory>
 #include <unordered_map>
 
@@ -49,7 +50,8 @@ SiteChange::SiteChange(std::string text, const std::vector<const WebObj*>& befor
 
 void SiteChange::Undo(ObjectList& objects, SiteSettings& options) const {
   for (const Changed& change : changed_) objects.Item(change.index) = change.before;
-  for (auto added = added_.rbegin(); added != added_.rend(); ++added) objects.RemoveAt(added->index);
+  std::for_each(added_.rbegin(), added_.rend(),
+                [&objects](const Placed& added) { objects.RemoveAt(added.index); });
   for (const Placed& removed : removed_)
     objects.InsertAt(removed.index, std::make_unique<WebObj>(removed.obj));
   if (optionsChanged_) options = optionsBefore_;
@@ -57,8 +59,8 @@ void SiteChange::Undo(ObjectList& objects, SiteSettings& options) const {
 }
 
 void SiteChange::Redo(ObjectList& objects, SiteSettings& options) const {
-  for (auto removed = removed_.rbegin(); removed != removed_.rend(); ++removed)
-    objects.RemoveAt(removed->index);
+  std::for_each(removed_.rbegin(), removed_.rend(),
+                [&objects](const Placed& removed) { objects.RemoveAt(removed.index); });
   for (const Placed& added : added_) objects.InsertAt(added.index, std::make_unique<WebObj>(added.obj));
   for (const Changed& change : changed_) objects.Item(change.index) = change.after;
   if (optionsChanged_) options = optionsAfter_;

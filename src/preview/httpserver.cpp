@@ -19,9 +19,9 @@ namespace {
 // Bounds on what clients may take: connections (each a thread), the memory of one
 // (its request line and headers must fit), and the seconds one may stay idle.
 constexpr unsigned kConnectionLimit = 64;
-constexpr std::size_t kConnectionMemory = 32 * 1024;
+constexpr std::size_t kConnectionMemory = std::size_t{32} * 1024;
 constexpr unsigned kIdleSeconds = 30;
-constexpr std::size_t kThreadStack = 512 * 1024;
+constexpr std::size_t kThreadStack = std::size_t{512} * 1024;
 // An event stream carries a comment this often, so a browser that went away is noticed
 // by the failed write and its connection ends.
 constexpr std::chrono::seconds kKeepAlive{15};

@@ -2,6 +2,7 @@
 
 #include <sys/stat.h>
 
+#include <cstdint>
 #include <cstring>
 #include <unordered_set>
 
@@ -50,7 +51,7 @@ std::string BuiltFrom(const AppState& state, std::size_t expectedSize) {
   }
   for (int i = 1; i <= state.SiteObjects.NoOfObjects(); ++i) {
     const WebObj& obj = state.SiteObjects.Item(i);
-    const WebObj* address = &obj;
+    const auto address = reinterpret_cast<std::uintptr_t>(&obj);
     key.append(reinterpret_cast<const char*>(&address), sizeof address);
     for (const std::string* text : {&obj.RefName, &obj.ObjType, &obj.Filename}) add(*text);
   }

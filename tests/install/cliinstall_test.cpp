@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <cstdio>
+#include <regex>
 
 #include "cli/cli.h"
 #include "store/passwordstore.h"
@@ -73,6 +74,14 @@ TEST_F(CliInstall, NamedObjectsGoInTheOrderGivenAfterTheirParentsAndTheDatesAreS
   EXPECT_EQ(r.err, "");
   EXPECT_EQ(ListTree(work.Path("dst")), "news/\nnews/story.htm\n");
   EXPECT_NE(r.out.find("Copied: news\\story.tpl"), std::string::npos) << r.out;
+  // One line per file, then the summary.
+  const std::string lines =
+      "\nuploaded " + work.Path("dst/news/story.htm") + " (14 bytes)\nUploaded 1 files (0.0 MB) in ";
+  const std::size_t at = r.out.find(lines);
+  ASSERT_NE(at, std::string::npos) << r.out;
+  EXPECT_TRUE(std::regex_match(r.out.substr(at + lines.size()),
+                               std::regex("[0-9]+\\.[0-9] s, deleted 0, failed 0\n")))
+      << r.out;
 
   const Result after = Cli({"install", siteFile, "--dry-run"});
   EXPECT_EQ(after.out, "logo\t" + work.Path("dst/logo.gif") + "\n");
@@ -106,6 +115,40 @@ TEST_F(CliInstall, ANameThatMatchesNoObjectInstallsNothing) {
   EXPECT_EQ(r.err, "tessarin: No object has the reference name ghost. Nothing was installed.\n");
   EXPECT_EQ(ListTree(work.Path("dst")), "");
   EXPECT_EQ(ReadFile(siteFile), before);
+}
+
+// The target is listed and compared with the site: what is missing or differs in size goes
+// again whatever the stamps say; files that no object installs are counted, not touched,
+// and entries that are no plain file beneath the target are ignored.
+TEST_F(CliInstall, VerifyPutsBackWhatIsMissingOrDiffersAtTheTarget) {
+  ASSERT_EQ(Cli({"-q", "install", siteFile}).status, kExitClean);
+  std::filesystem::remove(work.Path("dst/logo.gif"));
+  WriteFile(work.Path("dst/news/story.htm"), "<p>damaged</p>\r\n");
+  WriteFile(work.Path("dst/extra.htm"), "left over");
+  WriteFile(work.Path("dst/bad\x01name.htm"), "odd");
+  WriteFile(work.Path("outside/secret.htm"), "not beneath the target");
+  std::filesystem::create_symlink(work.Path("outside"), work.Path("dst/linked"));
+  std::filesystem::create_symlink(work.Path("outside/secret.htm"), work.Path("dst/logo2.gif"));
+  EXPECT_EQ(Cli({"install", siteFile, "--dry-run"}).out, "") << "the stamps say nothing is due";
+
+  const Result planned = Cli({"install", siteFile, "--verify", "--dry-run"});
+  EXPECT_EQ(planned.status, kExitClean) << planned.err;
+  EXPECT_EQ(planned.out, "2 to upload, 1 differ, 1 on the server that the site does not have\nstory\t" +
+                             work.Path("dst/news/story.htm") + "\nlogo\t" + work.Path("dst/logo.gif") + "\n");
+
+  const Result r = Cli({"install", siteFile, "--verify"});
+  EXPECT_EQ(r.status, kExitClean) << r.err;
+  EXPECT_EQ(r.out.rfind("2 to upload, 1 differ, 1 on the server that the site does not have\n", 0), 0u)
+      << r.out;
+  EXPECT_EQ(ReadFile(work.Path("dst/logo.gif")), "GIF89a");
+  EXPECT_EQ(ReadFile(work.Path("dst/news/story.htm")), "<p>story</p>\r\n");
+  EXPECT_EQ(ReadFile(work.Path("dst/extra.htm")), "left over");
+  EXPECT_EQ(ReadFile(work.Path("outside/secret.htm")), "not beneath the target");
+  EXPECT_EQ(Cli({"install", siteFile, "--verify", "--dry-run"}).out,
+            "0 to upload, 0 differ, 1 on the server that the site does not have\n");
+
+  const Result named = Cli({"install", siteFile, "--verify", "logo"});
+  EXPECT_EQ(named.status, kExitUsage);
 }
 
 }  // namespace

@@ -4,9 +4,12 @@
 
 #include <cstdlib>
 #include <random>
+#include <regex>
 
+#include "install/ftpwords.h"
 #include "install/installcommands.h"
 #include "install/installsite.h"
+#include "install/servercheck.h"
 #include "install/serverprocess.h"
 #include "platform/process.h"
 
@@ -73,6 +76,19 @@ class FtpRealServer : public InstallTest {
 
   std::string Address() const { return "127.0.0.1:" + std::to_string(server_->port()); }
 
+  // A run that went through says nothing, but that the password went unencrypted when the
+  // server offered no TLS to the plain host form.
+  void ExpectSucceeded() {
+    const bool plain =
+        ServerTls() == FtpServer::Tls::Off && site.state.SiteOptions.Machine.rfind("ftps://", 0) != 0;
+    ASSERT_EQ(site.ui.MessageTexts(),
+              plain ? std::vector<std::string>{kSentUnencryptedMessage} : std::vector<std::string>{});
+    if (plain) {
+      EXPECT_EQ(site.ui.Messages()[0].style, MsgStyle::Exclamation);
+    }
+    site.ui.Clear();
+  }
+
   void ExpectOneFailure(const std::string& about) {
     ASSERT_EQ(site.ui.MessageTexts().size(), 1u) << about;
     const std::string message = site.ui.MessageTexts()[0];
@@ -85,6 +101,32 @@ class FtpRealServer : public InstallTest {
     for (const std::string& ref : kAll) EXPECT_EQ(site.Obj(ref).Uploaded, NeverDate()) << ref;
   }
 
+  // Removes one page and changes the image at the server, adds a file the site does not have
+  // there, and checks that Check Server finds and mends exactly that.
+  void ExpectCheckServerMendsTheTarget() {
+    InstallObjectCmd(site.state, kAll);
+    ASSERT_TRUE(site.ui.Messages().empty()) << site.ui.MessageTexts()[0];
+    std::filesystem::remove(site_ + "/index.htm");
+    WriteFile(site_ + "/images/logo.gif", "damaged");
+    WriteFile(site_ + "/images/old.gif", "left over");
+    EXPECT_TRUE(PlanInstallAll(site.state).empty()) << "the stamps say nothing is due";
+
+    const std::optional<ServerCheckPlan> checked = PlanServerCheck(site.state);
+    ASSERT_TRUE(checked) << site.ui.MessageTexts()[0];
+    EXPECT_EQ(checked->summary, "2 to upload, 1 differ, 1 on the server that the site does not have");
+    EXPECT_EQ(checked->check.extra, std::vector<std::string>{"images/old.gif"});
+    InstallPlannedCmd(site.state, checked->install);
+    EXPECT_TRUE(site.ui.Messages().empty()) << site.ui.MessageTexts()[0];
+    EXPECT_EQ(ReadFile(site_ + "/images/logo.gif"), logo_);
+    EXPECT_EQ(ReadFile(site_ + "/index.htm"), ReadFile(dir.Path("src/index.htm")));
+    EXPECT_EQ(ReadFile(site_ + "/images/old.gif"), "left over");
+
+    const std::optional<ServerCheckPlan> again = PlanServerCheck(site.state);
+    ASSERT_TRUE(again);
+    EXPECT_EQ(again->summary, "0 to upload, 0 differ, 1 on the server that the site does not have")
+        << "a text page is compared by the size it has on the server";
+  }
+
   const std::vector<std::string> kAll = {"images", "logo", "index", "about"};
   std::unique_ptr<FtpServer> server_;
   std::string site_;
@@ -92,9 +134,9 @@ class FtpRealServer : public InstallTest {
 };
 
 TEST_F(FtpRealServer, InstallsASmallSiteByteForByte) {
-  InstallObjectCmd(site.state, kAll);
+  const InstallResults results = InstallObjectCmd(site.state, kAll);
 
-  EXPECT_TRUE(site.ui.Messages().empty()) << site.ui.MessageTexts()[0];
+  ExpectSucceeded();
   EXPECT_EQ(ListTree(site_), "about us.htm\nimages/\nimages/logo.gif\nindex.htm\n");
   EXPECT_EQ(ReadFile(site_ + "/images/logo.gif"), logo_);
   const std::string index = ReadFile(dir.Path("src/index.htm"));
@@ -102,7 +144,17 @@ TEST_F(FtpRealServer, InstallsASmallSiteByteForByte) {
   EXPECT_EQ(ReadFile(site_ + "/index.htm"), index);
   EXPECT_EQ(ReadFile(site_ + "/about us.htm"), ReadFile(dir.Path("src/about us.htm")));
   for (const std::string& ref : kAll) EXPECT_EQ(site.Obj(ref).Uploaded, Now()) << ref;
+  const auto size = [this](const char* local) {
+    return static_cast<long long>(ReadFile(dir.Path(local)).size());
+  };
+  EXPECT_EQ(results.files,
+            (std::vector<FileResult>{
+                {FileResult::Kind::Uploaded, "/site/images/logo.gif", size("src/images/logo.gif"), {}},
+                {FileResult::Kind::Uploaded, "/site/index.htm", size("src/index.htm"), {}},
+                {FileResult::Kind::Uploaded, "/site/about us.htm", size("src/about us.htm"), {}}}));
 }
+
+TEST_F(FtpRealServer, CheckServerPutsBackWhatIsMissingOrDiffers) { ExpectCheckServerMendsTheTarget(); }
 
 TEST_F(FtpRealServer, APasswordWithQuotesAndBackslashesLogsIn) {
   const std::string password = "pa\"ss \\\"word\\";
@@ -115,14 +167,19 @@ TEST_F(FtpRealServer, APasswordWithQuotesAndBackslashesLogsIn) {
   site.state.SiteOptions.Username = "quoter";
   site.state.SiteOptions.Password = password;
   InstallObjectCmd(site.state, kAll);
-  EXPECT_TRUE(site.ui.Messages().empty()) << site.ui.MessageTexts()[0];
+  ExpectSucceeded();
   EXPECT_EQ(ReadFile(site_ + "/images/logo.gif"), logo_);
   EXPECT_EQ(Shown().find(password), std::string::npos);
 }
 
 TEST_F(FtpRealServer, AWrongPasswordTransfersNothingKeepsTheDatesAndSaysWhatFailed) {
   site.state.SiteOptions.Password = "not the password";
-  InstallObjectCmd(site.state, kAll);
+  const InstallResults results = InstallObjectCmd(site.state, kAll);
+  ASSERT_EQ(results.files.size(), 3u);
+  for (const FileResult& file : results.files) {
+    EXPECT_EQ(file.kind, FileResult::Kind::Failed) << file.path;
+    EXPECT_NE(file.reply.find("530"), std::string::npos) << file.reply;
+  }
   EXPECT_EQ(site.ui.ProgressTexts().back(), "Running FTP. Check output for errors");
   EXPECT_EQ(ListTree(site_), "");
   EXPECT_EQ(ListTree(dir.Path("tmp")), "");
@@ -156,14 +213,14 @@ TEST_F(FtpRealServer, AwkwardNamesNestedAndExistingFoldersAndReplacedFiles) {
   WriteFile(dir.Path("src/old dir/deeper caf\xE9/men\xFC 1.gif"), logo_);
 
   InstallObjectCmd(site.state, {"menu"});
-  EXPECT_TRUE(site.ui.Messages().empty()) << site.ui.MessageTexts()[0];
+  ExpectSucceeded();
   EXPECT_EQ(ReadFile(site_ + "/old dir/deeper caf\xE9/men\xFC 1.gif"), logo_);
 
   const std::string changed = "GIF89a changed\r\n";
   WriteFile(dir.Path("src/old dir/deeper caf\xE9/men\xFC 1.gif"), changed);
   for (const char* ref : {"old", "deeper", "menu"}) site.Obj(ref).Uploaded = NeverDate();
   InstallObjectCmd(site.state, {"menu"});
-  EXPECT_TRUE(site.ui.Messages().empty()) << site.ui.MessageTexts()[0];
+  ExpectSucceeded();
   EXPECT_EQ(ListTree(site_), "old dir/\nold dir/deeper caf\xE9/\nold dir/deeper caf\xE9/men\xFC 1.gif\n")
       << "no temporary upload stays behind";
   EXPECT_EQ(ReadFile(site_ + "/old dir/deeper caf\xE9/men\xFC 1.gif"), changed);
@@ -173,7 +230,7 @@ TEST_F(FtpRealServer, AwkwardNamesNestedAndExistingFoldersAndReplacedFiles) {
 TEST_F(FtpRealServer, AMissingTargetFolderIsMadeWithItsParents) {
   site.state.SiteOptions.TargetDir = "\\site\\www\\new";
   InstallObjectCmd(site.state, kAll);
-  EXPECT_TRUE(site.ui.Messages().empty()) << site.ui.MessageTexts()[0];
+  ExpectSucceeded();
   EXPECT_EQ(
       ListTree(site_),
       "www/\nwww/new/\nwww/new/about us.htm\nwww/new/images/\nwww/new/images/logo.gif\nwww/new/index.htm\n");
@@ -182,7 +239,21 @@ TEST_F(FtpRealServer, AMissingTargetFolderIsMadeWithItsParents) {
 
 TEST_F(FtpRealServer, AFailedTransferLeavesThatObjectDueAndNamesTheLine) {
   std::filesystem::remove(dir.Path("src/images/logo.gif"));
-  InstallObjectCmd(site.state, kAll);
+  // The server refuses to put a file where a folder stands.
+  ASSERT_NE(server_->MakeDir("site/index.htm"), "");
+  const InstallResults results = InstallObjectCmd(site.state, kAll);
+  ASSERT_EQ(results.files.size(), 3u);
+  EXPECT_EQ(results.files[0].kind, FileResult::Kind::Failed);
+  EXPECT_NE(results.files[0].reply.find("cannot be read"), std::string::npos) << results.files[0].reply;
+  EXPECT_EQ(results.files[1].kind, FileResult::Kind::Failed);
+  EXPECT_EQ(results.files[1].path, "/site/index.htm");
+  EXPECT_TRUE(std::regex_search(results.files[1].reply, std::regex("\\([45][0-9][0-9] ")))
+      << "the server's reply: " << results.files[1].reply;
+  EXPECT_EQ(results.files[2],
+            (FileResult{FileResult::Kind::Uploaded,
+                        "/site/about us.htm",
+                        static_cast<long long>(ReadFile(dir.Path("src/about us.htm")).size()),
+                        {}}));
   ASSERT_EQ(site.ui.MessageTexts().size(), 1u);
   EXPECT_NE(site.ui.MessageTexts()[0].find("line 6: put " + dir.Path("src/images/logo.gif") +
                                            " /site/images/logo.gif: "),
@@ -196,7 +267,7 @@ TEST_F(FtpRealServer, AFailedTransferLeavesThatObjectDueAndNamesTheLine) {
 // each local file kept as ".bak" first.
 TEST_F(FtpRealServer, RefreshFetchesFoldersAndFilesBack) {
   InstallObjectCmd(site.state, kAll);
-  ASSERT_TRUE(site.ui.Messages().empty()) << site.ui.MessageTexts()[0];
+  ASSERT_NO_FATAL_FAILURE(ExpectSucceeded());
   const std::string served = logo_ + "served";
   WriteFile(site_ + "/images/logo.gif", served);
   WriteFile(site_ + "/images/extra.gif", "extra");
@@ -206,7 +277,9 @@ TEST_F(FtpRealServer, RefreshFetchesFoldersAndFilesBack) {
   site.ui.QueueAnswer(MsgAnswer::Yes);
   RefreshObjectCmd(site.state, {"logo"});
 
-  EXPECT_EQ(site.ui.MessageTexts().size(), 1u) << "only the warning";
+  EXPECT_EQ(site.ui.MessageTexts(),
+            (std::vector<std::string>{site.ui.MessageTexts()[0], kSentUnencryptedMessage}))
+      << "only the warning, and the notice of the run";
   EXPECT_EQ(ReadFile(dir.Path("src/images/logo.gif")), served);
   EXPECT_EQ(ReadFile(dir.Path("src/images/logo.gif.bak")), logo_);
   EXPECT_EQ(ReadFile(dir.Path("src/images/extra.gif")), "extra");
@@ -223,9 +296,14 @@ class FtpTlsServer : public FtpRealServer {
 
 TEST_F(FtpTlsServer, ABareHostUsesTlsWhenTheServerOffersIt) {
   InstallObjectCmd(site.state, kAll);
-  EXPECT_TRUE(site.ui.Messages().empty()) << site.ui.MessageTexts()[0];
+  ExpectSucceeded();
   EXPECT_EQ(ListTree(site_), "about us.htm\nimages/\nimages/logo.gif\nindex.htm\n");
   EXPECT_EQ(ReadFile(site_ + "/images/logo.gif"), logo_);
+}
+
+TEST_F(FtpTlsServer, CheckServerListsOverTls) {
+  site.state.SiteOptions.Machine = "ftps://" + Address() + " tls-insecure";
+  ExpectCheckServerMendsTheTarget();
 }
 
 TEST_F(FtpTlsServer, RequiredTlsVerifiesTheCertificateUnlessTheTestOptsOut) {
@@ -237,7 +315,7 @@ TEST_F(FtpTlsServer, RequiredTlsVerifiesTheCertificateUnlessTheTestOptsOut) {
   site.ui.Clear();
   site.state.SiteOptions.Machine = "ftps://" + Address() + " tls-insecure";
   InstallObjectCmd(site.state, kAll);
-  EXPECT_TRUE(site.ui.Messages().empty()) << site.ui.MessageTexts()[0];
+  ExpectSucceeded();
   EXPECT_EQ(ListTree(site_), "about us.htm\nimages/\nimages/logo.gif\nindex.htm\n");
   for (const std::string& ref : kAll) EXPECT_EQ(site.Obj(ref).Uploaded, Now()) << ref;
 }

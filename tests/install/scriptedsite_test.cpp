@@ -45,13 +45,17 @@ class ScriptedSite : public ::testing::Test {
   }
 
   CliResult Cli(std::vector<std::string> args, const std::string& input = "") {
+    return Cli(args, input, passwords);
+  }
+
+  CliResult Cli(std::vector<std::string> args, const std::string& input, PasswordStore& store) {
     args.insert(args.begin(), {"-q", "--now", "2027-01-03 12:00:00"});
     std::FILE* in = std::tmpfile();
     std::fputs(input.c_str(), in);
     std::rewind(in);
     std::FILE* out = std::tmpfile();
     std::FILE* err = std::tmpfile();
-    cli::Environment env{app, passwords, out, err};
+    cli::Environment env{app, store, out, err};
     env.in = in;
     const int status = cli::RunCli(args, env);
     std::fclose(in);
@@ -91,6 +95,40 @@ TEST_F(ScriptedSite, IsMadeFilledGeneratedAndPublishedByTheBatchCommandAlone) {
   const std::string home = ReadFile(published + "/index.htm");
   EXPECT_NE(home.find("href='about.htm'"), std::string::npos) << home;
   EXPECT_NE(ReadFile(published + "/about.htm").find("About us"), std::string::npos);
+}
+
+// A build server or a scheduled job has no desktop password store: the password comes on
+// standard input for the one run, and a complete upload is a clean run.
+TEST_F(ScriptedSite, PublishesHeadlessWithThePasswordOnStandardInput) {
+  fs::create_directories(dir.Path("ftpserver"));
+  FtpServer ftp(dir.Path("ftpserver"), "tessuser", kPassword, FtpServer::Tls::Off);
+  ASSERT_EQ(ftp.error(), "");
+  const std::string published = ftp.MakeDir("site");
+  WriteFile(dir.Path("src/index.tpl"), "<p>Home</p>\r\n");
+  const std::string site = dir.Path("my.site");
+  for (const auto& step : std::vector<std::vector<std::string>>{
+           {"new-site", site, "src=" + dir.Path("src"), "target=/site", "method=ftp",
+            "machine=127.0.0.1:" + std::to_string(ftp.port()), "user=tessuser", "--password-stdin"},
+           {"new-object", site, "HOME", "type=Page", "file=index.tpl"},
+           {"generate", site}}) {
+    const CliResult r = Cli(step, step[0] == "new-site" ? std::string(kPassword) + "\n" : "");
+    ASSERT_EQ(r.status, 0) << step[0] << ": " << r.err;
+  }
+  MemoryPasswordStore headless(false);
+
+  const CliResult wrong = Cli({"install", site, "--password-stdin"}, "not it\n", headless);
+  EXPECT_EQ(wrong.status, cli::kExitMessages);
+  EXPECT_FALSE(fs::exists(published + "/index.htm"));
+
+  const CliResult r = Cli({"install", site, "--password-stdin"}, std::string(kPassword) + "\r\n", headless);
+  EXPECT_EQ(r.status, cli::kExitClean) << r.err;
+  EXPECT_EQ(r.err, "");
+  EXPECT_EQ(ReadFile(published + "/index.htm"), "<p>Home</p>\r\n");
+  EXPECT_EQ(ReadFile(site).find("s3cret"), std::string::npos);
+  EXPECT_EQ(headless.Size(), 0u);
+  // The stamps were saved: nothing is due any more.
+  const CliResult again = Cli({"install", site, "--dry-run"}, "", headless);
+  EXPECT_EQ(again.out, "");
 }
 
 }  // namespace

@@ -6,6 +6,7 @@
 
 #include "install/installcommands.h"
 #include "install/installsite.h"
+#include "install/servercheck.h"
 #include "install/sshserver.h"
 
 namespace tessarin {
@@ -125,6 +126,27 @@ TEST_F(SftpRealServer, AKnownHostKeyLetsAFolderAndPagesGoUpByteForByte) {
   EXPECT_EQ(ListTree(dir.Path("remote")), "images/\nimages/logo.gif\nindex.htm\n");
   EXPECT_EQ(ReadFile(dir.Path("remote/index.htm")), "<h1>New</h1>\r\n");
   EXPECT_FALSE(deleted()) << "a published page was removed before its replacement came";
+}
+
+TEST_F(SftpRealServer, CheckServerPutsBackWhatIsMissingOrDiffers) {
+  WriteFile(SshDir() + "/known_hosts", server_->KnownHostsLine());
+  InstallObjectCmd(site.state, kAll);
+  ASSERT_TRUE(site.ui.Messages().empty()) << site.ui.MessageTexts()[0];
+  std::filesystem::remove(dir.Path("remote/index.htm"));
+  WriteFile(dir.Path("remote/images/logo.gif"), "damaged");
+  WriteFile(dir.Path("remote/images/old dir/old.gif"), "left over");
+
+  const std::optional<ServerCheckPlan> checked = PlanServerCheck(site.state);
+  ASSERT_TRUE(checked) << site.ui.MessageTexts()[0];
+  EXPECT_EQ(checked->summary, "2 to upload, 1 differ, 1 on the server that the site does not have");
+  EXPECT_EQ(checked->check.extra, std::vector<std::string>{"images/old dir/old.gif"});
+  InstallPlannedCmd(site.state, checked->install);
+  EXPECT_TRUE(site.ui.Messages().empty()) << site.ui.MessageTexts()[0];
+  EXPECT_EQ(ReadFile(dir.Path("remote/images/logo.gif")), ReadFile(dir.Path("src/images/logo.gif")));
+  EXPECT_EQ(ReadFile(dir.Path("remote/index.htm")), "<h1>Home</h1>\r\n");
+  const std::optional<ServerCheckPlan> again = PlanServerCheck(site.state);
+  ASSERT_TRUE(again);
+  EXPECT_EQ(again->summary, "0 to upload, 0 differ, 1 on the server that the site does not have");
 }
 
 TEST_F(SftpRealServer, AMissingTargetFolderIsMadeWithItsParents) {

@@ -10,6 +10,7 @@ namespace tessarin {
 namespace {
 
 using testing_support::LifeCycleTest;
+using testing_support::ReadFile;
 
 class CommandsTest : public LifeCycleTest {
  protected:
@@ -83,6 +84,29 @@ TEST_F(CommandsTest, InstallingByCopyBringsGeneratedFilesToTheTarget) {
   }
   EXPECT_EQ(Shown(RowOf("$HOME"), kColUploaded), now);
   EXPECT_TRUE(Messages().empty());
+}
+
+// Check Server lists the target, asks with the plan and puts back what is missing there.
+TEST_F(CommandsTest, CheckServerShowsThePlanAndPutsBackAMissingFileUnlessCancelled) {
+  window.mnuToolsGenerateAll->trigger();
+  window.mnuToolsInstallAll->trigger();
+  ASSERT_TRUE(Messages().empty());
+  std::filesystem::remove(targetDir + "/index.htm");
+  const std::string plan = "1 to upload, 0 differ, 0 on the server that the site does not have";
+
+  site.ui.QueueAnswer(MsgAnswer::Cancel);
+  window.mnuToolsCheckServer->trigger();
+  ASSERT_EQ(Messages().size(), 1u);
+  EXPECT_EQ(Messages()[0], plan);
+  EXPECT_EQ(site.ui.Messages()[0].style, MsgStyle::OkCancelQuestion);
+  EXPECT_FALSE(std::filesystem::exists(targetDir + "/index.htm"));
+
+  site.ui.QueueAnswer(MsgAnswer::Ok);
+  window.mnuToolsCheckServer->trigger();
+  EXPECT_EQ(ReadFile(targetDir + "/index.htm"), ReadFile(srcDir + "/index.htm"));
+  EXPECT_TRUE(window.lblSummary->text().startsWith("Uploaded 1 files (0.0 MB) in "))
+      << window.lblSummary->text().toStdString();
+  EXPECT_EQ(site.ui.UnusedAnswers(), 0u);
 }
 
 TEST_F(CommandsTest, GenerateAllAndInstallAllLeaveASummaryUntilTheNextCommand) {

@@ -261,6 +261,37 @@ TEST_F(PropertiesDialogTest, TheFolderTypeShowsTheAutoAddBox) {
   EXPECT_FALSE(dialog->chkAutoAdd->isVisible());
 }
 
+TEST_F(PropertiesDialogTest, AFileNameFillsAnEmptyTypeFromItsExtension) {
+  frmProperties* dialog = OpenNew();
+  const struct {
+    const char* type;
+    const char* file;
+    const char* expected;
+  } cases[] = {
+      {"", "logo.gif", "Image"},
+      {"", "news/today.htm", "Page"},
+      {"", "notes.xyz", ""},
+      {"Page", "logo.gif", "Page"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.file);
+    dialog->comType->setEditText(c.type);
+    dialog->txtFile->setText(c.file);
+    emit dialog->txtFile->editingFinished();
+    EXPECT_EQ(FromQ(dialog->comType->currentText()), c.expected);
+  }
+}
+
+TEST_F(PropertiesDialogTest, TabInTheExpressionBoxMovesOnAndCtrlTabTypesATab) {
+  frmProperties* dialog = OpenNew();
+  dialog->txtExpr->setPlainText("<a>");
+  dialog->txtExpr->moveCursor(QTextCursor::End);
+  QTest::keyClick(dialog->txtExpr, Qt::Key_Tab);
+  EXPECT_EQ(dialog->txtExpr->toPlainText(), "<a>");
+  QTest::keyClick(dialog->txtExpr, Qt::Key_Tab, Qt::ControlModifier);
+  EXPECT_EQ(dialog->txtExpr->toPlainText(), "<a>\t");
+}
+
 TEST_F(PropertiesDialogTest, LoopsAreRefusedAtAddAtTheDropAndAtOk) {
   site.Add("top");
   site.Add("mid");

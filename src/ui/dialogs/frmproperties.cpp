@@ -98,6 +98,7 @@ void frmProperties::BuildControls() {
   Label7 = Label(Frame1, "Label7", "Expression used to caculate Text of Reference", 0, 0, 6255);
   txtExpr = Place(new MultiLineBox(Frame1), "txtExpr", 0, 240, 6255, 735);
   txtExpr->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
+  TabMovesOn(txtExpr);
   lstName = Place(new QListWidget(Frame1), "lstName", 0, 1080, 3000, 1815);
   Label3 = Label(Frame1, "Label3", "Attribute", 3240, 1080, 3015);
   txtName = Place(MakeTextBox(Frame1, "txtName"), "txtName", 3240, 1320, 3015, 315);
@@ -202,6 +203,10 @@ void frmProperties::txtFile_LostFocus() {
   TmpItem.Filename = BoxText(txtFile, TmpItem.Filename);
   TmpItem.GenRefVal();
   ShowPreview();
+  const std::string type = TypeForFile(state_, ComboText(comType), TmpItem.Filename);
+  if (type.empty()) return;
+  comType->setEditText(ToQ(type));
+  comType_LostFocus();
 }
 
 void frmProperties::txtExpr_LostFocus() {

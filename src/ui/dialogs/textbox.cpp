@@ -1,6 +1,7 @@
 #include "ui/dialogs/textbox.h"
 
 #include <QEvent>
+#include <QKeyEvent>
 
 namespace tessarin {
 namespace {
@@ -22,7 +23,32 @@ class QuotesOnLeaving : public QObject {
   QPlainTextEdit* box_;
 };
 
+class CtrlTabInserts : public QObject {
+ public:
+  explicit CtrlTabInserts(QPlainTextEdit* box) : QObject(box), box_(box) {}
+
+ protected:
+  bool eventFilter(QObject* watched, QEvent* event) override {
+    if (event->type() == QEvent::KeyPress) {
+      const auto* key = static_cast<QKeyEvent*>(event);
+      if (key->key() == Qt::Key_Tab && key->modifiers() == Qt::ControlModifier) {
+        box_->insertPlainText("\t");
+        return true;
+      }
+    }
+    return QObject::eventFilter(watched, event);
+  }
+
+ private:
+  QPlainTextEdit* box_;
+};
+
 }  // namespace
+
+void TabMovesOn(QPlainTextEdit* box) {
+  box->setTabChangesFocus(true);
+  box->installEventFilter(new CtrlTabInserts(box));
+}
 
 QLineEdit* MakeTextBox(QWidget* parent, const char* name, std::function<QString(const QString&)> normalise) {
   auto* box = new QLineEdit(parent);
@@ -42,6 +68,7 @@ QPlainTextEdit* MakeTextArea(QWidget* parent, const char* name) {
   box->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
   box->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
   box->installEventFilter(new QuotesOnLeaving(box));
+  TabMovesOn(box);
   return box;
 }
 

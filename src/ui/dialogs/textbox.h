@@ -15,4 +15,8 @@ QLineEdit* MakeTextBox(QWidget* parent, const char* name,
 // it loses the focus.
 QPlainTextEdit* MakeTextArea(QWidget* parent, const char* name);
 
+// Tab and Shift+Tab in the box move on to the next or previous control, as in a one-line
+// box; Ctrl+Tab puts a tab character in the text.
+void TabMovesOn(QPlainTextEdit* box);
+
 }  // namespace tessarin

@@ -17,6 +17,7 @@
 #include <QStatusBar>
 #include <QVBoxLayout>
 #include <filesystem>
+#include <optional>
 
 #include "edit/externalprograms.h"
 #include "edit/renameinpages.h"
@@ -24,6 +25,7 @@
 #include "generate/commands.h"
 #include "generate/generationplan.h"
 #include "install/installcommands.h"
+#include "install/servercheck.h"
 #include "linkcheck/installguard.h"
 #include "model/linkobjects.h"
 #include "model/pasteobject.h"
@@ -206,6 +208,7 @@ void frmWebTool::BuildMenus() {
       Item(mnuTools, "mnuToolsInstallObject", "&Install Object", QKeySequence(Qt::Key_F6));
   mnuToolsInstallAll =
       Item(mnuTools, "mnuToolsInstallAll", "Install Al&l", QKeySequence(Qt::SHIFT | Qt::Key_F6));
+  mnuToolsCheckServer = Item(mnuTools, "mnuToolsCheckServer", "Check Server");
   mnuToolsRefreshObject = Item(mnuTools, "mnuToolsRefreshObject", "Refresh &Object");
   mnuToolsRefreshAll = Item(mnuTools, "mnuToolsRefreshAll", "Refresh All");
   mnuToolsRefreshObject->setVisible(false);
@@ -246,6 +249,7 @@ void frmWebTool::BuildMenus() {
   connect(mnuToolsGenerated, &QAction::triggered, this, &frmWebTool::mnuToolsGenerated_Click);
   connect(mnuToolsInstallObject, &QAction::triggered, this, &frmWebTool::mnuToolsInstallObject_Click);
   connect(mnuToolsInstallAll, &QAction::triggered, this, &frmWebTool::mnuToolsInstallAll_Click);
+  connect(mnuToolsCheckServer, &QAction::triggered, this, &frmWebTool::mnuToolsCheckServer_Click);
   connect(mnuToolsCheckLinks, &QAction::triggered, this, &frmWebTool::mnuToolsCheckLinks_Click);
   connect(mnuToolsLivePreview, &QAction::triggered, this, &frmWebTool::mnuToolsLivePreview_Click);
   connect(mnuEditPage, &QAction::triggered, this, &frmWebTool::mnuEditPage_Click);
@@ -662,6 +666,14 @@ void frmWebTool::mnuToolsInstallAll_Click() {
   InstallAllCmd(state_);
   const int installed = before.Uploaded(state_, due);
   lblSummary->setText(ToQ(InstallSummary(installed, static_cast<int>(due.size()) - installed)));
+  RefreshGrid();
+}
+
+void frmWebTool::mnuToolsCheckServer_Click() {
+  if (!LinksAllowInstallAll(state_)) return;
+  const std::optional<ServerCheckPlan> checked = PlanServerCheck(state_);
+  if (!checked || state_.ui.MessageBox(checked->summary, MsgStyle::OkCancelQuestion) != MsgAnswer::Ok) return;
+  lblSummary->setText(ToQ(SummaryLine(InstallPlannedCmd(state_, checked->install))));
   RefreshGrid();
 }
 

@@ -84,6 +84,7 @@ class frmWebTool : public QMainWindow, public SiteWindow {
   void mnuToolsGenerated_Click();
   void mnuToolsInstallObject_Click();
   void mnuToolsInstallAll_Click();
+  void mnuToolsCheckServer_Click();
   void mnuToolsCheckLinks_Click();
   void mnuEditPage_Click();
   void mnuEditPreview_Click();
@@ -141,6 +142,7 @@ class frmWebTool : public QMainWindow, public SiteWindow {
   QAction *mnuOptionsSite, *mnuOptionsTypes, *mnuOptionsTessarin;
   QAction *mnuToolsFind, *mnuToolsSearchAndReplace, *mnuToolsUpdated, *mnuToolsGenerated;
   QAction *mnuToolsGeneratePage, *mnuToolsGenerateAll, *mnuToolsInstallObject, *mnuToolsInstallAll;
+  QAction* mnuToolsCheckServer;
   QAction *mnuToolsRefreshObject, *mnuToolsRefreshAll, *mnuToolsCheckLinks;
   QAction* mnuToolsLivePreview;
   QAction *mnuHelpManual, *mnuHelpAbout;

@@ -1,0 +1,111 @@
+#include "install/installresults.h"
+
+#include <algorithm>
+#include <cstdio>
+#include <map>
+
+namespace tessarin {
+namespace {
+
+// The lines of a text, without their CR LF or LF, empty ones left out.
+std::vector<std::string> Lines(const std::string& text) {
+  std::vector<std::string> lines;
+  std::size_t start = 0;
+  while (start < text.size()) {
+    std::size_t end = text.find('\n', start);
+    if (end == std::string::npos) end = text.size();
+    std::string line = text.substr(start, end - start);
+    if (!line.empty() && line.back() == '\r') line.pop_back();
+    if (!line.empty()) lines.push_back(std::move(line));
+    start = end + 1;
+  }
+  return lines;
+}
+
+// The N of "line N: ...", or 0.
+int LineNumber(const std::string& error) {
+  if (error.rfind("line ", 0) != 0) return 0;
+  int number = 0;
+  std::size_t at = 5;
+  while (at < error.size() && error[at] >= '0' && error[at] <= '9' && number < 1000000)
+    number = number * 10 + (error[at++] - '0');
+  return at < error.size() && error[at] == ':' ? number : 0;
+}
+
+// What failed in "line N: put LOCAL REMOTE: PROBLEM": the text after the remote path, which
+// the line shows last, in quotes when it holds a blank.
+std::string Problem(const std::string& error, const std::string& remote) {
+  for (const std::string& shown : {"\"" + remote + "\": ", remote + ": "}) {
+    const std::size_t at = error.find(shown);
+    if (at != std::string::npos) return error.substr(at + shown.size());
+  }
+  return error.substr(std::min(error.find(": ") + 2, error.size()));
+}
+
+}  // namespace
+
+std::size_t InstallResults::Count(FileResult::Kind kind) const {
+  return static_cast<std::size_t>(std::count_if(
+      files.begin(), files.end(), [kind](const FileResult& file) { return file.kind == kind; }));
+}
+
+long long InstallResults::UploadedBytes() const {
+  long long bytes = 0;
+  for (const FileResult& file : files) {
+    if (file.kind == FileResult::Kind::Uploaded) bytes += file.bytes;
+  }
+  return bytes;
+}
+
+std::string ResultLine(const FileResult& result) {
+  switch (result.kind) {
+    case FileResult::Kind::Uploaded:
+      return "uploaded " + result.path + " (" + std::to_string(result.bytes) + " bytes)";
+    case FileResult::Kind::Deleted:
+      return "deleted " + result.path;
+    case FileResult::Kind::Failed:
+      return "failed " + result.path + ": " + result.reply;
+  }
+  return {};
+}
+
+std::string SummaryLine(const InstallResults& results) {
+  const double seconds = std::chrono::duration<double>(results.took).count();
+  char text[160];
+  std::snprintf(text, sizeof text, "Uploaded %zu files (%.1f MB) in %.1f s, deleted %zu, failed %zu",
+                results.Count(FileResult::Kind::Uploaded), static_cast<double>(results.UploadedBytes()) / 1e6,
+                seconds, results.Count(FileResult::Kind::Deleted), results.Count(FileResult::Kind::Failed));
+  return text;
+}
+
+void SettleFtpPuts(const std::vector<PendingPut>& puts, int status, const std::string& errors,
+                   const std::string& whyAll, InstallResults& results) {
+  std::map<int, const PendingPut*> byLine;
+  for (const PendingPut& put : puts) byLine[put.line] = &put;
+  const std::vector<std::string> lines = Lines(errors);
+  std::map<int, std::string> failed;
+  bool perPut = status != 0 && !lines.empty();
+  for (const std::string& line : lines) {
+    const int number = LineNumber(line);
+    const auto put = byLine.find(number);
+    if (put == byLine.end()) {
+      perPut = false;
+      break;
+    }
+    failed.emplace(number, Problem(line, put->second->path));
+  }
+  for (const PendingPut& put : puts) {
+    if (status == 0) {
+      results.files.push_back({FileResult::Kind::Uploaded, put.path, put.bytes, {}});
+    } else if (!perPut) {
+      results.files.push_back(
+          {FileResult::Kind::Failed, put.path, 0, lines.empty() ? whyAll : lines.front()});
+    } else if (const auto problem = failed.find(put.line); problem != failed.end()) {
+      results.files.push_back({FileResult::Kind::Failed, put.path, 0, problem->second});
+    } else {
+      results.files.push_back({FileResult::Kind::Uploaded, put.path, put.bytes, {}});
+    }
+  }
+}
+
+}  // namespace tessarin

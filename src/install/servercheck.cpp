@@ -1,0 +1,206 @@
+#include "install/servercheck.h"
+
+#include <unistd.h>
+
+#include <algorithm>
+#include <filesystem>
+#include <memory>
+#include <system_error>
+#include <unordered_map>
+
+#include "install/ftpscript.h"
+#include "install/ftpwords.h"
+#include "install/installpaths.h"
+#include "model/templatecopy.h"
+#include "model/typetable.h"
+#include "platform/filebytes.h"
+#include "platform/paths.h"
+#include "platform/process.h"
+
+namespace tessarin {
+namespace {
+
+// The installed name as a listing gives it: "/" between the parts.
+std::string ListedForm(const std::string& installedName) {
+  std::string name = installedName;
+  std::replace(name.begin(), name.end(), '\\', '/');
+  return name;
+}
+
+// The lines of a text, without their line ends, empty ones left out.
+std::vector<std::string> Lines(const std::string& text) {
+  std::vector<std::string> lines;
+  std::size_t start = 0;
+  while (start < text.size()) {
+    std::size_t end = text.find('\n', start);
+    if (end == std::string::npos) end = text.size();
+    std::string line = text.substr(start, end - start);
+    if (!line.empty() && line.back() == '\r') line.pop_back();
+    if (!line.empty()) lines.push_back(std::move(line));
+    start = end + 1;
+  }
+  return lines;
+}
+
+// The remote folder TargetDir names, without a trailing slash unless it is the root.
+std::string RemoteRoot(const SiteSettings& site) {
+  std::string root = ToNativePath(site.TargetDir);
+  while (root.size() > 1 && root.back() == '/') root.pop_back();
+  return root;
+}
+
+// Lists an FTP, FTPS or SFTP target with the FTP program's "list" command, which prints
+// "file SIZE NAME" lines; Cancel in the progress window stops it.
+std::optional<std::vector<ListedFile>> ListFtpTarget(AppState& state, std::string& error) {
+  const InstallPlan settings = StartPlan(state, false);
+  if (settings.refused) {
+    error = settings.message;
+    return std::nullopt;
+  }
+  std::unique_ptr<FtpScript> script = FtpScript::Create();
+  if (!script) {
+    error = "Error Opening FTP File";
+    return std::nullopt;
+  }
+  const SiteSettings& site = state.SiteOptions;
+  script->WriteLine(FtpOpenLine(site.Machine));
+  script->WriteLine(FtpUserLine(site.Username, site.Password));
+  script->WriteLine(FtpListLine(RemoteRoot(site)));
+  if (!script->Close()) {
+    error = "Error Opening FTP File";
+    return std::nullopt;
+  }
+  state.fCancel = false;
+  state.ui.SetBusy(true);
+  state.ui.ShowProgress("Tessarin - Checking Server", state.fCancel);
+  state.ui.ProgressText("Listing " + RemoteRoot(site));
+  const int status = RunAndWaitUnless(
+      FtpProgramPath(state), {"-n", "-i", "-v", std::string("-s:") + FtpScript::kProgramPath}, "", "",
+      [&state] {
+        state.ui.DoEvents();
+        return state.fCancel;
+      },
+      {{script->Fd(), FtpScript::kProgramFd},
+       {script->ErrorFd(), STDERR_FILENO},
+       {script->OutputFd(), STDOUT_FILENO}});
+  state.ui.SetBusy(false);
+  state.ui.CloseProgress();
+  if (status != 0) {
+    const std::vector<std::string> errors = Lines(script->Errors());
+    error = status == kRunStopped ? "cancelled"
+            : status < 0          ? "Could not run ftp: " + state.ProgramOptions.FtpProgram
+            : errors.empty()      ? "FTP failed (exit status " + std::to_string(status) + ")"
+                                  : errors.front();
+    return std::nullopt;
+  }
+  std::vector<ListedFile> listing;
+  for (const std::string& line : Lines(script->Output())) {
+    if (line.rfind("file ", 0) != 0) continue;
+    const std::size_t blank = line.find(' ', 5);
+    if (blank == std::string::npos) continue;
+    const std::string size = line.substr(5, blank - 5);
+    if (size.empty() || size.size() > 18 || size.find_first_not_of("0123456789") != std::string::npos)
+      continue;
+    listing.push_back({line.substr(blank + 1), std::stoll(size)});
+  }
+  return SafeListing(std::move(listing));
+}
+
+// The size a text file has on an FTP server, which stores every line end as CR LF.
+long long WireTextSize(const std::string& path, long long size) {
+  std::string text;
+  if (!ReadWholeFile(path, text)) return size;
+  long long wire = 0;
+  for (std::size_t i = 0; i < text.size(); ++i) {
+    if (text[i] == '\r' && i + 1 < text.size() && text[i + 1] == '\n') {
+      wire += 2;
+      ++i;
+    } else {
+      wire += text[i] == '\r' || text[i] == '\n' ? 2 : 1;
+    }
+  }
+  return wire;
+}
+
+// Whether text files travel in their wire form: FTP and FTPS, not SFTP or a copy.
+bool TextGoesAsWireText(const SiteSettings& site) {
+  return site.fFtp && site.Machine.rfind("sftp://", 0) != 0;
+}
+
+}  // namespace
+
+ServerCheck CompareWithTarget(AppState& state, const std::vector<ListedFile>& listing) {
+  std::unordered_map<std::string, long long> listed;
+  for (const ListedFile& file : listing) listed.emplace(file.name, file.size);
+  std::unordered_set<std::string> installed;
+  ServerCheck check;
+  for (int i = 1; i <= state.SiteObjects.NoOfObjects(); ++i) {
+    WebObj& obj = state.SiteObjects.Item(i);
+    const auto type = GetType(state.TypeTable, obj.ObjType);
+    if (!type->fInstall || obj.Filename.empty() || obj.ObjType == kFolderTypeName) continue;
+    const std::string name = InstalledName(obj, *type);
+    if (!StaysInside(name)) continue;
+    const std::string key = ListedForm(name);
+    installed.insert(key);
+    const std::string local = JoinNativePath(state.SiteOptions.SrcDir, name);
+    std::error_code error;
+    long long size = static_cast<long long>(std::filesystem::file_size(local, error));
+    if (error) continue;
+    if (!type->fBinary && TextGoesAsWireText(state.SiteOptions)) size = WireTextSize(local, size);
+    const auto found = listed.find(key);
+    if (found == listed.end()) {
+      ++check.missing;
+    } else if (found->second != size) {
+      ++check.differ;
+    } else {
+      continue;
+    }
+    check.resend.insert(&obj);
+  }
+  for (const ListedFile& file : listing) {
+    if (installed.count(file.name) == 0) check.extra.push_back(file.name);
+  }
+  return check;
+}
+
+InstallPlan MakeVerifiedInstallPlan(AppState& state, const ServerCheck& check) {
+  InstallPlan plan = StartPlan(state, false);
+  InstallPlanner planner(state, plan);
+  for (const WebObj* obj : check.resend) planner.Resend(*obj);
+  for (int i = 1; i <= state.SiteObjects.NoOfObjects(); ++i) {
+    WebObj& obj = state.SiteObjects.Item(i);
+    if (!planner.GeneratedSinceUpload(obj) && check.resend.count(&obj) == 0) continue;
+    planner.Add(obj);
+    planner.Yield();
+  }
+  return plan;
+}
+
+std::string ServerCheckSummary(const InstallPlan& plan, const ServerCheck& check) {
+  const auto uploads = std::count_if(plan.steps.begin(), plan.steps.end(), [](const InstallStep& step) {
+    return step.kind == InstallStep::Kind::Transfer && !step.folder;
+  });
+  return std::to_string(uploads) + " to upload, " + std::to_string(check.differ) + " differ, " +
+         std::to_string(check.extra.size()) + " on the server that the site does not have";
+}
+
+std::optional<ServerCheckPlan> PlanServerCheck(AppState& state) {
+  const SiteSettings& site = state.SiteOptions;
+  if (!site.fFtp && site.TargetDir.empty()) {
+    state.ui.MessageBox("Cannot check the server: no target directory is set.", MsgStyle::Critical);
+    return std::nullopt;
+  }
+  std::string error;
+  const auto listing =
+      site.fFtp ? ListFtpTarget(state, error) : ListCopyTarget(ToNativePath(site.TargetDir), error);
+  if (!listing) {
+    state.ui.MessageBox("Cannot list the target: " + error, MsgStyle::Critical);
+    return std::nullopt;
+  }
+  ServerCheckPlan plan{CompareWithTarget(state, *listing), {}, {}};
+  plan.install = MakeVerifiedInstallPlan(state, plan.check);
+  plan.summary = ServerCheckSummary(plan.install, plan.check);
+  return plan;
+}
+
+}  // namespace tessarin

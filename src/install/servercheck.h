@@ -1,0 +1,43 @@
+#pragma once
+
+#include <optional>
+#include <string>
+#include <unordered_set>
+#include <vector>
+
+#include "install/install.h"
+#include "install/targetlisting.h"
+#include "model/appstate.h"
+
+namespace tessarin {
+
+// How the files at the target compare with the files the site installs, by name and size.
+struct ServerCheck {
+  std::unordered_set<const WebObj*> resend;  // installed again whatever the stamps say
+  std::size_t missing = 0;                   // site files not at the target
+  std::size_t differ = 0;                    // site files at the target with another size
+  std::vector<std::string> extra;            // target files that no object installs
+};
+
+// Compares the listing with every file the site installs: each object of a type that is
+// installed, with a file name that stays beneath TargetDir and a local file to compare with.
+// Folder objects are not files and are left to their children.
+ServerCheck CompareWithTarget(AppState& state, const std::vector<ListedFile>& listing);
+
+// The plan of Install All after a check: every object due by its stamps, and every object
+// the check resends, each after its parents.
+InstallPlan MakeVerifiedInstallPlan(AppState& state, const ServerCheck& check);
+
+// "N to upload, M differ, K on the server that the site does not have".
+std::string ServerCheckSummary(const InstallPlan& plan, const ServerCheck& check);
+
+// Check Server, up to the question: the target listed and compared, the plan made and its
+// summary. nullopt after a message when the target cannot be listed.
+struct ServerCheckPlan {
+  ServerCheck check;
+  InstallPlan install;
+  std::string summary;
+};
+std::optional<ServerCheckPlan> PlanServerCheck(AppState& state);
+
+}  // namespace tessarin
