@@ -46,8 +46,8 @@ struct InstallStep {
   Kind kind;
   WebObj* obj = nullptr;
   GenerationStep generation{GenerationStep::Kind::Yield, nullptr, {}};  // for Generate
-  std::string message;                                              // for Refuse
-  std::string local;                                                // native
+  std::string message;                                                  // for Refuse
+  std::string local;                                                    // native
   std::string target;  // native when copying, the remote path for FTP
   std::string name;    // the installed name, native: the target relative to TargetDir
   bool folder = false;
