@@ -96,14 +96,14 @@ void SettleFtpPuts(const std::vector<PendingPut>& puts, int status, const std::s
   }
   for (const PendingPut& put : puts) {
     if (status == 0) {
-      results.files.push_back({FileResult::Kind::Uploaded, put.path, put.bytes, {}});
+      results.files.push_back({put.done, put.path, put.bytes, {}});
     } else if (!perPut) {
       results.files.push_back(
           {FileResult::Kind::Failed, put.path, 0, lines.empty() ? whyAll : lines.front()});
     } else if (const auto problem = failed.find(put.line); problem != failed.end()) {
       results.files.push_back({FileResult::Kind::Failed, put.path, 0, problem->second});
     } else {
-      results.files.push_back({FileResult::Kind::Uploaded, put.path, put.bytes, {}});
+      results.files.push_back({put.done, put.path, put.bytes, {}});
     }
   }
 }

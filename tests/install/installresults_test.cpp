@@ -3,6 +3,9 @@
 #include <gtest/gtest.h>
 
 namespace tessarin {
+
+// A result in a failed expectation: its line.
+inline void PrintTo(const FileResult& result, std::ostream* out) { *out << ResultLine(result); }
 namespace {
 
 using Kind = FileResult::Kind;
