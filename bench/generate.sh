@@ -30,10 +30,13 @@ echo "== against the targets =="
 awk -v f5="$(value 5000 fast_median_s)" -v f20="$(value 20000 fast_median_s)" \
     -v c5="$(value 5000 fast_cpu_median_s)" -v c20="$(value 20000 fast_cpu_median_s)" \
     -v s5="$(value 5000 speedup)" -v i5="$(value 5000 nothing_due_median_s)" \
-    -v m20="$(value 20000 peak_rss_mb)" 'BEGIN {
+    -v m20="$(value 20000 peak_rss_mb)" -v d20="$(value 20000 nothing_due_vs_find)" \
+    -v x20="$(value 20000 shared_include_exactly_its_pages)" 'BEGIN {
   printf "5,000 pages:            %.3f s (target < 1 s)\n", f5
   printf "speed-up at 5,000:      %.0fx (target >= 50x)\n", s5
   printf "nothing due at 5,000:   %.4f s (target < 0.1 s)\n", i5
   printf "20,000 / 5,000:         %.2fx elapsed, %.2fx processor time (target <= 4.5x)\n", f20 / f5, c20 / c5
   printf "peak memory at 20,000:  %.1f MB (target < 200 MB)\n", m20
+  printf "nothing due at 20,000:  %.2fx a find over the sources (target <= 1.5x)\n", d20
+  printf "shared include changed: exactly its pages regenerated: %s\n", x20
 }'

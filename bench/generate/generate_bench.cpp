@@ -1,9 +1,11 @@
 // Measures Generate All Objects on a synthetic site: the fast token engine, the reference
 // replacer (on a sample of the pages, extrapolated by its rate), and a second run when
 // nothing is due. Prints one "name: value" line per figure.
+#include <fcntl.h>
 #include <spawn.h>
 #include <stdlib.h>
 #include <sys/resource.h>
+#include <sys/stat.h>
 #include <sys/wait.h>
 
 #include <algorithm>
@@ -205,6 +207,8 @@ int Run(const Options& options) {
   FixedClock clock(FromTimeT(std::time(nullptr)));
   AppState state(ui, clock);
   BuildSite(state, dir, options.pages);
+  // The sources count as changed after a generation stamped before they were written.
+  clock.Set(FromTimeT(std::time(nullptr) + 1));
   const int firstPage = state.SiteObjects.NoOfObjects() - options.pages + 1;
   const DateTime now = clock.Now();
 
@@ -229,6 +233,14 @@ int Run(const Options& options) {
   }
   std::vector<Timing> idle;
   for (int r = 0; r < options.reps; ++r) idle.push_back(Measure([&] { GenerateAllCmd(state); }));
+  // Against a find that reads the status of every source once, as the due rules do.
+  const std::string newest = dir + "/newest";
+  WriteFile(dir, "newest", "");
+  const struct timespec future[2] = {{std::time(nullptr) + 3600, 0}, {std::time(nullptr) + 3600, 0}};
+  utimensat(AT_FDCWD, newest.c_str(), future, 0);
+  std::vector<Timing> find;
+  for (int r = 0; r < options.reps; ++r)
+    find.push_back(Measure([&] { RunProgram({"find", dir, "-type", "f", "-newer", newest}); }));
 
   std::vector<Timing> oneChanged;
   for (int r = 0; r < options.reps; ++r) {
@@ -252,6 +264,23 @@ int Run(const Options& options) {
   }
   const double referenceAll = referenceSeconds * options.pages / sample;
 
+  // A change of one shared include file: exactly the pages that use it are due. The
+  // reference run keeps no record of its sample, so those pages are made again first.
+  MarkDue(state, firstPage, sample, NeverDate(), now);
+  GenerateAllCmd(state);
+  const int includes = std::max(1, options.pages / 50);
+  const std::string shared = JoinNativePath(dir, "inc\\n0.inc");
+  const struct timespec later[2] = {{std::time(nullptr) + 2, 0}, {std::time(nullptr) + 2, 0}};
+  utimensat(AT_FDCWD, shared.c_str(), later, 0);
+  clock.Set(FromTimeT(std::time(nullptr) + 3));
+  const std::vector<std::string> headerDue = PlanGenerateAll(state);
+  bool exactlyUsers = static_cast<int>(headerDue.size()) == (options.pages + includes - 1) / includes;
+  for (const std::string& ref : headerDue) {
+    const int i = std::atoi(ref.c_str() + 4);
+    exactlyUsers = exactlyUsers && ref.starts_with("page") && i % includes == 0;
+  }
+  const Timing headerRun = Measure([&] { GenerateAllCmd(state); });
+
   rusage usage{};
   getrusage(RUSAGE_SELF, &usage);
   std::filesystem::remove_all(dir);
@@ -270,10 +299,15 @@ int Run(const Options& options) {
   std::printf("reference_extrapolated_s: %.1f\n", referenceAll);
   std::printf("speedup: %.0f\n", referenceAll / Median(fast, &Timing::wall));
   std::printf("nothing_due_median_s: %.4f\n", Median(idle, &Timing::wall));
+  std::printf("find_sources_median_s: %.4f\n", Median(find, &Timing::wall));
+  std::printf("nothing_due_vs_find: %.2f\n", Median(idle, &Timing::wall) / Median(find, &Timing::wall));
+  std::printf("shared_include_due_pages: %zu\n", headerDue.size());
+  std::printf("shared_include_exactly_its_pages: %s\n", exactlyUsers ? "yes" : "NO");
+  std::printf("shared_include_generate_s: %.4f\n", headerRun.wall);
   std::printf("peak_rss_mb: %.1f\n", static_cast<double>(usage.ru_maxrss) / 1024.0);
   std::printf("identical_output: %s\n", identical ? "yes" : "NO");
   std::printf("messages: %d\n", ui.MessagesShown());
-  return identical && ui.MessagesShown() == 0 ? 0 : 1;
+  return identical && exactlyUsers && ui.MessagesShown() == 0 ? 0 : 1;
 }
 
 }  // namespace

@@ -5,6 +5,11 @@
 
 namespace tessarin {
 
+// The line the FTP program writes on its error output, once, when it logged in with a
+// password over a connection without TLS; the run still succeeds.
+inline constexpr const char* kSentUnencrypted =
+    "warning: the server offered no TLS: the password was sent unencrypted";
+
 // What the FTP program makes of its command line "-n -i -v -s:FILE", the command line that
 // installation gives every FTP program.
 struct FtpAdapterCall {

@@ -144,8 +144,9 @@ struct FtpSession::Impl {
   int knownHostsFd = -1;                 // SFTP: those keys as the library reads them
   std::unique_ptr<SftpRenamer> renamer;  // SFTP: renames over a published file, made when needed
   long long bytes = 0;
-  long logins = 0;      // FTP logins the server accepted
-  bool noMlsd = false;  // the server refused MLSD once
+  long logins = 0;           // FTP logins the server accepted
+  bool tlsAccepted = false;  // an FTP server took up TLS ("234" to AUTH TLS)
+  bool noMlsd = false;       // the server refused MLSD once
 
   bool Sftp() const { return target.protocol == FtpProtocol::Sftp; }
 
@@ -167,6 +168,7 @@ struct FtpSession::Impl {
     if (line.empty()) return size * count;
     static_cast<Impl*>(self)->lastReply = line;
     if (line.rfind("230 ", 0) == 0) ++static_cast<Impl*>(self)->logins;
+    if (line.rfind("234 ", 0) == 0) static_cast<Impl*>(self)->tlsAccepted = true;
     return size * count;
   }
 
@@ -463,6 +465,8 @@ FtpSession::~FtpSession() {
 long long FtpSession::LastBytes() const { return impl_->bytes; }
 
 long FtpSession::Logins() const { return impl_->logins; }
+
+bool FtpSession::LoggedInWithoutTls() const { return !impl_->Sftp() && !impl_->tlsAccepted; }
 
 std::string FtpSession::Connect() {
   if (impl_->curl == nullptr || impl_->multi == nullptr) return "cannot start libcurl";

@@ -29,6 +29,9 @@ class FtpSession {
 
   // Connects and logs in.
   std::string Connect();
+  // After Connect: whether the login went over a plain FTP connection, unencrypted (the
+  // plain host form takes TLS only when the server offers it).
+  bool LoggedInWithoutTls() const;
   // Makes a remote directory, and its parents when they are missing; one that exists
   // already is no failure and costs no new connection.
   std::string Mkdir(const std::string& remote);

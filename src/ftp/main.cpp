@@ -165,6 +165,7 @@ int main(int argc, char** argv) {
   bool failed = false;
   {
     tessarin::FtpLogin login{user.words[0], user.words.size() > 1 ? user.words[1] : "", HomeSshDir()};
+    const bool hasPassword = !login.password.empty();
     tessarin::FtpSession session(target, login);
     // From here on the session holds the only copy of the password.
     std::fill(login.password.begin(), login.password.end(), '\0');
@@ -175,6 +176,7 @@ int main(int argc, char** argv) {
       failed = true;
     } else {
       if (call.verbose) Say(stdout, "connected to " + target.host);
+      if (hasPassword && session.LoggedInWithoutTls()) Say(stderr, tessarin::kSentUnencrypted);
       Runner runner(session, call.verbose);
       for (std::size_t i = 2; i < parse.commands.size(); ++i) {
         if (!runner.Run(parse.commands[i])) failed = true;

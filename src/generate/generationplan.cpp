@@ -101,4 +101,13 @@ std::vector<DueObject> DueObjects(AppState& state) {
   return due;
 }
 
+void MarkDueRows(AppState& state, std::vector<GridRow>& rows) {
+  std::unordered_map<std::string, std::string> reasons;
+  for (DueObject& due : DueObjects(state)) reasons.emplace(std::move(due.ref), std::move(due.reason));
+  for (GridRow& row : rows) {
+    const auto it = reasons.find(row.RefName);
+    row.Due = it == reasons.end() ? std::string() : it->second;
+  }
+}
+
 }  // namespace tessarin

@@ -4,6 +4,7 @@
 #include <unordered_set>
 #include <vector>
 
+#include "model/griddrawing.h"
 #include "model/plannedstamps.h"
 
 namespace tessarin {
@@ -70,5 +71,8 @@ GenerationPlan MakeGenerateAllPlan(AppState& state);
 // reason: the generation plan's objects, then each object already generated but not
 // installed since ("generated, not installed"). Changes nothing.
 std::vector<DueObject> DueObjects(AppState& state);
+
+// Sets the Due text of each drawn row whose object DueObjects names, and clears the others.
+void MarkDueRows(AppState& state, std::vector<GridRow>& rows);
 
 }  // namespace tessarin

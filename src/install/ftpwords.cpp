@@ -20,7 +20,7 @@ std::string FtpWord(const std::string& text) {
     const auto byte = static_cast<unsigned char>(c);
     return byte <= 0x20 || byte == 0x7f || c == '"' || c == '\\';
   });
-  if (plain || text.empty()) return text;
+  if (plain) return text;
   std::string word = "\"";
   for (std::size_t i = 0; i < text.size(); ++i) {
     const char c = text[i];
@@ -29,6 +29,23 @@ std::string FtpWord(const std::string& text) {
     word += c;
   }
   return word + "\"";
+}
+
+bool MachineRequiresTls(const std::string& machine) { return machine.rfind("ftps://", 0) == 0; }
+
+std::string MachineRequiringTls(const std::string& machine, bool required) {
+  if (machine.empty() || machine.rfind("sftp://", 0) == 0 || MachineRequiresTls(machine) == required)
+    return machine;
+  if (!required) {
+    std::string plain = "ftp://" + machine.substr(7);
+    const std::size_t blank = plain.find(' ');
+    return blank == std::string::npos ? plain : plain.substr(0, blank);
+  }
+  std::string address = machine.rfind("ftp://", 0) == 0 ? machine.substr(6) : machine;
+  // "host 2121": the port word joins the address.
+  const std::size_t blank = address.find(' ');
+  if (blank != std::string::npos) address = address.substr(0, blank) + ":" + address.substr(blank + 1);
+  return "ftps://" + address;
 }
 
 std::string FtpOpenLine(const std::string& machine) { return "open " + machine; }

@@ -12,12 +12,26 @@ namespace tessarin {
 // \" stands for a double quote and \\ for a backslash before one (or at the end); any other
 // backslash stands for itself, as in the quoted words of older scripts.
 
+// The line tessarin-ftp writes on its error output when it logged in with a password over a
+// connection without TLS, and what installation then tells the user, once per run.
+inline constexpr const char* kFtpSentUnencryptedLine =
+    "warning: the server offered no TLS: the password was sent unencrypted";
+inline constexpr const char* kSentUnencryptedMessage =
+    "The FTP server offered no TLS, so the password was sent unencrypted. To refuse such servers, "
+    "choose \"Require TLS (FTPS)\" in the site options.";
+
+// A machine as the site options keep it, with TLS required (ftps://) or not. SFTP, which
+// is always encrypted, stays as it is.
+std::string MachineRequiringTls(const std::string& machine, bool required);
+bool MachineRequiresTls(const std::string& machine);
+
 // True when the text holds no control character and no double quote.
 bool IsScriptSafe(const std::string& text);
 // True when the text holds no line break and no NUL byte: what a password may hold.
 bool IsPasswordScriptSafe(const std::string& text);
 
-// The text as one word of a command: in double quotes when it needs them, as it is otherwise.
+// The text as one word of a command: in double quotes when it needs them (an empty text
+// included), as it is otherwise.
 std::string FtpWord(const std::string& text);
 
 // "open " + machine; the machine stays as it is, so "host port" opens that port.

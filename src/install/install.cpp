@@ -353,7 +353,7 @@ FtpOutcome RunFtpProgram(AppState& state, InstallRun& run) {
         cancelled, {{run.script->Fd(), FtpScript::kProgramFd}, {run.script->ErrorFd(), STDERR_FILENO}});
     if (outcome.status == kRunStopped) outcome.status = FtpOutcome::kCancelled;
   }
-  if (outcome.status > 0) outcome.errors = run.script->Errors();
+  if (outcome.status >= 0) outcome.errors = run.script->Errors();
   return outcome;
 }
 
@@ -405,6 +405,8 @@ void FinishInstall(AppState& state, InstallRun& run) {
     if (outcome.status != 0) TakeBackFtpStamps(state, run);
     const std::string message = FtpFailureMessage(state, outcome);
     if (!message.empty()) ui.MessageBox(message);
+    if (outcome.status == 0 && outcome.errors.find(kFtpSentUnencryptedLine) != std::string::npos)
+      ui.Notice(kSentUnencryptedMessage);
     SettleFtpPuts(run.ftpPuts, outcome.status, outcome.errors,
                   outcome.status == FtpOutcome::kCancelled ? "cancelled" : message, run.results);
   }

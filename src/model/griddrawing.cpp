@@ -42,7 +42,8 @@ int GridDrawing::Draw(int i, const WebObj& Obj, int Level, bool loopRoot) {
                     obj.RefName,
                     obj.Updated,
                     obj.Generated,
-                    obj.Uploaded};
+                    obj.Uploaded,
+                    {}};
         const auto at = static_cast<std::size_t>(next - 1);
         if (sink_) {
           sink_(row);

@@ -34,6 +34,8 @@ struct GridRow {
   DateTime Updated = 0;
   DateTime Generated = 0;
   DateTime Uploaded = 0;
+  // Why Generate All or Install All would act on the object; empty when they would not.
+  std::string Due;
 };
 
 // The drawing of the site's tree that the grid shows and the batch command's list prints.

@@ -35,7 +35,8 @@ std::optional<Refusal> RenameRef(AppState& state, const std::string& oldRef, con
   return std::nullopt;
 }
 
-bool ChangeRefNameCmd(AppState& state, const std::vector<std::string>& selection) {
+bool ChangeRefNameCmd(AppState& state, const std::vector<std::string>& selection,
+                      std::vector<std::pair<std::string, std::string>>* renames) {
   bool renamed = false;
   for (const std::string& ref : selection) {
     if (ref.empty() || FindObjIndex(state, ref) == 0) continue;
@@ -47,6 +48,7 @@ bool ChangeRefNameCmd(AppState& state, const std::vector<std::string>& selection
       break;
     }
     renamed = true;
+    if (renames != nullptr) renames->emplace_back(ref, answer);
   }
   return renamed;
 }

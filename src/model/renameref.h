@@ -2,6 +2,7 @@
 
 #include <optional>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "model/appstate.h"
@@ -31,7 +32,9 @@ std::optional<Refusal> RenameRef(AppState& state, const std::string& oldRef, con
 // Change Ref Name over the names of the selected rows: asks each object's new name, with
 // the old one as the default. An empty answer ends the command; a refused name is shown and
 // ends it. A name that no longer names an object (renamed by an earlier row) is skipped.
-// True when at least one object got a new name, so the caller redraws.
-bool ChangeRefNameCmd(AppState& state, const std::vector<std::string>& selection);
+// True when at least one object got a new name, so the caller redraws. Each rename made is
+// added to `renames` (old name, new name) when given.
+bool ChangeRefNameCmd(AppState& state, const std::vector<std::string>& selection,
+                      std::vector<std::pair<std::string, std::string>>* renames = nullptr);
 
 }  // namespace tessarin

@@ -37,6 +37,23 @@ std::optional<int> ParseDays(const std::string& text) {
   return value;
 }
 
+bool OfferMissingTarget(AppState& state, const SiteOptionsInput& in) {
+  std::error_code error;
+  if (in.fFtp || in.TargetDir.empty() ||
+      std::filesystem::symlink_status(in.TargetDir, error).type() != std::filesystem::file_type::not_found) {
+    return true;
+  }
+  if (state.ui.MessageBox("The target folder " + in.TargetDir + " does not exist. Do you want to create it?",
+                          MsgStyle::YesNoQuestion) != MsgAnswer::Yes) {
+    return true;
+  }
+  std::filesystem::create_directories(in.TargetDir, error);
+  if (!error) return true;
+  state.ui.MessageBox("The target folder " + in.TargetDir + " could not be created: " + error.message(),
+                      MsgStyle::Exclamation);
+  return false;
+}
+
 std::optional<Refusal> CheckSiteOptions(const AppState& state, const SiteOptionsInput& in) {
   if (!IsDirectory(in.SrcDir)) return Refusal{"Source directory: " + in.SrcDir + " is not a valid directory"};
   if (!in.fFtp) {

@@ -37,6 +37,11 @@ std::optional<int> ParseDays(const std::string& text);
 // The first check OK fails, in the dialog's order, or nothing when the boxes may be stored.
 std::optional<Refusal> CheckSiteOptions(const AppState& state, const SiteOptionsInput& in);
 
+// Before the checks: for installation by copy into a target folder that is not there, asks
+// whether to make it (with its parents) and makes it on Yes. False when it was to be made
+// and could not be, which the message says.
+bool OfferMissingTarget(AppState& state, const SiteOptionsInput& in);
+
 // The boxes filled from the site's settings, and the settings the boxes give (the day
 // counts must have passed CheckSiteOptions).
 SiteOptionsInput InputFrom(const SiteSettings& options);

@@ -30,6 +30,11 @@ MsgAnswer ConsoleServices::MessageBox(const std::string& text, MsgStyle style) {
   return DefaultAnswer(style);
 }
 
+void ConsoleServices::Notice(const std::string& text) {
+  std::fprintf(messages_, "tessarin: %s\n", EscapedLine(text).c_str());
+  std::fflush(messages_);
+}
+
 std::string ConsoleServices::InputBox(const std::string& prompt, const std::string&, const std::string&) {
   // Nobody can type an answer: the prompt is shown and treated as cancelled, so a
   // repeated question can never loop.

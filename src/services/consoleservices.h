@@ -23,6 +23,7 @@ class ConsoleServices final : public UiServices {
       : messages_(messages), progress_(progress) {}
 
   MsgAnswer MessageBox(const std::string& text, MsgStyle style) override;
+  void Notice(const std::string& text) override;
   std::string InputBox(const std::string& prompt, const std::string& title,
                        const std::string& defaultText) override;
   std::string FileDialog(const std::string& filter, FileDialogMode mode) override;
@@ -34,7 +35,7 @@ class ConsoleServices final : public UiServices {
   std::string ClipboardText() override { return clipboard_; }
   void SetClipboardText(const std::string& text) override { clipboard_ = text; }
 
-  // Number of message boxes shown so far.
+  // Number of message boxes shown so far (notices do not count).
   int MessagesShown() const { return messagesShown_; }
 
  private:

@@ -19,7 +19,8 @@ enum class MsgStyle {
 
 enum class MsgAnswer { Ok, Cancel, Yes, No };
 
-enum class FileDialogMode { Open, Save };
+// Folder chooses a directory; the filter is then not used.
+enum class FileDialogMode { Open, Save, Folder };
 
 // The answer the default button gives for a style.
 MsgAnswer DefaultAnswer(MsgStyle style);
@@ -37,6 +38,9 @@ class UiServices {
   virtual ~UiServices() = default;
 
   virtual MsgAnswer MessageBox(const std::string& text, MsgStyle style = MsgStyle::Plain) = 0;
+  // A warning about a command that still succeeded: a message box with the exclamation
+  // icon, which the batch command prints without counting it as a failure.
+  virtual void Notice(const std::string& text) { MessageBox(text, MsgStyle::Exclamation); }
 
   // OK gives the field's text; Cancel gives an empty text.
   virtual std::string InputBox(const std::string& prompt, const std::string& title,

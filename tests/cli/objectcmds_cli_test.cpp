@@ -106,6 +106,33 @@ TEST_F(ObjectCmdsCliTest, RenameCarriesTheLinksAndTheMarkerSetting) {
   EXPECT_EQ(after->state.SiteOptions.NewToken, "middle");
 }
 
+TEST_F(ObjectCmdsCliTest, RenameListsThePagesThatStillUseTheOldNameAndReplacesItOnRequest) {
+  app.Write(
+      "types.typ",
+      TempDir::Read(app.Path("types.typ")) +
+          "\"Tpl\",\"tpl\",\"none\",\"none\",\"htm\",\"\",#FALSE#,#FALSE#,#TRUE#,\"default.bmp\",0,\"\"\r\n");
+  site.Add("p1", "p1.tpl", "Tpl");
+  site.Add("p2", "p2.tpl", "Tpl");
+  site.Add("p3", "p3.tpl", "Tpl");
+  work.Write("src/p1.tpl", "see mid\n");
+  work.Write("src/p2.tpl", "leaf and mid\nleaf again\n");
+  work.Write("src/p3.tpl", "nothing\n");
+  MemoryPasswordStore none;
+  ASSERT_EQ(CloseFile(site.state, siteFile, none), SaveOutcome::Saved);
+
+  ExpectChanged(Cli({"rename", siteFile, "mid", "middle"}), "2 pages still use mid: p1, p2\n");
+  EXPECT_EQ(TempDir::Read(work.Path("src/p1.tpl")), "see mid\n");
+  EXPECT_FALSE(work.Exists("src/p1.tpl.bak"));
+
+  ExpectChanged(Cli({"rename", siteFile, "leaf", "foliage", "--in-pages"}),
+                "Searching p2.tpl\nReplaced 2 occurences in 1 files\n");
+  EXPECT_EQ(TempDir::Read(work.Path("src/p2.tpl")), "foliage and mid\r\nfoliage again\r\n");
+  EXPECT_EQ(TempDir::Read(work.Path("src/p2.tpl.bak")), "leaf and mid\nleaf again\n");
+  auto after = Reopen();
+  EXPECT_EQ(after->Obj("p2").Updated, kNow);
+  EXPECT_EQ(after->Obj("middle").Children(), Strings{"foliage"});
+}
+
 TEST_F(ObjectCmdsCliTest, PastePrintsTheNewReferenceOfACopyAFileOrANewReference) {
   work.Write("src/pic.gif", "GIF");
   ExpectChanged(Cli({"paste", siteFile, "mid\n"}), "COPY_OF_mid\n");

@@ -9,6 +9,7 @@
 
 #include "edit/search.h"
 #include "generate/commands.h"
+#include "generate/generationplan.h"
 #include "model/duereason.h"
 #include "model/pageuses.h"
 #include "model/plannedstamps.h"
@@ -135,6 +136,26 @@ TEST(StaleDueTest, APageIsDueWhenWhatItUsesChanged) {
     GenerateAllCmd(s.site.state);
     EXPECT_EQ(PlanGenerateAll(s.site.state), std::vector<std::string>{});
   }
+}
+
+TEST(StaleDueTest, TheGridRowsOfDueObjectsCarryTheReason) {
+  StaleSite s;
+  for (int i = 1; i <= s.site.state.SiteObjects.NoOfObjects(); ++i) {
+    WebObj& obj = s.site.state.SiteObjects.Item(i);
+    obj.Uploaded = obj.Generated;
+  }
+  s.Touch("logo.tpl", "$LOGO edited\n", s.later);
+  s.site.Obj("#plain").Uploaded = AddDays(s.start, -1);
+  std::vector<GridRow> rows = {{}, {}, {}, {}};
+  rows[0].RefName = "#head";
+  rows[1].RefName = "#logo";
+  rows[2].RefName = "#plain";
+  rows[3].RefName = "#note";
+  rows[3].Due = "left from before";
+  MarkDueRows(s.site.state, rows);
+  std::vector<std::string> due;
+  for (const GridRow& row : rows) due.push_back(row.Due);
+  EXPECT_EQ(due, (std::vector<std::string>{"", "source changed", "generated, not installed", ""}));
 }
 
 TEST(StaleDueTest, WithoutTheRecordAFragmentChangeMakesEveryPageDue) {

@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include "ftp/ftpadapter.h"
+#include "install/ftpwords.h"
 
 namespace tessarin {
 namespace {
@@ -31,6 +32,11 @@ TEST(FtpAdapterArgs, AnythingElseIsRefused) {
     const FtpAdapterCall call = ParseFtpAdapterArgs(args);
     EXPECT_NE(call.error, "") << ::testing::PrintToString(args);
   }
+}
+
+// The program and the installation that reads its error output agree on the notice.
+TEST(FtpAdapterArgs, TheUnencryptedNoticeIsTheLineInstallationLooksFor) {
+  EXPECT_STREQ(kSentUnencrypted, kFtpSentUnencryptedLine);
 }
 
 }  // namespace

@@ -7,6 +7,7 @@
 #include <random>
 #include <regex>
 
+#include "install/ftpwords.h"
 #include "install/installcommands.h"
 #include "install/installsite.h"
 #include "install/servercheck.h"
@@ -80,6 +81,19 @@ class FtpRealServer : public InstallTest {
 
   std::string Address() const { return "127.0.0.1:" + std::to_string(server_->port()); }
 
+  // A run that went through says nothing, but that the password went unencrypted when the
+  // server offered no TLS to the plain host form.
+  void ExpectSucceeded() {
+    const bool plain =
+        ServerTls() == FtpServer::Tls::Off && site.state.SiteOptions.Machine.rfind("ftps://", 0) != 0;
+    ASSERT_EQ(site.ui.MessageTexts(),
+              plain ? std::vector<std::string>{kSentUnencryptedMessage} : std::vector<std::string>{});
+    if (plain) {
+      EXPECT_EQ(site.ui.Messages()[0].style, MsgStyle::Exclamation);
+    }
+    site.ui.Clear();
+  }
+
   void ExpectOneFailure(const std::string& about) {
     ASSERT_EQ(site.ui.MessageTexts().size(), 1u) << about;
     const std::string message = site.ui.MessageTexts()[0];
@@ -141,7 +155,7 @@ class FtpRealServer : public InstallTest {
 TEST_F(FtpRealServer, InstallsASmallSiteByteForByte) {
   const InstallResults results = InstallObjectCmd(site.state, kAll);
 
-  EXPECT_TRUE(site.ui.Messages().empty()) << site.ui.MessageTexts()[0];
+  ExpectSucceeded();
   EXPECT_EQ(ListTree(site_), "about us.htm\nimages/\nimages/logo.gif\nindex.htm\n");
   EXPECT_EQ(ReadFile(site_ + "/images/logo.gif"), logo_);
   const std::string index = ReadFile(dir.Path("src/index.htm"));
@@ -172,7 +186,7 @@ TEST_F(FtpRealServer, APasswordWithQuotesAndBackslashesLogsIn) {
   site.state.SiteOptions.Username = "quoter";
   site.state.SiteOptions.Password = password;
   InstallObjectCmd(site.state, kAll);
-  EXPECT_TRUE(site.ui.Messages().empty()) << site.ui.MessageTexts()[0];
+  ExpectSucceeded();
   EXPECT_EQ(ReadFile(site_ + "/images/logo.gif"), logo_);
   EXPECT_EQ(Shown().find(password), std::string::npos);
 }
@@ -218,14 +232,14 @@ TEST_F(FtpRealServer, AwkwardNamesNestedAndExistingFoldersAndReplacedFiles) {
   WriteFile(dir.Path("src/old dir/deeper caf\xE9/men\xFC 1.gif"), logo_);
 
   InstallObjectCmd(site.state, {"menu"});
-  EXPECT_TRUE(site.ui.Messages().empty()) << site.ui.MessageTexts()[0];
+  ExpectSucceeded();
   EXPECT_EQ(ReadFile(site_ + "/old dir/deeper caf\xE9/men\xFC 1.gif"), logo_);
 
   const std::string changed = "GIF89a changed\r\n";
   WriteFile(dir.Path("src/old dir/deeper caf\xE9/men\xFC 1.gif"), changed);
   for (const char* ref : {"old", "deeper", "menu"}) site.Obj(ref).Uploaded = NeverDate();
   InstallObjectCmd(site.state, {"menu"});
-  EXPECT_TRUE(site.ui.Messages().empty()) << site.ui.MessageTexts()[0];
+  ExpectSucceeded();
   EXPECT_EQ(ListTree(site_), "old dir/\nold dir/deeper caf\xE9/\nold dir/deeper caf\xE9/men\xFC 1.gif\n")
       << "no temporary upload stays behind";
   EXPECT_EQ(ReadFile(site_ + "/old dir/deeper caf\xE9/men\xFC 1.gif"), changed);
@@ -235,7 +249,7 @@ TEST_F(FtpRealServer, AwkwardNamesNestedAndExistingFoldersAndReplacedFiles) {
 TEST_F(FtpRealServer, AMissingTargetFolderIsMadeWithItsParents) {
   site.state.SiteOptions.TargetDir = "\\site\\www\\new";
   InstallObjectCmd(site.state, kAll);
-  EXPECT_TRUE(site.ui.Messages().empty()) << site.ui.MessageTexts()[0];
+  ExpectSucceeded();
   EXPECT_EQ(
       ListTree(site_),
       "www/\nwww/new/\nwww/new/about us.htm\nwww/new/images/\nwww/new/images/logo.gif\nwww/new/index.htm\n");
@@ -272,7 +286,7 @@ TEST_F(FtpRealServer, AFailedTransferLeavesThatObjectDueAndNamesTheLine) {
 // each local file kept as ".bak" first.
 TEST_F(FtpRealServer, RefreshFetchesFoldersAndFilesBack) {
   InstallObjectCmd(site.state, kAll);
-  ASSERT_TRUE(site.ui.Messages().empty()) << site.ui.MessageTexts()[0];
+  ASSERT_NO_FATAL_FAILURE(ExpectSucceeded());
   const std::string served = logo_ + "served";
   WriteFile(site_ + "/images/logo.gif", served);
   WriteFile(site_ + "/images/extra.gif", "extra");
@@ -282,7 +296,9 @@ TEST_F(FtpRealServer, RefreshFetchesFoldersAndFilesBack) {
   site.ui.QueueAnswer(MsgAnswer::Yes);
   RefreshObjectCmd(site.state, {"logo"});
 
-  EXPECT_EQ(site.ui.MessageTexts().size(), 1u) << "only the warning";
+  EXPECT_EQ(site.ui.MessageTexts(),
+            (std::vector<std::string>{site.ui.MessageTexts()[0], kSentUnencryptedMessage}))
+      << "only the warning, and the notice of the run";
   EXPECT_EQ(ReadFile(dir.Path("src/images/logo.gif")), served);
   EXPECT_EQ(ReadFile(dir.Path("src/images/logo.gif.bak")), logo_);
   EXPECT_EQ(ReadFile(dir.Path("src/images/extra.gif")), "extra");
@@ -299,7 +315,7 @@ class FtpTlsServer : public FtpRealServer {
 
 TEST_F(FtpTlsServer, ABareHostUsesTlsWhenTheServerOffersIt) {
   InstallObjectCmd(site.state, kAll);
-  EXPECT_TRUE(site.ui.Messages().empty()) << site.ui.MessageTexts()[0];
+  ExpectSucceeded();
   EXPECT_EQ(ListTree(site_), "about us.htm\nimages/\nimages/logo.gif\nindex.htm\n");
   EXPECT_EQ(ReadFile(site_ + "/images/logo.gif"), logo_);
 }
@@ -318,7 +334,7 @@ TEST_F(FtpTlsServer, RequiredTlsVerifiesTheCertificateUnlessTheTestOptsOut) {
   site.ui.Clear();
   site.state.SiteOptions.Machine = "ftps://" + Address() + " tls-insecure";
   InstallObjectCmd(site.state, kAll);
-  EXPECT_TRUE(site.ui.Messages().empty()) << site.ui.MessageTexts()[0];
+  ExpectSucceeded();
   EXPECT_EQ(ListTree(site_), "about us.htm\nimages/\nimages/logo.gif\nindex.htm\n");
   for (const std::string& ref : kAll) EXPECT_EQ(site.Obj(ref).Uploaded, Now()) << ref;
 }

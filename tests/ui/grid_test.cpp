@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <QApplication>
+#include <QFont>
 #include <QHeaderView>
 #include <QLabel>
 #include <QLineEdit>
@@ -142,12 +143,13 @@ TEST(GridDrawing, TheObjectsOfALoopThatNoRootReachesAreDrawnAsMarkedRoots) {
 TEST(GridModel, KeepsAtLeastOneDataRowAndRemovesSurplusRows) {
   SiteGridModel model;
   EXPECT_EQ(model.Rows(), 2);
-  model.SetRows({GridRow{"|__", "", "a", "a.htm", "A"}, GridRow{"|__", "", "b", "b.htm", "B"}});
+  model.SetRows({GridRow{"|__", "", "a", "a.htm", "A", 0, 0, 0, ""},
+                 GridRow{"|__", "", "b", "b.htm", "B", 0, 0, 0, ""}});
   EXPECT_EQ(model.Rows(), 3);
   EXPECT_EQ(model.CellText(2, kColRef), "B");
   EXPECT_EQ(model.CellText(0, kColRef), "REF");
   EXPECT_EQ(model.CellText(3, kColRef), "");
-  model.SetRows({GridRow{"|__", "", "c", "c.htm", "C"}});
+  model.SetRows({GridRow{"|__", "", "c", "c.htm", "C", 0, 0, 0, ""}});
   EXPECT_EQ(model.Rows(), 2);
   EXPECT_EQ(model.CellText(1, kColRef), "C");
   model.SetRows({});
@@ -162,7 +164,7 @@ TEST(GridModel, HeadersAndDatesAsShown) {
     EXPECT_EQ(model.headerData(col, Qt::Horizontal, Qt::DisplayRole).toString(), headers[col]);
   }
   const DateTime stamp = MakeDateTime(2026, 3, 4, 5, 6, 7);
-  model.SetRows({GridRow{"|__", "", "n", "f", "R", stamp, 0, stamp}});
+  model.SetRows({GridRow{"|__", "", "n", "f", "R", stamp, 0, stamp, ""}});
   const QString text = model.data(model.index(0, kColUpdated), Qt::DisplayRole).toString();
   const QDateTime moment(QDate(2026, 3, 4), QTime(5, 6, 7));
   EXPECT_EQ(text, QLocale().toString(moment, CompactDateFormat(QLocale())));
@@ -173,6 +175,24 @@ TEST(GridModel, HeadersAndDatesAsShown) {
   EXPECT_TRUE(tip.contains("2026")) << tip.toStdString();
   EXPECT_TRUE(tip.contains("05:06:07")) << tip.toStdString();
   EXPECT_FALSE(model.data(model.index(0, kColGenerated), Qt::ToolTipRole).isValid());
+}
+
+TEST(GridModel, ADueObjectHasABoldGeneratedDateAndItsReasonAsTooltip) {
+  SiteGridModel model;
+  const DateTime stamp = MakeDateTime(2026, 3, 4, 5, 6, 7);
+  model.SetRows(
+      {GridRow{"|__", "", "n", "f", "DUE", stamp, stamp, 0, "uses $HEADER, updated 2026-03-05 10:15"},
+       GridRow{"|__", "", "n", "f", "NEW", stamp, 0, 0, "updated"},
+       GridRow{"|__", "", "n", "f", "DONE", stamp, stamp, 0, ""}});
+  const QModelIndex due = model.index(0, kColGenerated);
+  EXPECT_TRUE(model.data(due, Qt::FontRole).value<QFont>().bold());
+  const QString tip = model.data(due, Qt::ToolTipRole).toString();
+  EXPECT_TRUE(tip.startsWith("Due: uses $HEADER, updated 2026-03-05 10:15\n")) << tip.toStdString();
+  EXPECT_TRUE(tip.contains("05:06:07")) << tip.toStdString();
+  EXPECT_EQ(model.data(model.index(1, kColGenerated), Qt::ToolTipRole).toString(), "Due: updated");
+  EXPECT_FALSE(model.data(model.index(2, kColGenerated), Qt::FontRole).isValid());
+  EXPECT_FALSE(model.data(model.index(2, kColGenerated), Qt::ToolTipRole).toString().contains("Due"));
+  EXPECT_FALSE(model.data(model.index(0, kColUpdated), Qt::FontRole).isValid());
 }
 
 TEST(GridModel, DatesAreCompactAndNumericInEveryLocale) {

@@ -4,11 +4,13 @@
 #include <QLineEdit>
 #include <QPushButton>
 #include <QRadioButton>
+#include <filesystem>
 
 #include "support/tempdir.h"
 #include "support/testsite.h"
 #include "ui/dialogs/frmeditproject.h"
 #include "ui/main/frmwebtool.h"
+#include "ui/qtservices/qtext.h"
 
 namespace tessarin {
 namespace {
@@ -147,6 +149,41 @@ TEST_F(SiteOptionsChecks, OkStoresTheBoxesAndMarksTheSiteChanged) {
   EXPECT_FALSE(dialog.isVisible());
 }
 
+TEST_F(SiteOptionsChecks, BrowseFillsTheFolderBoxesAndAMissingTargetIsMadeOnYes) {
+  frmEditProject dialog(site.state, {});
+  dialog.show();
+  dialog.SetInput(good);
+  const std::string other = dir.MakeDir("other");
+  site.ui.QueueFile(other + "/");
+  dialog.cmdBrowseSrcDir->click();
+  EXPECT_EQ(FromQ(dialog.txtSrcDir->text()), other);
+  site.ui.QueueFile("");
+  dialog.cmdBrowseTargetDir->click();
+  EXPECT_EQ(FromQ(dialog.txtTargetDir->text()), good.TargetDir);
+  ASSERT_EQ(site.ui.FileDialogs().size(), 2u);
+  EXPECT_EQ(site.ui.FileDialogs()[1].mode, FileDialogMode::Folder);
+
+  const std::string missing = dir.Path("new/pub");
+  dialog.txtTargetDir->setText(ToQ(missing));
+  site.ui.QueueAnswer(MsgAnswer::No);
+  dialog.cmdOk_Click();
+  EXPECT_EQ(
+      site.ui.MessageTexts(),
+      (std::vector<std::string>{"The target folder " + missing + " does not exist. Do you want to create it?",
+                                "Target directory: " + missing + " is not a valid directory"}));
+  EXPECT_TRUE(dialog.isVisible());
+  EXPECT_FALSE(std::filesystem::exists(missing));
+
+  site.ui.Clear();
+  site.ui.QueueAnswer(MsgAnswer::Yes);
+  dialog.cmdOk_Click();
+  EXPECT_EQ(site.ui.MessageTexts().size(), 1u);
+  EXPECT_TRUE(std::filesystem::is_directory(missing));
+  EXPECT_EQ(site.state.SiteOptions.TargetDir, missing);
+  EXPECT_EQ(site.state.SiteOptions.SrcDir, other);
+  EXPECT_FALSE(dialog.isVisible());
+}
+
 TEST_F(SiteOptionsChecks, ARefusalKeepsTheDialogOpenAndCancelStoresNothing) {
   site.state.SiteOptions.BaseUrl = "http://kept/";
   frmEditProject dialog(site.state, {});
@@ -212,6 +249,41 @@ TEST_F(SiteOptionsChecks, FtpBoxesFollowTheInstallChoiceAndThePasswordIsHidden) 
   EXPECT_FALSE(dialog.txtMachine->isEnabled());
   EXPECT_FALSE(dialog.txtUsername->isEnabled());
   EXPECT_FALSE(dialog.txtPassword->isEnabled());
+}
+
+// A site without a machine yet starts with TLS required; a site that has one keeps its form
+// until the box is changed.
+TEST_F(SiteOptionsChecks, RequireTlsTurnsTheMachineIntoItsFtpsForm) {
+  const struct {
+    std::string machine;
+    bool startsChecked;
+    bool click;
+    std::string stored;
+  } cases[] = {
+      {"", true, false, "ftps://ftp.example.org:2121"},
+      {"", true, true, "ftp.example.org 2121"},
+      {"ftp.example.org 2121", false, false, "ftp.example.org 2121"},
+      {"ftp.example.org 2121", false, true, "ftps://ftp.example.org:2121"},
+      {"ftps://ftp.example.org:2121", true, true, "ftp://ftp.example.org:2121"},
+  };
+  for (const auto& c : cases) {
+    site.state.SiteOptions.Machine = c.machine;
+    frmEditProject dialog(site.state, {});
+    dialog.show();
+    good.fFtp = true;
+    good.Machine = c.machine;
+    good.Username = "web";
+    good.Password = "secret";
+    dialog.SetInput(good);
+    EXPECT_TRUE(dialog.chkRequireTls->isEnabled());
+    EXPECT_EQ(dialog.chkRequireTls->isChecked(), c.startsChecked) << c.machine;
+    if (c.machine.empty()) dialog.txtMachine->setText("ftp.example.org 2121");
+    if (c.click) dialog.chkRequireTls->click();
+    dialog.NormaliseBoxes();
+    dialog.cmdOk_Click();
+    EXPECT_TRUE(site.ui.Messages().empty()) << site.ui.MessageTexts()[0];
+    EXPECT_EQ(site.state.SiteOptions.Machine, c.stored) << c.machine;
+  }
 }
 
 TEST_F(SiteOptionsChecks, OpeningFromTheMenuEditsTheSiteAndKeepsOneDialog) {

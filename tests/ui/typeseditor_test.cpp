@@ -7,7 +7,9 @@
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QStandardItemModel>
+#include <QTest>
 #include <filesystem>
+#include <functional>
 
 #include "lifecycle_fixture.h"
 #include "model/siteops.h"
@@ -212,16 +214,25 @@ TEST_F(TypesEditorTest, OkWithUnstoredFieldsAsksAndSavesTheTableWithoutThem) {
 TEST_F(TypesEditorTest, CancelReadsTheFileBackAndTheGridShowsTheIconsRead) {
   const int row = RowOf("$HOME");
   ASSERT_TRUE(window.grdSite->Grid()->HasPicture(row));
-  Select("Page");
-  editor->cmdRemoveType->click();
-  editor->txtName->setText("Extra");
-  editor->cmdAddType->click();
-  editor->cmdCancel->click();
-  EXPECT_FALSE(editor->isVisible());
-  EXPECT_TRUE(GetType(site.state.TypeTable, "Page").IsStored());
-  EXPECT_FALSE(GetType(site.state.TypeTable, "Extra").IsStored());
-  EXPECT_EQ(ReadFile(typesFile), savedTypes);
-  EXPECT_TRUE(window.grdSite->Grid()->HasPicture(row));
+  const std::function<void(frmEditTypes*)> cancels[] = {
+      [](frmEditTypes* dialog) { dialog->cmdCancel->click(); },
+      [](frmEditTypes* dialog) { QTest::keyClick(dialog, Qt::Key_Escape); },
+      [](frmEditTypes* dialog) { dialog->close(); },
+  };
+  for (const auto& cancel : cancels) {
+    window.mnuOptionsTypes->trigger();
+    editor = window.TypesEditor();
+    Select("Page");
+    editor->cmdRemoveType->click();
+    editor->txtName->setText("Extra");
+    editor->cmdAddType->click();
+    cancel(editor);
+    EXPECT_FALSE(editor->isVisible());
+    EXPECT_TRUE(GetType(site.state.TypeTable, "Page").IsStored());
+    EXPECT_FALSE(GetType(site.state.TypeTable, "Extra").IsStored());
+    EXPECT_EQ(ReadFile(typesFile), savedTypes);
+    EXPECT_TRUE(window.grdSite->Grid()->HasPicture(row));
+  }
 }
 
 TEST_F(TypesEditorTest, OkRedrawsTheGridWithTheSavedTypes) {

@@ -10,6 +10,7 @@
 #include <QRadioButton>
 #include <QVBoxLayout>
 
+#include "install/ftpwords.h"
 #include "model/undocommands.h"
 #include "ui/dialogs/textbox.h"
 #include "ui/qtservices/qtext.h"
@@ -50,11 +51,22 @@ frmEditProject::frmEditProject(AppState& state, std::function<void()> onNewSite,
   txtPassword->setEchoMode(QLineEdit::Password);
   for (QLineEdit* days : {txtNewDays, txtUpdatedDays}) days->setMaximumWidth(Twips(600));
 
+  cmdBrowseSrcDir = new QPushButton("&Browse...", this);
+  cmdBrowseSrcDir->setObjectName("cmdBrowseSrcDir");
+  cmdBrowseTargetDir = new QPushButton("B&rowse...", this);
+  cmdBrowseTargetDir->setObjectName("cmdBrowseTargetDir");
+  for (auto [button, box] :
+       {std::pair{cmdBrowseSrcDir, txtSrcDir}, std::pair{cmdBrowseTargetDir, txtTargetDir}}) {
+    button->setAutoDefault(false);
+    connect(button, &QPushButton::clicked, this, [this, box = box] { BrowseFolder(box); });
+  }
   auto* dirs = new QGridLayout;
   dirs->addWidget(MakeLabel("Source Dir", "Label5", this), 0, 0);
   dirs->addWidget(txtSrcDir, 0, 1);
+  dirs->addWidget(cmdBrowseSrcDir, 0, 2);
   dirs->addWidget(MakeLabel("Target Dir", "Label1", this), 1, 0);
   dirs->addWidget(txtTargetDir, 1, 1);
+  dirs->addWidget(cmdBrowseTargetDir, 1, 2);
   dirs->addWidget(MakeLabel("Base Url", "Label6", this), 2, 0);
   dirs->addWidget(txtBaseUrl, 2, 1);
 
@@ -91,9 +103,12 @@ frmEditProject::frmEditProject(AppState& state, std::function<void()> onNewSite,
   install->addWidget(txtUsername, 2, 1);
   install->addWidget(Label4, 3, 0);
   install->addWidget(txtPassword, 3, 1);
+  chkRequireTls = new QCheckBox("Require TLS (FTPS)", Frame1);
+  chkRequireTls->setObjectName("chkRequireTls");
+  install->addWidget(chkRequireTls, 4, 1);
   chkCheckLinks = new QCheckBox("Check links before installing", Frame1);
   chkCheckLinks->setObjectName("chkCheckLinks");
-  install->addWidget(chkCheckLinks, 4, 0, 1, 2);
+  install->addWidget(chkCheckLinks, 5, 0, 1, 2);
   for (int i = 0; i < 2; ++i)
     connect(optInstall[i], &QRadioButton::clicked, this, [this, i] { optInstall_Click(i); });
 
@@ -123,12 +138,18 @@ frmEditProject::frmEditProject(AppState& state, std::function<void()> onNewSite,
 SiteOptionsInput frmEditProject::Input() const {
   // A box the user left alone gives back the bytes it was filled from.
   const SiteOptionsInput& was = shown_;
-  return {FromQ(txtSrcDir->text(), was.SrcDir),           FromQ(txtTargetDir->text(), was.TargetDir),
-          FromQ(txtBaseUrl->text(), was.BaseUrl),         FromQ(txtNewToken->text(), was.NewToken),
-          FromQ(txtNewDays->text(), was.NewDays),         FromQ(txtUpdatedToken->text(), was.UpdatedToken),
-          FromQ(txtUpdatedDays->text(), was.UpdatedDays), optInstall[1]->isChecked(),
-          FromQ(txtMachine->text(), was.Machine),         FromQ(txtUsername->text(), was.Username),
-          FromQ(txtPassword->text(), was.Password),       chkCheckLinks->isChecked()};
+  return {FromQ(txtSrcDir->text(), was.SrcDir),
+          FromQ(txtTargetDir->text(), was.TargetDir),
+          FromQ(txtBaseUrl->text(), was.BaseUrl),
+          FromQ(txtNewToken->text(), was.NewToken),
+          FromQ(txtNewDays->text(), was.NewDays),
+          FromQ(txtUpdatedToken->text(), was.UpdatedToken),
+          FromQ(txtUpdatedDays->text(), was.UpdatedDays),
+          optInstall[1]->isChecked(),
+          MachineRequiringTls(FromQ(txtMachine->text(), was.Machine), chkRequireTls->isChecked()),
+          FromQ(txtUsername->text(), was.Username),
+          FromQ(txtPassword->text(), was.Password),
+          chkCheckLinks->isChecked()};
 }
 
 void frmEditProject::SetInput(const SiteOptionsInput& in) {
@@ -141,6 +162,8 @@ void frmEditProject::SetInput(const SiteOptionsInput& in) {
   txtUpdatedToken->setText(ToQ(in.UpdatedToken));
   txtUpdatedDays->setText(ToQ(in.UpdatedDays));
   txtMachine->setText(ToQ(in.Machine));
+  // A site without a machine yet, a new one above all, starts with TLS required.
+  chkRequireTls->setChecked(in.Machine.empty() || MachineRequiresTls(in.Machine));
   txtUsername->setText(ToQ(in.Username));
   txtPassword->setText(ToQ(in.Password));
   chkCheckLinks->setChecked(in.fCheckLinks);
@@ -155,14 +178,22 @@ void frmEditProject::NormaliseBoxes() {
 
 void frmEditProject::optInstall_Click(int index) {
   const bool ftp = index == 1;
-  for (QWidget* w :
-       std::initializer_list<QWidget*>{Label2, Label3, Label4, txtMachine, txtUsername, txtPassword}) {
+  for (QWidget* w : std::initializer_list<QWidget*>{Label2, Label3, Label4, txtMachine, txtUsername,
+                                                    txtPassword, chkRequireTls}) {
     w->setEnabled(ftp);
   }
 }
 
+void frmEditProject::BrowseFolder(QLineEdit* box) {
+  const std::string chosen = state_.ui.FileDialog("", FileDialogMode::Folder);
+  if (chosen.empty()) return;
+  box->setText(ToQ(chosen));
+  emit box->editingFinished();
+}
+
 void frmEditProject::cmdOk_Click() {
   const SiteOptionsInput in = Input();
+  if (!OfferMissingTarget(state_, in)) return;
   if (const auto refusal = CheckSiteOptions(state_, in)) {
     state_.ui.MessageBox(refusal->text, refusal->style);
     return;

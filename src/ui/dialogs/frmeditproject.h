@@ -37,10 +37,14 @@ class frmEditProject : public QDialog {
   QLineEdit *txtNewToken, *txtNewDays, *txtUpdatedToken, *txtUpdatedDays;
   QLineEdit *txtMachine, *txtUsername, *txtPassword;
   QRadioButton* optInstall[2];
-  QCheckBox* chkCheckLinks;
+  QCheckBox *chkRequireTls, *chkCheckLinks;
   QPushButton *cmdOk, *cmdCancel;
+  // Choose the source and the target folder in a folder dialog.
+  QPushButton *cmdBrowseSrcDir, *cmdBrowseTargetDir;
 
  private:
+  // The folder dialog for one of the folder boxes.
+  void BrowseFolder(QLineEdit* box);
   void optInstall_Click(int index);
 
   AppState& state_;

@@ -275,12 +275,16 @@ void frmEditTypes::cmdOk_Click() {
     if (!SaveTypes(state_)) return;
   }
   LoadTypesAndTell();
+  saved_ = true;
   close();
 }
 
-void frmEditTypes::cmdCancel_Click() {
-  close();
-  LoadTypesAndTell();
+void frmEditTypes::cmdCancel_Click() { close(); }
+
+void frmEditTypes::reject() {
+  QDialog::reject();
+  // Cancel, Esc and the window's close button all drop the edits by reading the file back.
+  if (!saved_) LoadTypesAndTell();
 }
 
 }  // namespace tessarin

@@ -47,6 +47,8 @@ class frmEditTypes : public QDialog {
   // Saves the types file under its lock, so that a batch run's type change is never lost.
   void cmdOk_Click();
   void cmdCancel_Click();
+  // Cancel, and also Esc or the window's close button: the types file is read back.
+  void reject() override;
 
   std::string CurIconFile;
   TypeHandle CurType;
@@ -74,6 +76,7 @@ class frmEditTypes : public QDialog {
 
   AppState& state_;
   std::function<void()> onTypesLoaded_;
+  bool saved_ = false;  // Ok has saved and read back the types: closing drops nothing
 };
 
 }  // namespace tessarin

@@ -20,8 +20,10 @@
 #include <optional>
 
 #include "edit/externalprograms.h"
+#include "edit/renameinpages.h"
 #include "edit/search.h"
 #include "generate/commands.h"
+#include "generate/generationplan.h"
 #include "install/installcommands.h"
 #include "install/servercheck.h"
 #include "linkcheck/installguard.h"
@@ -429,6 +431,12 @@ void frmWebTool::PlaceControls() {
                          std::max(0, client - logoBottom));
 }
 
+void frmWebTool::changeEvent(QEvent* event) {
+  QMainWindow::changeEvent(event);
+  // Files edited in other programs while the window was in the background count now.
+  if (event->type() == QEvent::ActivationChange && isActiveWindow() && siteInitialised_) RefreshGrid();
+}
+
 void frmWebTool::resizeEvent(QResizeEvent* event) {
   QMainWindow::resizeEvent(event);
   PlaceControls();
@@ -538,6 +546,7 @@ void frmWebTool::RefreshGrid() {
   lblNoOfObjects->setText(QString::number(state_.SiteObjects.NoOfObjects()));
   GridDrawing drawing(state_, mnuViewShow1->isChecked());
   drawing.DrawSite();
+  MarkDueRows(state_, drawing.Rows());
   grdSite->Grid()->SetRows(std::move(drawing.Rows()));
   grdSite->SetCurrent(std::min(std::max(row, 1), grdSite->Rows() - 1), col);
   grdSite->KeepSelection();
@@ -597,11 +606,14 @@ void frmWebTool::mnuEditPaste_Click() {
 
 void frmWebTool::mnuObjectChangeRef_Click() {
   bool renamed = false;
+  std::vector<std::pair<std::string, std::string>> renames;
   {
     const RecordedChange change(state_, "Change Ref Name");
-    renamed = ChangeRefNameCmd(state_, SelectedRefs());
+    renamed = ChangeRefNameCmd(state_, SelectedRefs(), &renames);
   }
-  if (renamed) RefreshGrid();
+  if (!renamed) return;
+  RefreshGrid();
+  if (OfferReplaceInPages(state_, renames)) RefreshGrid();
 }
 
 void frmWebTool::grdSite_DragDrop(int X, int Y) {

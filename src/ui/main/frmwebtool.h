@@ -150,6 +150,8 @@ class frmWebTool : public QMainWindow, public SiteWindow {
   QAction *mnuPopupGenerate, *mnuPopupInstall, *mnuPopupDetails;
 
  protected:
+  // Gaining the focus redraws the grid, so that its due marks follow files changed outside.
+  void changeEvent(QEvent* event) override;
   void resizeEvent(QResizeEvent* event) override;
   // Closing always writes the options file, then asks about unsaved changes; it cannot
   // be cancelled.

@@ -1,6 +1,7 @@
 #include "ui/main/sitegridmodel.h"
 
 #include <QDateTime>
+#include <QFont>
 #include <QLocale>
 #include <QRegularExpression>
 
@@ -97,11 +98,19 @@ QVariant SiteGridModel::data(const QModelIndex& index, int role) const {
     return icon.isNull() ? QVariant() : QVariant(icon);
   }
   if (role == Qt::DisplayRole && col != kColType) return ToQ(CellText(index.row() + 1, col));
+  const GridRow& r = rows_[static_cast<std::size_t>(index.row())];
+  // A due object's Generated date is bold, and its tooltip says why it is due.
+  if (role == Qt::FontRole && col == kColGenerated && !r.Due.empty()) {
+    QFont bold;
+    bold.setBold(true);
+    return bold;
+  }
   if (role == Qt::ToolTipRole && col >= kColUpdated) {
-    const GridRow& r = rows_[static_cast<std::size_t>(index.row())];
     const DateTime stamps[] = {r.Updated, r.Generated, r.Uploaded};
-    const QString full = FullDateText(stamps[col - kColUpdated]);
-    return full.isEmpty() ? QVariant() : QVariant(full);
+    QString tip = FullDateText(stamps[col - kColUpdated]);
+    if (col == kColGenerated && !r.Due.empty())
+      tip = ToQ("Due: " + r.Due) + (tip.isEmpty() ? "" : "\n" + tip);
+    return tip.isEmpty() ? QVariant() : QVariant(tip);
   }
   return {};
 }

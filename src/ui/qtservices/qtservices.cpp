@@ -51,6 +51,8 @@ std::string QtServices::FileDialog(const std::string& filter, FileDialogMode mod
   const QString qtFilter = ToQtFilter(filter);
   QString selected = FirstQtFilter(qtFilter);
   const QString folder = ToQ(folder_);
+  if (mode == FileDialogMode::Folder)
+    return FromQ(QFileDialog::getExistingDirectory(parent_, kTitle, folder));
   // The callers ask their own questions about overwriting.
   const QString path = mode == FileDialogMode::Open
                            ? QFileDialog::getOpenFileName(parent_, kTitle, folder, qtFilter, &selected)
