@@ -52,8 +52,17 @@ FtpRunOutcome RunFtpCommands(AppState& state, const std::vector<std::string>& co
   outcome.output = script->Output();
   outcome.errors = script->Errors();
   if (outcome.status == 0) return outcome;
-  const std::size_t end = outcome.errors.find_first_of("\r\n");
-  const std::string first = outcome.errors.substr(0, end);
+  // The first error line, past the warning about a password sent without TLS.
+  std::string first;
+  for (std::size_t start = 0;
+       start < outcome.errors.size() && (first.empty() || first == kFtpSentUnencryptedLine);) {
+    std::size_t end = outcome.errors.find('\n', start);
+    if (end == std::string::npos) end = outcome.errors.size();
+    first = outcome.errors.substr(start, end - start);
+    if (!first.empty() && first.back() == '\r') first.pop_back();
+    start = end + 1;
+  }
+  if (first == kFtpSentUnencryptedLine) first.clear();
   outcome.error = outcome.status == kRunStopped ? "cancelled"
                   : outcome.status < 0          ? "Could not run ftp: " + state.ProgramOptions.FtpProgram
                   : first.empty() ? "FTP failed (exit status " + std::to_string(outcome.status) + ")"

@@ -4,6 +4,8 @@
 #include <cstdio>
 #include <map>
 
+#include "install/ftpwords.h"
+
 namespace tessarin {
 namespace {
 
@@ -82,7 +84,9 @@ void SettleFtpPuts(const std::vector<PendingPut>& puts, int status, const std::s
                    const std::string& whyAll, InstallResults& results) {
   std::map<int, const PendingPut*> byLine;
   for (const PendingPut& put : puts) byLine[put.line] = &put;
-  const std::vector<std::string> lines = Lines(errors);
+  std::vector<std::string> lines = Lines(errors);
+  // The warning about a password sent without TLS is about the login, not about any file.
+  lines.erase(std::remove(lines.begin(), lines.end(), std::string(kFtpSentUnencryptedLine)), lines.end());
   std::map<int, std::string> failed;
   bool perPut = status != 0 && !lines.empty();
   for (const std::string& line : lines) {

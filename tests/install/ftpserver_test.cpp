@@ -110,7 +110,7 @@ class FtpRealServer : public InstallTest {
   // there, and checks that Check Server finds and mends exactly that.
   void ExpectCheckServerMendsTheTarget() {
     InstallObjectCmd(site.state, kAll);
-    ASSERT_TRUE(site.ui.Messages().empty()) << site.ui.MessageTexts()[0];
+    ExpectSucceeded();
     std::filesystem::remove(site_ + "/index.htm");
     WriteFile(site_ + "/images/logo.gif", "damaged");
     WriteFile(site_ + "/images/old.gif", "left over");
@@ -121,7 +121,7 @@ class FtpRealServer : public InstallTest {
     EXPECT_EQ(checked->summary, "2 to upload, 1 differ, 1 on the server that the site does not have");
     EXPECT_EQ(checked->check.extra, std::vector<std::string>{"images/old.gif"});
     InstallPlannedCmd(site.state, checked->install);
-    EXPECT_TRUE(site.ui.Messages().empty()) << site.ui.MessageTexts()[0];
+    ExpectSucceeded();
     EXPECT_EQ(ReadFile(site_ + "/images/logo.gif"), logo_);
     EXPECT_EQ(ReadFile(site_ + "/index.htm"), ReadFile(dir.Path("src/index.htm")));
     EXPECT_EQ(ReadFile(site_ + "/images/old.gif"), "left over");
