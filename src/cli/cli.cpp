@@ -142,7 +142,15 @@ std::string HelpText(const CommandTable& commands) {
     text << "  " << UsageLine(entry) << "\n";
     std::istringstream lines(command.help);
     for (std::string line; std::getline(lines, line);) text << "      " << line << "\n";
-    for (const auto& [flag, help] : command.flags) text << "      " << flag << "  " << help << "\n";
+    for (const auto& [flag, help] : command.flags) {
+      // A help text of several lines goes on beneath its first line's start.
+      std::istringstream helpLines(help);
+      std::string indent = "      " + flag + "  ";
+      for (std::string line; std::getline(helpLines, line);) {
+        text << indent << line << "\n";
+        indent.assign(indent.size(), ' ');
+      }
+    }
   }
   text << "\nOptions:\n"
           "  --types FILE     read the file types from FILE instead of the options file's types file;\n"

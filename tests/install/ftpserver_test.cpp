@@ -110,7 +110,7 @@ class FtpRealServer : public InstallTest {
   // there, and checks that Check Server finds and mends exactly that.
   void ExpectCheckServerMendsTheTarget() {
     InstallObjectCmd(site.state, kAll);
-    ExpectSucceeded();
+    ASSERT_NO_FATAL_FAILURE(ExpectSucceeded());
     std::filesystem::remove(site_ + "/index.htm");
     WriteFile(site_ + "/images/logo.gif", "damaged");
     WriteFile(site_ + "/images/old.gif", "left over");
@@ -273,7 +273,9 @@ TEST_F(FtpRealServer, AFailedTransferLeavesThatObjectDueAndNamesTheLine) {
                         "/site/about us.htm",
                         static_cast<long long>(ReadFile(dir.Path("src/about us.htm")).size()),
                         {}}));
-  ASSERT_EQ(site.ui.MessageTexts().size(), 1u);
+  // The failure, then the notice that the password went unencrypted.
+  ASSERT_EQ(site.ui.MessageTexts().size(), 2u);
+  EXPECT_EQ(site.ui.MessageTexts()[1], kSentUnencryptedMessage);
   EXPECT_NE(site.ui.MessageTexts()[0].find("line 6: put " + dir.Path("src/images/logo.gif") +
                                            " /site/images/logo.gif: "),
             std::string::npos)
