@@ -27,16 +27,21 @@ int PageUses::Number(std::string_view name) {
 }
 
 void PageUses::Record(const std::string& page, const std::vector<std::string>& uses) {
-  std::vector<int>& numbers = uses_[page];
-  numbers.clear();
+  std::vector<int> numbers;
   numbers.reserve(uses.size());
   for (const std::string& name : uses) numbers.push_back(Number(name));
+  const auto [it, added] = uses_.try_emplace(page);
+  if (!added && it->second == numbers) return;
+  it->second = std::move(numbers);
+  changed_ = true;
 }
 
 void PageUses::Clear() {
   uses_.clear();
   numbers_.clear();
   names_.clear();
+  changed_ = true;
+  savedAt_.clear();
 }
 
 std::string PageUses::Text() const {
@@ -91,13 +96,22 @@ std::string PageUsesPath(const std::string& sitePath) {
 
 void ReadPageUses(const std::string& sitePath, PageUses& uses) {
   std::string text;
-  if (!ReadWholeFile(PageUsesPath(sitePath), text) || !uses.ReadText(text)) uses.Clear();
+  if (ReadWholeFile(PageUsesPath(sitePath), text) && uses.ReadText(text)) {
+    uses.MarkSavedAt(sitePath);
+  } else {
+    uses.Clear();
+  }
 }
 
-int WritePageUses(const std::string& sitePath, const PageUses& uses) {
+int WritePageUses(const std::string& sitePath, PageUses& uses) {
+  // A large site's record is larger than the site file: it is written only when it changed
+  // (or went missing).
   const std::string path = PageUsesPath(sitePath);
-  if (uses.Empty()) return ::unlink(path.c_str()) == 0 || errno == ENOENT ? 0 : errno;
-  return WriteWholeFile(path, uses.Text());
+  if (uses.SavedAt(sitePath) && ::access(path.c_str(), F_OK) == 0) return 0;
+  const int error = uses.Empty() ? (::unlink(path.c_str()) == 0 || errno == ENOENT ? 0 : errno)
+                                 : WriteWholeFile(path, uses.Text());
+  if (error == 0) uses.MarkSavedAt(sitePath);
+  return error;
 }
 
 }  // namespace tessarin

@@ -23,7 +23,7 @@ namespace tessarin {
 class PageUses {
  public:
   void Record(const std::string& page, const std::vector<std::string>& uses);
-  void Forget(const std::string& page) { uses_.erase(page); }
+  void Forget(const std::string& page) { changed_ = uses_.erase(page) != 0 || changed_; }
   void Clear();
   // The numbers of the names the page used; null when the page has no record.
   const std::vector<int>* Find(const std::string& page) const {
@@ -32,6 +32,14 @@ class PageUses {
   }
   const std::string& NameOf(int name) const { return names_[static_cast<std::size_t>(name)]; }
   bool Empty() const { return uses_.empty(); }
+
+  // Whether the file at `path` may already hold the record: it was read from there or written
+  // there last, and nothing was recorded or forgotten since.
+  bool SavedAt(const std::string& path) const { return !changed_ && savedAt_ == path; }
+  void MarkSavedAt(const std::string& path) {
+    savedAt_ = path;
+    changed_ = false;
+  }
 
   // The file's text, pages in name order so that an unchanged record saves the same bytes.
   std::string Text() const;
@@ -45,6 +53,8 @@ class PageUses {
   std::deque<std::string> names_;  // a deque keeps each name in place as names are added
   std::unordered_map<std::string_view, int> numbers_;
   std::unordered_map<std::string, std::vector<int>> uses_;
+  bool changed_ = true;
+  std::string savedAt_;
 };
 
 // ".NAME.deps" in the site file's directory.
@@ -56,6 +66,6 @@ void ReadPageUses(const std::string& sitePath, PageUses& uses);
 
 // Saves the record through the safe writer, or removes the file when the record is empty;
 // 0, or the error number of what failed.
-int WritePageUses(const std::string& sitePath, const PageUses& uses);
+int WritePageUses(const std::string& sitePath, PageUses& uses);
 
 }  // namespace tessarin
