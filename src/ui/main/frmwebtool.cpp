@@ -15,6 +15,7 @@
 #include <QScreen>
 #include <QSocketNotifier>
 #include <QStatusBar>
+#include <QTimer>
 #include <QVBoxLayout>
 #include <filesystem>
 #include <optional>
@@ -698,11 +699,27 @@ void frmWebTool::ShowObjectRow(const std::string& ref) {
 }
 
 // The new Updated dates show at the next redraw.
-void frmWebTool::mnuEditPage_Click() { EditCmd(state_, *starter_, SelectedRefs()); }
+void frmWebTool::mnuEditPage_Click() {
+  EditCmd(state_, *starter_, SelectedRefs());
+  WatchStartedPrograms();
+}
+
+void frmWebTool::WatchStartedPrograms() {
+  if (startedPrograms_ == nullptr) {
+    startedPrograms_ = new QTimer(this);
+    startedPrograms_->setInterval(50);
+    connect(startedPrograms_, &QTimer::timeout, this, [this] {
+      ReportEarlyExits(state_, *starter_);
+      if (!starter_->Watching()) startedPrograms_->stop();
+    });
+  }
+  if (starter_->Watching()) startedPrograms_->start();
+}
 
 void frmWebTool::mnuEditPreview_Click() {
   grdSite->SetCurrent(grdSite->Row(), kColRef);
   PreviewCmd(state_, *starter_, grdSite->Grid()->CellText(grdSite->Row(), kColRef));
+  WatchStartedPrograms();
 }
 
 void frmWebTool::mnuToolsLivePreview_Click() {
@@ -728,7 +745,7 @@ void frmWebTool::mnuToolsLivePreview_Click() {
   lblPreview->setVisible(true);
   const Lookup<WebObj> current = GetObj(state_, grdSite->Grid()->CellText(grdSite->Row(), kColRef));
   const std::string browser = ProgramOnPath("xdg-open");
-  if (!browser.empty()) starter_->Start(browser, preview_->UrlOf(*current));
+  if (!browser.empty() && starter_->Start(browser, preview_->UrlOf(*current))) WatchStartedPrograms();
 }
 
 void frmWebTool::StopLivePreview() {

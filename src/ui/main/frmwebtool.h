@@ -25,6 +25,7 @@ class QLabel;
 class QMenu;
 class QPushButton;
 class QSocketNotifier;
+class QTimer;
 
 namespace tessarin {
 
@@ -95,6 +96,9 @@ class frmWebTool : public QMainWindow, public SiteWindow {
   void mnuToolsLivePreview_Click();
   // Stops the preview server, if it runs; closing the site does too.
   void StopLivePreview();
+  // Reports the programs just started that end at once with an error, checking now and
+  // then while the starter watches any, without holding up the window.
+  void WatchStartedPrograms();
   // The running preview, or null. The server's requests are answered on this window's
   // thread (as its socket notifiers fire), so they never meet the site half-changed.
   PreviewSession* LivePreview() const { return preview_.get(); }
@@ -186,6 +190,7 @@ class frmWebTool : public QMainWindow, public SiteWindow {
   QPointer<frmCheckLinks> checkLinks_;
   DetachedStarter detachedStarter_;
   ProgramStarter* starter_ = &detachedStarter_;
+  QTimer* startedPrograms_ = nullptr;
   QPointer<frmEditTypes> typesEditor_;
   std::vector<QPointer<frmProperties>> propertiesDialogs_;
   std::unique_ptr<PreviewSession> preview_;
