@@ -243,11 +243,13 @@ TEST_F(SiteOptionsChecks, FtpBoxesFollowTheInstallChoiceAndThePasswordIsHidden) 
   frmEditProject dialog(site.state, {});
   EXPECT_NE(dialog.cboMethod->currentIndex(), frmEditProject::kCopyMethod);
   EXPECT_TRUE(dialog.txtPassword->isEnabled());
+  EXPECT_TRUE(dialog.cmdTestConnection->isEnabled());
   EXPECT_EQ(dialog.txtPassword->echoMode(), QLineEdit::Password);
   EXPECT_NE(dialog.txtPassword->displayText(), "secret");
   dialog.cboMethod->setCurrentIndex(frmEditProject::kCopyMethod);
   EXPECT_FALSE(dialog.txtHost->isEnabled());
   EXPECT_FALSE(dialog.txtPort->isEnabled());
+  EXPECT_FALSE(dialog.cmdTestConnection->isEnabled());
   EXPECT_FALSE(dialog.txtUsername->isEnabled());
   EXPECT_FALSE(dialog.txtPassword->isEnabled());
 }

@@ -10,6 +10,7 @@
 #include <QPushButton>
 #include <QVBoxLayout>
 
+#include "install/servercheck.h"
 #include "model/undocommands.h"
 #include "ui/dialogs/textbox.h"
 #include "ui/qtservices/qtext.h"
@@ -109,6 +110,12 @@ frmEditProject::frmEditProject(AppState& state, std::function<void()> onNewSite,
   chkCheckLinks = new QCheckBox("Check links before installing", Frame1);
   chkCheckLinks->setObjectName("chkCheckLinks");
   install->addWidget(chkCheckLinks, 4, 0, 1, 4);
+  cmdTestConnection = new QPushButton("&Test Connection", Frame1);
+  cmdTestConnection->setObjectName("cmdTestConnection");
+  cmdTestConnection->setAutoDefault(false);
+  install->addWidget(cmdTestConnection, 5, 0, 1, 2);
+  connect(cmdTestConnection, &QPushButton::clicked, this,
+          [this] { state_.ui.MessageBox(TestConnection(state_, SettingsFrom(Input()))); });
   connect(cboMethod, &QComboBox::currentIndexChanged, this, &frmEditProject::cboMethod_Changed);
 
   cmdOk = new QPushButton("&Ok", this);
@@ -189,7 +196,7 @@ void frmEditProject::NormaliseBoxes() {
 void frmEditProject::cboMethod_Changed(int index) {
   const bool ftp = index != kCopyMethod;
   for (QWidget* w : std::initializer_list<QWidget*>{Label2, lblPort, Label3, Label4, txtHost, txtPort,
-                                                    txtUsername, txtPassword}) {
+                                                    txtUsername, txtPassword, cmdTestConnection}) {
     w->setEnabled(ftp);
   }
 }

@@ -43,6 +43,8 @@ class frmEditProject : public QDialog {
   QLineEdit *txtHost, *txtPort, *txtUsername, *txtPassword;
   QCheckBox* chkCheckLinks;
   QPushButton *cmdOk, *cmdCancel;
+  // Logs in with the boxes' settings and lists the target folder; says what happened.
+  QPushButton* cmdTestConnection;
   // Choose the source and the target folder in a folder dialog.
   QPushButton *cmdBrowseSrcDir, *cmdBrowseTargetDir;
 
