@@ -58,8 +58,7 @@ std::string UseReason(const AppState& state, const WebObj& page, const std::stri
   if (used.AttrUpdated > page.Generated)
     return "uses " + ref + ", attributes updated " + Minutes(used.AttrUpdated);
   if (used.CrDate > page.Generated) return "uses " + ref + ", created " + Minutes(used.CrDate);
-  if (IsInclude(state, used) &&
-      planned.FileTime(JoinNativePath(state.SiteOptions.SrcDir, used.Filename)) > page.Generated)
+  if (IsInclude(state, used) && planned.FileTime(used, state.SiteOptions.SrcDir) > page.Generated)
     return "uses " + ref + ", file changed";
   return {};
 }
@@ -71,7 +70,7 @@ std::string AnyFragmentReason(const AppState& state, const WebObj& page, const P
     for (int i = 1; i <= state.SiteObjects.NoOfObjects(); ++i) {
       const WebObj& obj = state.SiteObjects.Item(i);
       if (obj.Filename.empty() || !IsInclude(state, obj)) continue;
-      const DateTime time = planned.FileTime(JoinNativePath(state.SiteOptions.SrcDir, obj.Filename));
+      const DateTime time = planned.FileTime(obj, state.SiteOptions.SrcDir);
       if (time > newest.time) newest = {true, time, obj.RefName};
     }
   }

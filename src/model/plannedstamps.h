@@ -7,6 +7,7 @@
 #include "model/webobj.h"
 #include "platform/datetime.h"
 #include "platform/filestamp.h"
+#include "platform/paths.h"
 
 namespace tessarin {
 
@@ -27,10 +28,11 @@ class PlannedStamps {
   DateTime Generated(const WebObj& obj) const { return WillGenerate(obj) ? now_ : obj.Generated; }
   DateTime Uploaded(const WebObj& obj) const { return uploaded_.count(&obj) != 0 ? now_ : obj.Uploaded; }
 
-  // The local modification time of the file a native path names, read once; 0 when none.
-  DateTime FileTime(const std::string& path) const {
-    const auto [it, added] = fileTimes_.try_emplace(path, DateTime{0});
-    if (added) it->second = ModifiedTime(path);
+  // The local modification time of an object's file in the source directory, read once;
+  // 0 when there is none.
+  DateTime FileTime(const WebObj& obj, const std::string& srcDir) const {
+    const auto [it, added] = fileTimes_.try_emplace(&obj, DateTime{0});
+    if (added) it->second = ModifiedTime(JoinNativePath(srcDir, obj.Filename));
     return it->second;
   }
   static DateTime ModifiedTime(const std::string& path) {
@@ -50,7 +52,7 @@ class PlannedStamps {
   DateTime now_;
   std::unordered_set<const WebObj*> generated_;
   std::unordered_set<const WebObj*> uploaded_;
-  mutable std::unordered_map<std::string, DateTime> fileTimes_;
+  mutable std::unordered_map<const WebObj*, DateTime> fileTimes_;
   mutable NewestFile newestInclude_;
 };
 
