@@ -35,6 +35,7 @@
 #include "model/siteops.h"
 #include "model/undocommands.h"
 #include "platform/programstarter.h"
+#include "store/demosite.h"
 #include "store/optionsfile.h"
 #include "store/recentsites.h"
 #include "store/sitefile.h"
@@ -278,6 +279,7 @@ void frmWebTool::ShowRecentSites() {
     if (i < sites.size()) recent->setText(ToQ(sites[i]).replace("&", "&&"));
   }
   mnuFileRecentSep->setVisible(!sites.empty());
+  cmdStartDemo->setVisible(!FindDemo(state_.AppPath, state_.BinPath).empty());
 }
 
 void frmWebTool::BuildPopup() {
@@ -308,7 +310,9 @@ void frmWebTool::BuildStartPage(QWidget* client) {
   cmdStartNew->setObjectName("cmdStartNew");
   cmdStartOpen = new QPushButton("&Open Site...", StartPage);
   cmdStartOpen->setObjectName("cmdStartOpen");
-  for (QPushButton* button : {cmdStartNew, cmdStartOpen}) {
+  cmdStartDemo = new QPushButton("Open the &Demo Site", StartPage);
+  cmdStartDemo->setObjectName("cmdStartDemo");
+  for (QPushButton* button : {cmdStartNew, cmdStartOpen, cmdStartDemo}) {
     // Room for the caption in every font.
     button->setMinimumWidth(button->fontMetrics().horizontalAdvance(button->text()) + Twips(360));
     buttons->addWidget(button);
@@ -335,6 +339,24 @@ void frmWebTool::BuildStartPage(QWidget* client) {
   layout->addStretch();
   connect(cmdStartNew, &QPushButton::clicked, mnuFileNew, &QAction::trigger);
   connect(cmdStartOpen, &QPushButton::clicked, mnuFileOpen, &QAction::trigger);
+  connect(cmdStartDemo, &QPushButton::clicked, this, &frmWebTool::cmdStartDemo_Click);
+}
+
+void frmWebTool::cmdStartDemo_Click() {
+  const std::string folder = DemoWorkingFolder();
+  if (folder.empty()) {
+    state_.ui.MessageBox("The demo needs a home folder to copy it to (HOME is not set).",
+                         MsgStyle::Exclamation);
+    return;
+  }
+  std::string error;
+  const std::string siteFile = MakeDemoCopy(FindDemo(state_.AppPath, state_.BinPath), folder, error);
+  if (siteFile.empty()) {
+    state_.ui.MessageBox(error, MsgStyle::Exclamation);
+    return;
+  }
+  lifeCycle_.OpenRecentSite(siteFile);
+  ShowRecentSites();
 }
 
 void frmWebTool::BuildControls() {

@@ -131,6 +131,8 @@ class frmWebTool : public QMainWindow, public SiteWindow {
   // The start page shown while no site is open: New Site, Open Site and the recent sites.
   QWidget* StartPage;
   QPushButton *cmdStartNew, *cmdStartOpen;
+  // Shown when the program has its demo site: opens a working copy of it.
+  QPushButton* cmdStartDemo;
   std::vector<QPushButton*> cmdStartRecent;
   PictureButton *imgTbNew, *imgTbCut, *imgTbCopy, *imgTbPaste, *imgTbGen, *imgTbInstall;
 
@@ -168,6 +170,7 @@ class frmWebTool : public QMainWindow, public SiteWindow {
   void BuildPopup();
   void BuildToolbar();
   void ShowRecentSites();
+  void cmdStartDemo_Click();
   void BuildControls();
   void BuildStartPage(QWidget* client);
   void ShowSiteState(bool initialised);
