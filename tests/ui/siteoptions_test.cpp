@@ -4,10 +4,12 @@
 #include <QComboBox>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QTest>
 #include <filesystem>
 
 #include "support/tempdir.h"
 #include "support/testsite.h"
+#include "tabwalk.h"
 #include "ui/dialogs/frmeditproject.h"
 #include "ui/main/frmwebtool.h"
 #include "ui/qtservices/qtext.h"
@@ -298,6 +300,39 @@ TEST_F(SiteOptionsChecks, MethodHostAndPortMakeUpTheStoredMachine) {
     EXPECT_TRUE(site.ui.Messages().empty()) << site.ui.MessageTexts()[0];
     EXPECT_EQ(site.state.SiteOptions.Machine, c.stored) << c.machine;
   }
+}
+
+// Tab goes through the controls in reading order, Esc cancels, Enter is Ok.
+TEST_F(SiteOptionsChecks, TabFollowsReadingOrderEscCancelsEnterIsOk) {
+  good.fFtp = true;
+  good.Machine = "ftp.example.org";
+  good.Username = "web";
+  good.Password = "secret";
+  site.state.SiteOptions = SettingsFrom(good);
+  {
+    frmEditProject dialog(site.state, {});
+    dialog.show();
+    EXPECT_EQ(
+        testing_support::TabOrder(&dialog, dialog.txtSrcDir),
+        (std::vector<std::string>{
+            "txtSrcDir", "cmdBrowseSrcDir", "txtTargetDir", "cmdBrowseTargetDir", "txtBaseUrl", "txtNewToken",
+            "txtNewDays", "txtUpdatedToken", "txtUpdatedDays", "cboMethod", "txtHost", "txtPort",
+            "txtUsername", "txtPassword", "chkCheckLinks", "cmdTestConnection", "cmdOk", "cmdCancel"}));
+    dialog.txtHost->setText("changed.example.org");
+    QTest::keyClick(dialog.txtHost, Qt::Key_Escape);
+    EXPECT_FALSE(dialog.isVisible());
+    EXPECT_EQ(site.state.SiteOptions.Machine, "ftp.example.org");
+  }
+  frmEditProject dialog(site.state, {});
+  dialog.show();
+  dialog.activateWindow();
+  ASSERT_TRUE(QTest::qWaitForWindowActive(&dialog));
+  dialog.txtHost->setFocus();
+  dialog.txtHost->setText("changed.example.org");
+  QTest::keyClick(dialog.txtHost, Qt::Key_Return);
+  EXPECT_TRUE(site.ui.Messages().empty()) << site.ui.MessageTexts()[0];
+  EXPECT_FALSE(dialog.isVisible());
+  EXPECT_EQ(site.state.SiteOptions.Machine, "changed.example.org");
 }
 
 TEST_F(SiteOptionsChecks, OpeningFromTheMenuEditsTheSiteAndKeepsOneDialog) {

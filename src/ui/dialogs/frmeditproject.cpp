@@ -137,6 +137,12 @@ frmEditProject::frmEditProject(AppState& state, std::function<void()> onNewSite,
   layout->addLayout(buttons);
   layout->setSizeConstraint(QLayout::SetFixedSize);
   setMinimumWidth(Twips(5400));
+  // Tab in reading order: along each row, then down.
+  const std::initializer_list<QWidget*> order = {
+      txtSrcDir,   cmdBrowseSrcDir, txtTargetDir,   cmdBrowseTargetDir, txtBaseUrl, txtNewToken,
+      txtNewDays,  txtUpdatedToken, txtUpdatedDays, cboMethod,          txtHost,    txtPort,
+      txtUsername, txtPassword,     chkCheckLinks,  cmdTestConnection,  cmdOk,      cmdCancel};
+  for (auto next = order.begin() + 1; next != order.end(); ++next) setTabOrder(*(next - 1), *next);
 
   SetInput(InputFrom(state_.SiteOptions));
 }
