@@ -142,13 +142,21 @@ std::string HelpText(const CommandTable& commands) {
     text << "  " << UsageLine(entry) << "\n";
     std::istringstream lines(command.help);
     for (std::string line; std::getline(lines, line);) text << "      " << line << "\n";
-    for (const auto& [flag, help] : command.flags) text << "      " << flag << "  " << help << "\n";
+    for (const auto& [flag, help] : command.flags) {
+      // A help text of several lines goes on beneath its first line's start.
+      std::istringstream helpLines(help);
+      std::string indent = "      " + flag + "  ";
+      for (std::string line; std::getline(helpLines, line);) {
+        text << indent << line << "\n";
+        indent.assign(indent.size(), ' ');
+      }
+    }
   }
   text << "\nOptions:\n"
           "  --types FILE     read the file types from FILE instead of the options file's types file;\n"
           "                   the type commands write their changes back to FILE\n"
-          "  --options FILE   read the program options from FILE instead of tessarin.ini beside\n"
-          "                   the program (the batch command never writes the options file)\n"
+          "  --options FILE   read the program options from FILE instead of the user's tessarin.ini\n"
+          "                   (only the options command writes it)\n"
           "  --now \"YYYY-MM-DD hh:mm:ss\"\n"
           "                   fix the clock for the whole run; without it SOURCE_DATE_EPOCH (seconds\n"
           "                   since 1970) is honoured when set\n"

@@ -18,6 +18,13 @@
 namespace tessarin {
 namespace {
 
+// A file of the run put in place only once its bytes are on the disk; the sweep for stale
+// temporaries is left to the end of the run, which makes it once per directory.
+int CommitDurably(AtomicFile& file) {
+  AtomicFile::FlushTogether({&file});
+  return file.Commit();
+}
+
 // Reads a searched file whole; false when it is not a regular file inside SrcDir or
 // cannot be read.
 bool ReadSearchedFile(const std::string& filename, const std::string& path, std::string& contents) {
@@ -148,17 +155,18 @@ void ReplaceRun::ReplaceFile(const WebObj& item) {
     // The old content is safe in the backup before the file itself is replaced; both keep
     // the mode of the file read.
     const mode_t mode = page.st_mode & 0777;
-    AtomicFile backup(dirFd.Get(), backupName);
+    AtomicFile backup(dirFd.Get(), backupName, AtomicFile::Commits::InBatch);
     backup.GiveMode(mode);
     backup.Write(contents);
-    if (backup.Commit() != 0) {
+    if (CommitDurably(backup) != 0) {
       state_.ui.MessageBox("Could not copy " + path + " to " + path + ".bak");
       return;
     }
-    AtomicFile rewritten(dirFd.Get(), name);
+    writtenDirs_.insert(dir);
+    AtomicFile rewritten(dirFd.Get(), name, AtomicFile::Commits::InBatch);
     rewritten.GiveMode(mode);
     rewritten.Write(replaced.contents);
-    if (rewritten.Commit() != 0) {
+    if (CommitDurably(rewritten) != 0) {
       state_.ui.MessageBox(cannotOpen);
       return;
     }
@@ -171,6 +179,14 @@ void ReplaceRun::ReplaceFile(const WebObj& item) {
   NoOfReplaced += replaced.NoOfReplaced;
   ++NoOfFilesChanged;
   changed.push_back(std::move(file));
+}
+
+void ReplaceRun::SweepWrittenDirectories() {
+  for (const std::string& dir : writtenDirs_) {
+    const UniqueFd dirFd = OpenDirBeneath(ToNativePath(state_.SiteOptions.SrcDir), dir);
+    if (dirFd.IsOpen()) RemoveStaleTemporaries(dirFd.Get());
+  }
+  writtenDirs_.clear();
 }
 
 void ReplaceRun::StampChangedObjects() {
@@ -201,6 +217,7 @@ void ReplaceInFiles(ReplaceRun& run, const std::vector<std::string>* selection) 
       if (!GoOn(state)) break;
     }
   }
+  run.SweepWrittenDirectories();
   run.StampChangedObjects();
 }
 

@@ -78,6 +78,10 @@ class ReplaceRun {
   // whose source changed is due again. Objects that share a rewritten file count too.
   void StampChangedObjects();
 
+  // Removes the temporaries that killed saves left in the directories this run wrote in,
+  // once per directory rather than once per file.
+  void SweepWrittenDirectories();
+
   int NoOfReplaced = 0;      // lines changed in files that were written
   int NoOfFilesChanged = 0;  // files written
   std::vector<ChangedFile> changed;
@@ -89,6 +93,7 @@ class ReplaceRun {
   bool dryRun_;
   std::set<FileIdentity> done_;
   std::set<FileIdentity> rewritten_;
+  std::set<std::string> writtenDirs_;  // beneath SrcDir, native
 };
 
 // Replaces in the files of every object (selection null: "All Files") or of the objects

@@ -52,7 +52,7 @@ bool CommitPage(AppState& state, const RenderedPage& page, PreparedFile& written
 
 void RecordUses(AppState& state, const WebObj& obj, RenderedPage& page) {
   if (page.usesKnown) {
-    state.Uses.Record(obj.RefName, std::move(page.uses));
+    state.Uses.Record(obj.RefName, page.uses);
   } else {
     state.Uses.Forget(obj.RefName);
   }

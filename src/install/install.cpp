@@ -335,14 +335,24 @@ namespace {
 
 struct FtpOutcome {
   static constexpr int kCancelled = -2;
-  int status;          // the FTP program's exit status, -1 when it could not run, or a k constant
-  std::string errors;  // what the FTP program wrote to its error output
+  int status;                    // the FTP program's exit status, -1 when it could not run, or a k constant
+  std::string errors;            // what the FTP program wrote to its error output, but the notice below
+  bool sentUnencrypted = false;  // it said the password went over a connection without TLS
 };
+
+// Takes the FTP program's notice of an unencrypted login out of its error lines.
+void TakeUnencryptedNotice(FtpOutcome& outcome) {
+  const std::string line = std::string(kFtpSentUnencryptedLine) + "\n";
+  const std::size_t at = outcome.errors.find(line);
+  if (at == std::string::npos || (at > 0 && outcome.errors[at - 1] != '\n')) return;
+  outcome.errors.erase(at, line.size());
+  outcome.sentUnencrypted = true;
+}
 
 FtpOutcome RunFtpProgram(AppState& state, InstallRun& run) {
   const bool written = run.script->Close();
   state.ui.ProgressText("Running FTP. Check output for errors");
-  FtpOutcome outcome{-1, {}};
+  FtpOutcome outcome{-1, {}, false};
   if (written) {
     // Cancel in the progress window stops the transfer.
     const auto cancelled = [&state] {
@@ -355,6 +365,7 @@ FtpOutcome RunFtpProgram(AppState& state, InstallRun& run) {
     if (outcome.status == kRunStopped) outcome.status = FtpOutcome::kCancelled;
   }
   if (outcome.status >= 0) outcome.errors = run.script->Errors();
+  TakeUnencryptedNotice(outcome);
   return outcome;
 }
 
@@ -402,12 +413,11 @@ void FinishInstall(AppState& state, InstallRun& run) {
   }
   if (run.script) {
     const FtpOutcome outcome =
-        state.fCancel ? FtpOutcome{FtpOutcome::kCancelled, {}} : RunFtpProgram(state, run);
+        state.fCancel ? FtpOutcome{FtpOutcome::kCancelled, {}, false} : RunFtpProgram(state, run);
     if (outcome.status != 0) TakeBackFtpStamps(state, run);
     const std::string message = FtpFailureMessage(state, outcome);
     if (!message.empty()) ui.MessageBox(message);
-    if (outcome.status == 0 && outcome.errors.find(kFtpSentUnencryptedLine) != std::string::npos)
-      ui.Notice(kSentUnencryptedMessage);
+    if (outcome.sentUnencrypted) ui.Notice(kSentUnencryptedMessage);
     SettleFtpPuts(run.ftpPuts, outcome.status, outcome.errors,
                   outcome.status == FtpOutcome::kCancelled ? "cancelled" : message, run.results);
   }

@@ -48,9 +48,10 @@ std::string DateReason(const AppState& state, const WebObj& obj, const PlannedSt
   return {};
 }
 
-std::string UseReason(const AppState& state, const WebObj& page, const std::string& ref,
-                      const PlannedStamps& planned) {
-  const int index = state.SiteObjects.FindIndex(ref);
+std::string UseReason(const AppState& state, const WebObj& page, int name, const PlannedStamps& planned) {
+  int& index = planned.UsedPlace(name);
+  const std::string& ref = state.Uses.NameOf(name);
+  if (index < 0) index = state.SiteObjects.FindIndex(ref);
   if (index == 0) return "uses " + ref + ", no longer in the site";
   const WebObj& used = state.SiteObjects.Item(index);
   if (&used == &page) return {};
@@ -86,10 +87,10 @@ std::string RegenerateReason(const AppState& state, const WebObj& obj, const Pla
     return reason;
   if (PlannedStamps::ModifiedTime(JoinNativePath(state.SiteOptions.SrcDir, obj.Filename)) > obj.Generated)
     return "source changed";
-  const std::vector<std::string>* uses = state.Uses.Find(obj.RefName);
+  const std::vector<int>* uses = state.Uses.Find(obj.RefName);
   if (uses == nullptr) return AnyFragmentReason(state, obj, planned);
-  for (const std::string& ref : *uses) {
-    reason = UseReason(state, obj, ref, planned);
+  for (const int name : *uses) {
+    reason = UseReason(state, obj, name, planned);
     if (!reason.empty()) return reason;
   }
   return {};

@@ -17,6 +17,28 @@ constexpr std::string_view kUses = "uses\t";
 
 }  // namespace
 
+int PageUses::Number(std::string_view name) {
+  const auto known = numbers_.find(name);
+  if (known != numbers_.end()) return known->second;
+  const int number = static_cast<int>(names_.size());
+  names_.emplace_back(name);
+  numbers_.emplace(names_.back(), number);
+  return number;
+}
+
+void PageUses::Record(const std::string& page, const std::vector<std::string>& uses) {
+  std::vector<int>& numbers = uses_[page];
+  numbers.clear();
+  numbers.reserve(uses.size());
+  for (const std::string& name : uses) numbers.push_back(Number(name));
+}
+
+void PageUses::Clear() {
+  uses_.clear();
+  numbers_.clear();
+  names_.clear();
+}
+
 std::string PageUses::Text() const {
   std::vector<const std::string*> pages;
   pages.reserve(uses_.size());
@@ -26,14 +48,14 @@ std::string PageUses::Text() const {
   text += '\n';
   for (const std::string* page : pages) {
     text.append(kPage).append(*page) += '\n';
-    for (const std::string& used : uses_.at(*page)) text.append(kUses).append(used) += '\n';
+    for (const int used : uses_.at(*page)) text.append(kUses).append(NameOf(used)) += '\n';
   }
   return text;
 }
 
 bool PageUses::ReadText(std::string_view text) {
-  uses_.clear();
-  std::vector<std::string>* current = nullptr;
+  Clear();
+  std::vector<int>* current = nullptr;
   bool first = true;
   bool ok = true;
   while (ok && !text.empty()) {
@@ -52,12 +74,12 @@ bool PageUses::ReadText(std::string_view text) {
       current = &uses_[std::string(line.substr(kPage.size()))];
       current->clear();
     } else if (line.starts_with(kUses) && current != nullptr) {
-      current->emplace_back(line.substr(kUses.size()));
+      current->push_back(Number(line.substr(kUses.size())));
     } else {
       ok = false;
     }
   }
-  if (first || !ok) uses_.clear();
+  if (first || !ok) Clear();
   return !first && ok;
 }
 

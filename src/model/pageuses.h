@@ -1,5 +1,6 @@
 #pragma once
 
+#include <deque>
 #include <string>
 #include <string_view>
 #include <unordered_map>
@@ -16,16 +17,20 @@ namespace tessarin {
 // for each page a line "page\tREF" followed by one line "uses\tREF" per object it used.
 // A reference name holds neither a tab nor a line break, so every name reads back as it
 // was written.
+//
+// Pages of one site use mostly the same names, so each name is kept once and a page's record
+// is a list of numbers standing for names (NameOf gives the name back).
 class PageUses {
  public:
-  void Record(const std::string& page, std::vector<std::string> uses) { uses_[page] = std::move(uses); }
+  void Record(const std::string& page, const std::vector<std::string>& uses);
   void Forget(const std::string& page) { uses_.erase(page); }
-  void Clear() { uses_.clear(); }
-  // Null when the page has no record.
-  const std::vector<std::string>* Find(const std::string& page) const {
+  void Clear();
+  // The numbers of the names the page used; null when the page has no record.
+  const std::vector<int>* Find(const std::string& page) const {
     const auto it = uses_.find(page);
     return it == uses_.end() ? nullptr : &it->second;
   }
+  const std::string& NameOf(int name) const { return names_[static_cast<std::size_t>(name)]; }
   bool Empty() const { return uses_.empty(); }
 
   // The file's text, pages in name order so that an unchanged record saves the same bytes.
@@ -35,7 +40,11 @@ class PageUses {
   bool ReadText(std::string_view text);
 
  private:
-  std::unordered_map<std::string, std::vector<std::string>> uses_;
+  int Number(std::string_view name);
+
+  std::deque<std::string> names_;  // a deque keeps each name in place as names are added
+  std::unordered_map<std::string_view, int> numbers_;
+  std::unordered_map<std::string, std::vector<int>> uses_;
 };
 
 // ".NAME.deps" in the site file's directory.

@@ -48,12 +48,17 @@ class PlannedStamps {
   };
   NewestFile& NewestInclude() const { return newestInclude_; }
 
+  // The place in the site (0: none) of a name that pages used, by its PageUses number;
+  // -1 until the first decision that needs it looks it up.
+  int& UsedPlace(int name) const { return usedPlaces_.try_emplace(name, -1).first->second; }
+
  private:
   DateTime now_;
   std::unordered_set<const WebObj*> generated_;
   std::unordered_set<const WebObj*> uploaded_;
   mutable std::unordered_map<const WebObj*, DateTime> fileTimes_;
   mutable NewestFile newestInclude_;
+  mutable std::unordered_map<int, int> usedPlaces_;
 };
 
 }  // namespace tessarin

@@ -17,6 +17,9 @@ bool IsDirectory(const std::string& text) {
 
 bool NamesObject(const AppState& state, const std::string& ref) { return IsValidObj(*GetObj(state, ref)); }
 
+// An SFTP login may go by the user's key alone, without a password.
+bool IsKeyLogin(const std::string& machine) { return machine.rfind("sftp://", 0) == 0; }
+
 }  // namespace
 
 std::string NormaliseDir(const std::string& text) {
@@ -60,7 +63,7 @@ std::optional<Refusal> CheckSiteOptions(const AppState& state, const SiteOptions
     if (!IsDirectory(in.TargetDir))
       return Refusal{"Target directory: " + in.TargetDir + " is not a valid directory"};
     if (in.SrcDir == in.TargetDir) return Refusal{"Source and Target directory cannot be the same"};
-  } else if (in.Username.empty() || in.Password.empty() || in.Machine.empty()) {
+  } else if (in.Username.empty() || in.Machine.empty() || (in.Password.empty() && !IsKeyLogin(in.Machine))) {
     return Refusal{
         "You have selected installation by Ftp. You must supply the machine, username and password"};
   }

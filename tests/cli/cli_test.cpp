@@ -6,6 +6,7 @@
 
 #include <cstdlib>
 #include <set>
+#include <sstream>
 
 #include "cli/command.h"
 #include "store/sitefile.h"
@@ -141,6 +142,20 @@ TEST_F(CliTest, HelpListsEveryCommandOfTheTableOnce) {
     EXPECT_NE(help.find(usage), std::string::npos) << name;
   }
   EXPECT_NE(help.find("\n  words WORD...\n      test, no site\n"), std::string::npos) << help;
+}
+
+TEST_F(CliTest, EveryLineOfACommandsHelpIsIndentedBelowItsUsageLine) {
+  const std::string help = Cli({"--help"}).out;
+  const std::size_t begin = help.find("Commands:\n");
+  const std::size_t end = help.find("\nOptions:\n");
+  ASSERT_NE(begin, std::string::npos);
+  ASSERT_NE(end, std::string::npos);
+  std::istringstream lines(help.substr(begin + 10, end - begin - 10));
+  for (std::string line; std::getline(lines, line);) {
+    // A usage line has two blanks before it, every line of help beneath it six or more.
+    const std::size_t blanks = line.find_first_not_of(' ');
+    EXPECT_TRUE(blanks == 2 || (blanks >= 6 && blanks != std::string::npos)) << line;
+  }
 }
 
 TEST_F(CliTest, CommandWithoutSiteFileTakesItsWordsAndTheTypesFile) {

@@ -113,6 +113,12 @@ TEST_F(SiteCmdsCliTest, TheSiteOptionsDialogsChecksRefuseAndNothingIsWritten) {
 }
 
 TEST_F(SiteCmdsCliTest, SiteOptionsPrintsWithoutThePasswordAndTakesItFromStandardInputOnly) {
+  // An SFTP login may go by the user's key: no password is asked for.
+  const std::string keySite = work.Path("key.site");
+  const CliResult key =
+      Cli({"new-site", keySite, "src=" + src, "method=ftp", "machine=sftp://h.test", "user=me"});
+  EXPECT_EQ(key.status, kExitClean) << key.err;
+
   ASSERT_EQ(Cli({"new-site", siteFile, "src=" + src, "target=" + target}).status, kExitClean);
   const CliResult ftp =
       Cli({"site-options", siteFile, "method=ftp", "machine=ftp.x.test", "user=me", "--password-stdin"},

@@ -5,6 +5,7 @@
 
 #include <filesystem>
 
+#include "platform/atomicfile.h"
 #include "support/tempdir.h"
 #include "support/testsite.h"
 
@@ -112,6 +113,17 @@ TEST_F(SearchTest, ReplacingRewritesChangedFilesWithCrLfAndLeavesOthersAlone) {
   EXPECT_EQ(ModifiedNs(dir.Path("src/b.tpl")), untouched);
   EXPECT_FALSE(dir.Exists("src/b.tpl.bak"));
   EXPECT_FALSE(dir.Exists("src/a.tpl.tmp"));
+}
+
+TEST_F(SearchTest, AReplaceRunSweepsTheTemporariesKilledSavesLeftWhereItWrote) {
+  Page("$A", "sub/a.tpl", "cat\n");
+  const std::string left = dir.Write("src/sub/.tsrAb3xYz", "killed save");
+  const std::time_t old = std::time(nullptr) - kStaleTemporaryAge.count() - 60;
+  const timespec times[2] = {{old, 0}, {old, 0}};
+  ASSERT_EQ(utimensat(AT_FDCWD, left.c_str(), times, 0), 0);
+  EXPECT_EQ(Replace("cat", "dog").NoOfFilesChanged, 1);
+  EXPECT_FALSE(dir.Exists("src/sub/.tsrAb3xYz"));
+  EXPECT_EQ(Src("sub/a.tpl"), "dog\r\n");
 }
 
 TEST_F(SearchTest, TheBackupHoldsTheTextBeforeTheLatestRun) {

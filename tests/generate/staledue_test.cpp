@@ -81,10 +81,18 @@ TEST(StaleDueTest, NothingIsDueRightAfterGenerationAndEachPageKeepsWhatItUsed) {
   EXPECT_EQ(s.site.Obj("#head").Generated, s.start);
   EXPECT_EQ(PlanGenerateAll(s.site.state), std::vector<std::string>{});
   const PageUses& uses = s.site.state.Uses;
+  const auto names = [&uses](const std::string& page) {
+    std::vector<std::string> used;
+    if (const std::vector<int>* numbers = uses.Find(page)) {
+      for (const int number : *numbers) used.push_back(uses.NameOf(number));
+    }
+    return used;
+  };
   ASSERT_NE(uses.Find("#head"), nullptr);
-  EXPECT_EQ(*uses.Find("#head"), (std::vector<std::string>{"$HEADER", "$LOGO"}));
-  EXPECT_EQ(*uses.Find("#note"), std::vector<std::string>{"$NOTE"});
-  EXPECT_EQ(*uses.Find("#plain"), std::vector<std::string>{});
+  EXPECT_EQ(names("#head"), (std::vector<std::string>{"$HEADER", "$LOGO"}));
+  EXPECT_EQ(names("#note"), std::vector<std::string>{"$NOTE"});
+  ASSERT_NE(uses.Find("#plain"), nullptr);
+  EXPECT_EQ(names("#plain"), std::vector<std::string>{});
 }
 
 TEST(StaleDueTest, APageIsDueWhenWhatItUsesChanged) {
@@ -180,7 +188,9 @@ TEST(StaleDueTest, WithoutTheRecordAFragmentChangeMakesEveryPageDue) {
   PageUses read;
   ReadPageUses(sitePath, read);
   EXPECT_EQ(read.Text(), s.site.state.Uses.Text());
-  EXPECT_EQ(*read.Find("#head"), (std::vector<std::string>{"$HEADER"}));
+  ASSERT_NE(read.Find("#head"), nullptr);
+  ASSERT_EQ(read.Find("#head")->size(), 1u);
+  EXPECT_EQ(read.NameOf(read.Find("#head")->front()), "$HEADER");
 }
 
 TEST(StaleDueTest, ARecordThatCannotBeReadIsNone) {

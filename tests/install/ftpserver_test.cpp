@@ -105,7 +105,7 @@ class FtpRealServer : public InstallTest {
   // there, and checks that Check Server finds and mends exactly that.
   void ExpectCheckServerMendsTheTarget() {
     InstallObjectCmd(site.state, kAll);
-    ASSERT_TRUE(site.ui.Messages().empty()) << site.ui.MessageTexts()[0];
+    ASSERT_NO_FATAL_FAILURE(ExpectSucceeded());
     std::filesystem::remove(site_ + "/index.htm");
     WriteFile(site_ + "/images/logo.gif", "damaged");
     WriteFile(site_ + "/images/old.gif", "left over");
@@ -116,7 +116,7 @@ class FtpRealServer : public InstallTest {
     EXPECT_EQ(checked->summary, "2 to upload, 1 differ, 1 on the server that the site does not have");
     EXPECT_EQ(checked->check.extra, std::vector<std::string>{"images/old.gif"});
     InstallPlannedCmd(site.state, checked->install);
-    EXPECT_TRUE(site.ui.Messages().empty()) << site.ui.MessageTexts()[0];
+    ExpectSucceeded();
     EXPECT_EQ(ReadFile(site_ + "/images/logo.gif"), logo_);
     EXPECT_EQ(ReadFile(site_ + "/index.htm"), ReadFile(dir.Path("src/index.htm")));
     EXPECT_EQ(ReadFile(site_ + "/images/old.gif"), "left over");
@@ -286,7 +286,9 @@ TEST_F(FtpRealServer, AFailedTransferLeavesThatObjectDueAndNamesTheLine) {
                         "/site/about us.htm",
                         static_cast<long long>(ReadFile(dir.Path("src/about us.htm")).size()),
                         {}}));
-  ASSERT_EQ(site.ui.MessageTexts().size(), 1u);
+  // The failure, then the notice that the password went unencrypted.
+  ASSERT_EQ(site.ui.MessageTexts().size(), 2u);
+  EXPECT_EQ(site.ui.MessageTexts()[1], kSentUnencryptedMessage);
   EXPECT_NE(site.ui.MessageTexts()[0].find("line 6: put " + dir.Path("src/images/logo.gif") +
                                            " /site/images/logo.gif: "),
             std::string::npos)
