@@ -58,11 +58,6 @@ int RunInstall(Run& run) {
     if (!checked) return 1;
     if (run.options.Flag("--dry-run") || !run.options.quiet)
       std::fprintf(run.out, "%s\n", checked->summary.c_str());
-    if (remove && state.SiteOptions.fFtp) {
-      state.ui.MessageBox("--delete removes files from a target that is copied into only.",
-                          MsgStyle::Exclamation);
-      return 1;
-    }
     if (remove) {
       const std::string refusal =
           DeleteRefusal(checked->check.extra.size(), checked->check.listed, maxDelete);
@@ -97,8 +92,11 @@ int RunInstall(Run& run) {
   }
   if (remove) {
     // After the uploads, so that a renamed object's new file is there before its old one goes.
-    for (FileResult& deleted : DeleteBeneathCopyTarget(target, checked->check.extra, checked->check.folders))
-      results.files.push_back(std::move(deleted));
+    std::vector<FileResult> deleted =
+        state.SiteOptions.fFtp
+            ? DeleteBeneathFtpTarget(state, checked->check.extra, checked->check.folders)
+            : DeleteBeneathCopyTarget(target, checked->check.extra, checked->check.folders);
+    for (FileResult& file : deleted) results.files.push_back(std::move(file));
   }
   if (!run.options.quiet) {
     for (const FileResult& file : results.files) std::fprintf(run.out, "%s\n", ResultLine(file).c_str());

@@ -20,7 +20,8 @@ constexpr VerbRule kRules[] = {
     {"bin", FtpVerb::Binary, 0, 0, -1},  {"ascii", FtpVerb::Ascii, 0, 0, -1},
     {"mkdir", FtpVerb::Mkdir, 1, 1, -1}, {"put", FtpVerb::Put, 2, 2, 0},
     {"get", FtpVerb::Get, 2, 2, 1},      {"mget", FtpVerb::Mget, 2, 2, 1},
-    {"list", FtpVerb::List, 1, 1, -1},   {"quit", FtpVerb::Quit, 0, 0, -1},
+    {"list", FtpVerb::List, 1, 1, -1},   {"delete", FtpVerb::Delete, 1, 1, -1},
+    {"rmdir", FtpVerb::Rmdir, 1, 1, -1}, {"quit", FtpVerb::Quit, 0, 0, -1},
 };
 
 const VerbRule* FindRule(const std::string& name) {

@@ -14,8 +14,9 @@ namespace tessarin {
 // backslash (any other backslash stands for itself). Only the password of "user" may hold a
 // control character, and no line a CR or NUL byte. Lines end with CR LF or LF. The first
 // command is "open", the second "user"; "quit" may end the script.
-// "list DIR" prints every file beneath the remote DIR on the standard output.
-enum class FtpVerb { Open, User, Binary, Ascii, Mkdir, Put, Get, Mget, List, Quit };
+// "list DIR" prints every file beneath the remote DIR on the standard output; "delete FILE"
+// removes a remote file, "rmdir DIR" a remote folder when it is empty.
+enum class FtpVerb { Open, User, Binary, Ascii, Mkdir, Put, Get, Mget, List, Delete, Rmdir, Quit };
 
 struct FtpCommand {
   FtpVerb verb;

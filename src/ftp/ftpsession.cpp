@@ -537,6 +537,18 @@ std::string FtpSession::Get(const std::string& remote, const std::string& local,
   return error == 0 ? std::string() : local + ": " + std::strerror(error);
 }
 
+std::string FtpSession::Delete(const std::string& remote) {
+  CommandList commands;
+  commands.Add(impl_->Sftp() ? "rm " + SftpArgument(remote) : "DELE " + remote);
+  return impl_->Quote(commands);
+}
+
+std::string FtpSession::RemoveEmptyDir(const std::string& remote) {
+  CommandList commands;
+  commands.Add(impl_->Sftp() ? "*rmdir " + SftpArgument(remote) : "*RMD " + remote);
+  return impl_->Quote(commands);
+}
+
 std::string FtpSession::ListTree(const std::string& remoteDir, std::vector<ListingEntry>& files) {
   std::vector<std::string> pending{""};
   while (!pending.empty()) {

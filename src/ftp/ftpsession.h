@@ -45,6 +45,11 @@ class FtpSession {
   // parts) and its size: by MLSD, or LIST where the server has no MLSD, for FTP; by
   // directory reads for SFTP. Entries whose names are not plain parts are never followed.
   std::string ListTree(const std::string& remoteDir, std::vector<ListingEntry>& files);
+  // Removes a remote file.
+  std::string Delete(const std::string& remote);
+  // Removes a remote folder if it is empty; one that still holds anything stays, which is no
+  // failure.
+  std::string RemoveEmptyDir(const std::string& remote);
   // Downloads every plain file of a remote directory into a local directory; `fetched`
   // gets the local paths written.
   std::string GetAll(const std::string& remoteDir, const std::string& localDir, bool ascii,

@@ -76,6 +76,13 @@ class Runner {
       case tessarin::FtpVerb::Mget:
         problem = GetAll(w[0], w[1]);
         break;
+      case tessarin::FtpVerb::Delete:
+        problem = session_.Delete(w[0]);
+        if (problem.empty() && verbose_) Say(stdout, "deleted " + w[0]);
+        break;
+      case tessarin::FtpVerb::Rmdir:
+        problem = session_.RemoveEmptyDir(w[0]);
+        break;
       case tessarin::FtpVerb::List: {
         // One "file SIZE NAME" line per file, whatever -v says: the listing is the result.
         std::vector<tessarin::ListingEntry> files;

@@ -47,6 +47,10 @@ std::string FtpMkdirLine(const std::string& remotePath) { return "mkdir " + FtpW
 
 std::string FtpListLine(const std::string& remotePath) { return "list " + FtpWord(remotePath); }
 
+std::string FtpDeleteLine(const std::string& remotePath) { return "delete " + FtpWord(remotePath); }
+
+std::string FtpRmdirLine(const std::string& remotePath) { return "rmdir " + FtpWord(remotePath); }
+
 std::string FtpGetLine(const std::string& remotePath, const std::string& localPath) {
   return "get " + FtpWord(remotePath) + " " + FtpWord(localPath);
 }

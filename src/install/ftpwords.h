@@ -39,6 +39,8 @@ std::string FtpMkdirLine(const std::string& remotePath);
 std::string FtpGetLine(const std::string& remotePath, const std::string& localPath);
 // Prints every file beneath a remote folder, as "file SIZE NAME" lines.
 std::string FtpListLine(const std::string& remotePath);
+std::string FtpDeleteLine(const std::string& remotePath);
+std::string FtpRmdirLine(const std::string& remotePath);
 // Fetches every file of a remote folder into the local folder.
 std::string FtpMgetLine(const std::string& remotePath, const std::string& localPath);
 

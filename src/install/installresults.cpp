@@ -4,6 +4,8 @@
 #include <cstdio>
 #include <map>
 
+#include "install/ftpwords.h"
+
 namespace tessarin {
 namespace {
 
@@ -82,7 +84,9 @@ void SettleFtpPuts(const std::vector<PendingPut>& puts, int status, const std::s
                    const std::string& whyAll, InstallResults& results) {
   std::map<int, const PendingPut*> byLine;
   for (const PendingPut& put : puts) byLine[put.line] = &put;
-  const std::vector<std::string> lines = Lines(errors);
+  std::vector<std::string> lines = Lines(errors);
+  // The warning about a password sent without TLS is about the login, not about any file.
+  lines.erase(std::remove(lines.begin(), lines.end(), std::string(kFtpSentUnencryptedLine)), lines.end());
   std::map<int, std::string> failed;
   bool perPut = status != 0 && !lines.empty();
   for (const std::string& line : lines) {
@@ -96,14 +100,14 @@ void SettleFtpPuts(const std::vector<PendingPut>& puts, int status, const std::s
   }
   for (const PendingPut& put : puts) {
     if (status == 0) {
-      results.files.push_back({FileResult::Kind::Uploaded, put.path, put.bytes, {}});
+      results.files.push_back({put.done, put.path, put.bytes, {}});
     } else if (!perPut) {
       results.files.push_back(
           {FileResult::Kind::Failed, put.path, 0, lines.empty() ? whyAll : lines.front()});
     } else if (const auto problem = failed.find(put.line); problem != failed.end()) {
       results.files.push_back({FileResult::Kind::Failed, put.path, 0, problem->second});
     } else {
-      results.files.push_back({FileResult::Kind::Uploaded, put.path, put.bytes, {}});
+      results.files.push_back({put.done, put.path, put.bytes, {}});
     }
   }
 }

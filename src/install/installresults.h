@@ -32,11 +32,13 @@ std::string ResultLine(const FileResult& result);
 // "Uploaded N files (X MB) in T s, deleted M, failed F".
 std::string SummaryLine(const InstallResults& results);
 
-// A file put into an FTP script and not yet settled: the script line that carries it.
+// A file put into an FTP script (or a delete) and not yet settled: the script line that
+// carries it.
 struct PendingPut {
   int line = 0;
   std::string path;
   long long bytes = 0;
+  FileResult::Kind done = FileResult::Kind::Uploaded;  // what it is once it succeeded
 };
 
 // Settles the puts of an FTP run from how the FTP program ended. With status 0 every put

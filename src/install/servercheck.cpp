@@ -1,14 +1,11 @@
 #include "install/servercheck.h"
 
-#include <unistd.h>
-
 #include <algorithm>
 #include <filesystem>
-#include <memory>
 #include <system_error>
 #include <unordered_map>
 
-#include "install/ftpscript.h"
+#include "install/ftprun.h"
 #include "install/ftpwords.h"
 #include "install/installpaths.h"
 #include "install/machinefields.h"
@@ -16,7 +13,6 @@
 #include "model/typetable.h"
 #include "platform/filebytes.h"
 #include "platform/paths.h"
-#include "platform/process.h"
 
 namespace tessarin {
 namespace {
@@ -43,13 +39,6 @@ std::vector<std::string> Lines(const std::string& text) {
   return lines;
 }
 
-// The remote folder TargetDir names, without a trailing slash unless it is the root.
-std::string RemoteRoot(const SiteSettings& site) {
-  std::string root = ToNativePath(site.TargetDir);
-  while (root.size() > 1 && root.back() == '/') root.pop_back();
-  return root;
-}
-
 // Lists an FTP, FTPS or SFTP target with the FTP program's "list" command, which prints
 // "file SIZE NAME" lines; Cancel in the progress window stops it.
 std::optional<std::vector<ListedFile>> ListFtpTarget(AppState& state, const SiteSettings& site,
@@ -59,43 +48,15 @@ std::optional<std::vector<ListedFile>> ListFtpTarget(AppState& state, const Site
     error = settings.message;
     return std::nullopt;
   }
-  std::unique_ptr<FtpScript> script = FtpScript::Create();
-  if (!script) {
-    error = "Error Opening FTP File";
-    return std::nullopt;
-  }
-  script->WriteLine(FtpOpenLine(site.Machine));
-  script->WriteLine(FtpUserLine(site.Username, site.Password));
-  script->WriteLine(FtpListLine(RemoteRoot(site)));
-  if (!script->Close()) {
-    error = "Error Opening FTP File";
-    return std::nullopt;
-  }
-  state.fCancel = false;
-  state.ui.SetBusy(true);
-  state.ui.ShowProgress("Tessarin - Checking Server", state.fCancel);
-  state.ui.ProgressText("Listing " + RemoteRoot(site));
-  const int status = RunAndWaitUnless(
-      FtpProgramPath(state), {"-n", "-i", "-v", std::string("-s:") + FtpScript::kProgramPath}, "", "",
-      [&state] {
-        state.ui.DoEvents();
-        return state.fCancel;
-      },
-      {{script->Fd(), FtpScript::kProgramFd},
-       {script->ErrorFd(), STDERR_FILENO},
-       {script->OutputFd(), STDOUT_FILENO}});
-  state.ui.SetBusy(false);
-  state.ui.CloseProgress();
-  if (status != 0) {
-    const std::vector<std::string> errors = Lines(script->Errors());
-    error = status == kRunStopped ? "cancelled"
-            : status < 0          ? "Could not run ftp: " + state.ProgramOptions.FtpProgram
-            : errors.empty()      ? "FTP failed (exit status " + std::to_string(status) + ")"
-                                  : errors.front();
+  const std::string root = RemoteRoot(site);
+  const FtpRunOutcome run =
+      RunFtpCommands(state, site, {FtpListLine(root)}, "Tessarin - Checking Server", "Listing " + root);
+  if (run.status != 0) {
+    error = run.error;
     return std::nullopt;
   }
   std::vector<ListedFile> listing;
-  for (const std::string& line : Lines(script->Output())) {
+  for (const std::string& line : Lines(run.output)) {
     if (line.rfind("file ", 0) != 0) continue;
     const std::size_t blank = line.find(' ', 5);
     if (blank == std::string::npos) continue;

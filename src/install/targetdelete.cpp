@@ -9,12 +9,31 @@
 #include <set>
 #include <system_error>
 
+#include "install/ftprun.h"
+#include "install/ftpwords.h"
+#include "install/install.h"
 #include "install/targetlisting.h"
 #include "platform/paths.h"
 
 namespace tessarin {
 
 namespace fs = std::filesystem;
+
+namespace {
+
+// The folders above the names, deepest (longest) first.
+std::set<std::string, std::greater<>> FoldersAbove(const std::vector<std::string>& names) {
+  std::set<std::string, std::greater<>> folders;
+  for (const std::string& name : names) {
+    for (std::size_t slash = name.rfind('/'); slash != std::string::npos && slash > 0;
+         slash = name.rfind('/', slash - 1)) {
+      folders.insert(name.substr(0, slash));
+    }
+  }
+  return folders;
+}
+
+}  // namespace
 
 std::string DeleteRefusal(std::size_t toDelete, std::size_t onServer, std::optional<std::size_t> maxDelete) {
   const std::string confirm =
@@ -38,7 +57,7 @@ std::vector<FileResult> DeleteBeneathCopyTarget(const std::string& targetDir,
                                                 const std::vector<std::string>& names,
                                                 const std::unordered_set<std::string>& siteFolders) {
   std::vector<FileResult> results;
-  std::set<std::string, std::greater<>> folders;  // deepest (longest) first
+  std::vector<std::string> deleted;
   for (const std::string& name : names) {
     const std::string path = JoinNativePath(targetDir, name);
     struct stat info {};
@@ -53,12 +72,9 @@ std::vector<FileResult> DeleteBeneathCopyTarget(const std::string& targetDir,
       continue;
     }
     results.push_back({FileResult::Kind::Deleted, path, 0, {}});
-    for (std::size_t slash = name.rfind('/'); slash != std::string::npos && slash > 0;
-         slash = name.rfind('/', slash - 1)) {
-      folders.insert(name.substr(0, slash));
-    }
+    deleted.push_back(name);
   }
-  for (const std::string& folder : folders) {
+  for (const std::string& folder : FoldersAbove(deleted)) {
     if (siteFolders.count(folder) != 0) continue;
     const std::string path = JoinNativePath(targetDir, folder);
     struct stat info {};
@@ -68,6 +84,32 @@ std::vector<FileResult> DeleteBeneathCopyTarget(const std::string& targetDir,
       fs::remove(path, error);
   }
   return results;
+}
+
+std::vector<FileResult> DeleteBeneathFtpTarget(AppState& state, const std::vector<std::string>& names,
+                                               const std::unordered_set<std::string>& siteFolders) {
+  const std::string root = RemoteRoot(state.SiteOptions);
+  const auto remote = [&root](const std::string& name) {
+    return root == "/" ? "/" + name : root + "/" + name;
+  };
+  std::vector<std::string> commands;
+  std::vector<PendingPut> deletes;
+  std::vector<std::string> sent;
+  int line = 2;  // after the login lines
+  for (const std::string& name : names) {
+    if (!IsSafeListedName(name) || !IsScriptSafe(remote(name))) continue;
+    commands.push_back(FtpDeleteLine(remote(name)));
+    deletes.push_back({++line, remote(name), 0, FileResult::Kind::Deleted});
+    sent.push_back(name);
+  }
+  for (const std::string& folder : FoldersAbove(sent)) {
+    if (siteFolders.count(folder) == 0) commands.push_back(FtpRmdirLine(remote(folder)));
+  }
+  InstallResults results;
+  if (deletes.empty()) return results.files;
+  const FtpRunOutcome run = RunFtpCommands(state, commands, kInstallCaption, "Deleting files");
+  SettleFtpPuts(deletes, run.status, run.errors, run.error, results);
+  return results.files;
 }
 
 }  // namespace tessarin

@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "install/installresults.h"
+#include "model/appstate.h"
 
 namespace tessarin {
 
@@ -26,5 +27,10 @@ std::string DeleteRefusal(std::size_t toDelete, std::size_t onServer, std::optio
 std::vector<FileResult> DeleteBeneathCopyTarget(const std::string& targetDir,
                                                 const std::vector<std::string>& names,
                                                 const std::unordered_set<std::string>& siteFolders);
+
+// The same beneath an FTP, FTPS or SFTP target, in one run of the FTP program: each file by
+// "delete", then the folders left empty by "rmdir" (which keeps a folder that holds anything).
+std::vector<FileResult> DeleteBeneathFtpTarget(AppState& state, const std::vector<std::string>& names,
+                                               const std::unordered_set<std::string>& siteFolders);
 
 }  // namespace tessarin

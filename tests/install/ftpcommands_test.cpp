@@ -72,7 +72,7 @@ TEST(FtpScriptParser, RefusesEveryMalformedOrDangerousLineWithItsNumber) {
       {"mget /www/* |sh", "line 3: a local name beginning with \"|\" would run a command"},
       {"put - /www/x", "line 3: the local name - is not an absolute path"},
       {"put src/a.htm /www/a.htm", "line 3: the local name src/a.htm is not an absolute path"},
-      {"delete /www/index.htm", "line 3: unknown command delete"},
+      {"rename /www/a.htm /www/b.htm", "line 3: unknown command rename"},
       {"PUT /a /b", "line 3: unknown command PUT"},
       {"$macro", "line 3: unknown command $macro"},
       {"", "line 3: the line is empty"},

@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdlib>
 #include <random>
 #include <regex>
@@ -11,9 +12,13 @@
 #include "install/installsite.h"
 #include "install/servercheck.h"
 #include "install/serverprocess.h"
+#include "install/targetdelete.h"
 #include "platform/process.h"
 
 namespace tessarin {
+
+// A result in a failed expectation: its line.
+inline void PrintTo(const FileResult& result, std::ostream* out) { *out << ResultLine(result); }
 namespace {
 
 using testing_support::FtpServer;
@@ -125,6 +130,20 @@ class FtpRealServer : public InstallTest {
     ASSERT_TRUE(again);
     EXPECT_EQ(again->summary, "0 to upload, 0 differ, 1 on the server that the site does not have")
         << "a text page is compared by the size it has on the server";
+
+    // Deleting takes the extra files and the folders they leave empty, not the site's folder.
+    ASSERT_NE(server_->MakeDir("site/gone"), "");
+    ASSERT_NE(server_->MakeDir("site/gone/deep"), "");
+    WriteFile(site_ + "/gone/deep/old.htm", "x");
+    const std::optional<ServerCheckPlan> third = PlanServerCheck(site.state);
+    ASSERT_TRUE(third);
+    std::vector<FileResult> deleted =
+        DeleteBeneathFtpTarget(site.state, third->check.extra, third->check.folders);
+    std::sort(deleted.begin(), deleted.end(),
+              [](const FileResult& a, const FileResult& b) { return a.path < b.path; });
+    EXPECT_EQ(deleted, (std::vector<FileResult>{{FileResult::Kind::Deleted, "/site/gone/deep/old.htm", 0, {}},
+                                                {FileResult::Kind::Deleted, "/site/images/old.gif", 0, {}}}));
+    EXPECT_EQ(ListTree(site_), "about us.htm\nimages/\nimages/logo.gif\nindex.htm\n");
   }
 
   const std::vector<std::string> kAll = {"images", "logo", "index", "about"};

@@ -2,7 +2,12 @@
 
 #include <gtest/gtest.h>
 
+#include "install/ftpwords.h"
+
 namespace tessarin {
+
+// A result in a failed expectation: its line.
+inline void PrintTo(const FileResult& result, std::ostream* out) { *out << ResultLine(result); }
 namespace {
 
 using Kind = FileResult::Kind;
@@ -21,7 +26,8 @@ TEST(InstallResults, TheFtpProgramsErrorLinesSettleEachPut) {
       {"success", 0, "", {{Kind::Uploaded, "/s/a", 10, {}}, {Kind::Uploaded, "/s/b c", 20, {}}}},
       {"one put failed",
        1,
-       "line 4: put /l/a /s/a: Access denied (550 Permission denied)\n",
+       std::string(kFtpSentUnencryptedLine) +
+           "\nline 4: put /l/a /s/a: Access denied (550 Permission denied)\n",
        {{Kind::Failed, "/s/a", 0, "Access denied (550 Permission denied)"},
         {Kind::Uploaded, "/s/b c", 20, {}}}},
       {"a quoted remote path",

@@ -8,8 +8,12 @@
 #include "install/installsite.h"
 #include "install/servercheck.h"
 #include "install/sshserver.h"
+#include "install/targetdelete.h"
 
 namespace tessarin {
+
+// A result in a failed expectation: its line.
+inline void PrintTo(const FileResult& result, std::ostream* out) { *out << ResultLine(result); }
 namespace {
 
 using testing_support::InstallTest;
@@ -147,6 +151,12 @@ TEST_F(SftpRealServer, CheckServerPutsBackWhatIsMissingOrDiffers) {
   const std::optional<ServerCheckPlan> again = PlanServerCheck(site.state);
   ASSERT_TRUE(again);
   EXPECT_EQ(again->summary, "0 to upload, 0 differ, 1 on the server that the site does not have");
+
+  const std::vector<FileResult> deleted =
+      DeleteBeneathFtpTarget(site.state, again->check.extra, again->check.folders);
+  EXPECT_EQ(deleted, (std::vector<FileResult>{
+                         {FileResult::Kind::Deleted, dir.Path("remote/images/old dir/old.gif"), 0, {}}}));
+  EXPECT_EQ(ListTree(dir.Path("remote")), "images/\nimages/logo.gif\nindex.htm\n");
 }
 
 TEST_F(SftpRealServer, AMissingTargetFolderIsMadeWithItsParents) {
