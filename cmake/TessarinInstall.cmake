@@ -1,6 +1,7 @@
 # `cmake --install` lays the program out as a desktop installation expects:
 #   bin/                              tessarin, tessarin-cli, tessarin-ftp
-#   share/tessarin/                   the types file, the type icons and the default options
+#   share/tessarin/                   the types file, the type icons, the default options, the
+#                                     manual and the demo site
 #   share/applications/               tessarin.desktop
 #   share/icons/hicolor/SIZE/apps/    the program's icon
 #   share/metainfo/                   the software centre's description
@@ -20,6 +21,9 @@ set(program_files ${CMAKE_INSTALL_DATADIR}/tessarin)
 file(GLOB type_icons ${PROJECT_SOURCE_DIR}/resources/*.bmp)
 install(FILES ${PROJECT_SOURCE_DIR}/resources/types.typ ${type_icons} DESTINATION ${program_files})
 install(FILES ${PROJECT_SOURCE_DIR}/resources/manual/index.html DESTINATION ${program_files}/manual)
+# The demo site the start page offers; the program opens a working copy of it.
+install(FILES ${PROJECT_SOURCE_DIR}/examples/demo/demo.site DESTINATION ${program_files}/demo)
+install(DIRECTORY ${PROJECT_SOURCE_DIR}/examples/demo/src DESTINATION ${program_files}/demo)
 
 # A fresh installation starts with options that name its own types file and FTP adapter.
 # The program rewrites the file as the user changes them, so an existing one stays.

@@ -94,6 +94,20 @@ void EditCmd(AppState& state, ProgramStarter& starter, const std::vector<std::st
   state.fSiteChanged = true;
 }
 
+std::string EarlyExitText(const EarlyExit& exit) {
+  if (exit.signalled) {
+    return "The program " + exit.program + " was stopped by signal " + std::to_string(exit.code) +
+           " right after it started.";
+  }
+  return "The program " + exit.program + " ended right after it started, with error code " +
+         std::to_string(exit.code) + ".";
+}
+
+void ReportEarlyExits(AppState& state, ProgramStarter& starter) {
+  for (const EarlyExit& exit : starter.TakeEarlyExits())
+    state.ui.MessageBox(EarlyExitText(exit), MsgStyle::Exclamation);
+}
+
 void PreviewCmd(AppState& state, ProgramStarter& starter, const std::string& ref) {
   if (ref.empty()) return;
   const auto obj = GetObj(state, ref);

@@ -7,6 +7,7 @@ namespace tessarin {
 
 class AppState;
 class ProgramStarter;
+struct EarlyExit;
 
 // The editors and previewers of the file types. A type's Editor or Previewer that is
 // empty or "none" names no program; otherwise it is the absolute path of a program file, or
@@ -30,5 +31,12 @@ void EditCmd(AppState& state, ProgramStarter& starter, const std::vector<std::st
 
 // Preview: the previewer of the object named ref, when ref is not empty. No date changes.
 void PreviewCmd(AppState& state, ProgramStarter& starter, const std::string& ref);
+
+// The plain words for a program that ended at once with an error.
+std::string EarlyExitText(const EarlyExit& exit);
+
+// Shows a message for each started program the starter has found to have ended at once
+// with an error; the window calls it until the starter watches no program.
+void ReportEarlyExits(AppState& state, ProgramStarter& starter);
 
 }  // namespace tessarin

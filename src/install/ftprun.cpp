@@ -20,13 +20,18 @@ std::string RemoteRoot(const SiteSettings& site) {
 
 FtpRunOutcome RunFtpCommands(AppState& state, const std::vector<std::string>& commands,
                              const std::string& caption, const std::string& text) {
+  return RunFtpCommands(state, state.SiteOptions, commands, caption, text);
+}
+
+FtpRunOutcome RunFtpCommands(AppState& state, const SiteSettings& site,
+                             const std::vector<std::string>& commands, const std::string& caption,
+                             const std::string& text) {
   FtpRunOutcome outcome;
   std::unique_ptr<FtpScript> script = FtpScript::Create();
   if (!script) {
     outcome.error = "Error Opening FTP File";
     return outcome;
   }
-  const SiteSettings& site = state.SiteOptions;
   script->WriteLine(FtpOpenLine(site.Machine));
   script->WriteLine(FtpUserLine(site.Username, site.Password));
   for (const std::string& command : commands) script->WriteLine(command);

@@ -20,6 +20,10 @@ struct FtpRunOutcome {
 // have been checked (StartPlan) first.
 FtpRunOutcome RunFtpCommands(AppState& state, const std::vector<std::string>& commands,
                              const std::string& caption, const std::string& text);
+// The same with the login of `site` (settings not yet stored, as Test Connection has them).
+FtpRunOutcome RunFtpCommands(AppState& state, const SiteSettings& site,
+                             const std::vector<std::string>& commands, const std::string& caption,
+                             const std::string& text);
 
 // The remote folder TargetDir names, without a trailing slash unless it is the root.
 std::string RemoteRoot(const SiteSettings& site);

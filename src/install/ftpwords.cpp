@@ -31,23 +31,6 @@ std::string FtpWord(const std::string& text) {
   return word + "\"";
 }
 
-bool MachineRequiresTls(const std::string& machine) { return machine.rfind("ftps://", 0) == 0; }
-
-std::string MachineRequiringTls(const std::string& machine, bool required) {
-  if (machine.empty() || machine.rfind("sftp://", 0) == 0 || MachineRequiresTls(machine) == required)
-    return machine;
-  if (!required) {
-    std::string plain = "ftp://" + machine.substr(7);
-    const std::size_t blank = plain.find(' ');
-    return blank == std::string::npos ? plain : plain.substr(0, blank);
-  }
-  std::string address = machine.rfind("ftp://", 0) == 0 ? machine.substr(6) : machine;
-  // "host 2121": the port word joins the address.
-  const std::size_t blank = address.find(' ');
-  if (blank != std::string::npos) address = address.substr(0, blank) + ":" + address.substr(blank + 1);
-  return "ftps://" + address;
-}
-
 std::string FtpOpenLine(const std::string& machine) { return "open " + machine; }
 
 std::string FtpUserLine(const std::string& username, const std::string& password) {

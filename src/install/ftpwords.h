@@ -18,12 +18,7 @@ inline constexpr const char* kFtpSentUnencryptedLine =
     "warning: the server offered no TLS: the password was sent unencrypted";
 inline constexpr const char* kSentUnencryptedMessage =
     "The FTP server offered no TLS, so the password was sent unencrypted. To refuse such servers, "
-    "choose \"Require TLS (FTPS)\" in the site options.";
-
-// A machine as the site options keep it, with TLS required (ftps://) or not. SFTP, which
-// is always encrypted, stays as it is.
-std::string MachineRequiringTls(const std::string& machine, bool required);
-bool MachineRequiresTls(const std::string& machine);
+    "choose \"FTPS (TLS required)\" as the method in the site options.";
 
 // True when the text holds no control character and no double quote.
 bool IsScriptSafe(const std::string& text);

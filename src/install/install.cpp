@@ -141,10 +141,11 @@ std::vector<InstallTransfer> InstallPlan::Transfers() const {
   return transfers;
 }
 
-InstallPlan StartPlan(const AppState& state, bool refresh) {
+InstallPlan StartPlan(const AppState& state, bool refresh) { return StartPlan(state.SiteOptions, refresh); }
+
+InstallPlan StartPlan(const SiteSettings& site, bool refresh) {
   InstallPlan plan;
   plan.refresh = refresh;
-  const SiteSettings& site = state.SiteOptions;
   plan.ftp = site.fFtp;
   if (!site.fFtp) {
     if (site.TargetDir.empty()) {

@@ -102,6 +102,7 @@ class InstallPlanner {
 // Starts a plan: for FTP the site settings are checked first (a setting the script
 // cannot carry refuses the whole installation), copying needs a target directory.
 InstallPlan StartPlan(const AppState& state, bool refresh);
+InstallPlan StartPlan(const SiteSettings& site, bool refresh);
 
 // A date an FTP run stamped on an object before the FTP program ran, with the value it
 // replaced: the stamp stands only once the program has reported success.

@@ -8,6 +8,7 @@
 #include "install/ftprun.h"
 #include "install/ftpwords.h"
 #include "install/installpaths.h"
+#include "install/machinefields.h"
 #include "model/templatecopy.h"
 #include "model/typetable.h"
 #include "platform/filebytes.h"
@@ -40,15 +41,16 @@ std::vector<std::string> Lines(const std::string& text) {
 
 // Lists an FTP, FTPS or SFTP target with the FTP program's "list" command, which prints
 // "file SIZE NAME" lines; Cancel in the progress window stops it.
-std::optional<std::vector<ListedFile>> ListFtpTarget(AppState& state, std::string& error) {
-  const InstallPlan settings = StartPlan(state, false);
+std::optional<std::vector<ListedFile>> ListFtpTarget(AppState& state, const SiteSettings& site,
+                                                     std::string& error) {
+  const InstallPlan settings = StartPlan(site, false);
   if (settings.refused) {
     error = settings.message;
     return std::nullopt;
   }
-  const std::string root = RemoteRoot(state.SiteOptions);
+  const std::string root = RemoteRoot(site);
   const FtpRunOutcome run =
-      RunFtpCommands(state, {FtpListLine(root)}, "Tessarin - Checking Server", "Listing " + root);
+      RunFtpCommands(state, site, {FtpListLine(root)}, "Tessarin - Checking Server", "Listing " + root);
   if (run.status != 0) {
     error = run.error;
     return std::nullopt;
@@ -157,7 +159,7 @@ std::optional<ServerCheckPlan> PlanServerCheck(AppState& state) {
   }
   std::string error;
   const auto listing =
-      site.fFtp ? ListFtpTarget(state, error) : ListCopyTarget(ToNativePath(site.TargetDir), error);
+      site.fFtp ? ListFtpTarget(state, site, error) : ListCopyTarget(ToNativePath(site.TargetDir), error);
   if (!listing) {
     state.ui.MessageBox("Cannot list the target: " + error, MsgStyle::Critical);
     return std::nullopt;
@@ -166,6 +168,16 @@ std::optional<ServerCheckPlan> PlanServerCheck(AppState& state) {
   plan.install = MakeVerifiedInstallPlan(state, plan.check);
   plan.summary = ServerCheckSummary(plan.install, plan.check);
   return plan;
+}
+
+std::string TestConnection(AppState& state, const SiteSettings& site) {
+  if (!site.fFtp) return "Test Connection is for publishing by FTP, FTPS or SFTP.";
+  std::string error;
+  const auto listing = ListFtpTarget(state, site, error);
+  if (!listing) return "The connection failed: " + error;
+  const std::string files = listing->size() == 1 ? " file" : " files";
+  return "Logged in to " + SplitMachine(site.Machine).host + " as " + site.Username + " and listed " +
+         RemoteRoot(site) + ": " + std::to_string(listing->size()) + files + ".";
 }
 
 }  // namespace tessarin

@@ -42,4 +42,8 @@ struct ServerCheckPlan {
 };
 std::optional<ServerCheckPlan> PlanServerCheck(AppState& state);
 
+// Test Connection in the site options: logs in with the settings given (not yet stored)
+// and lists their target folder, as Check Server does; the outcome in plain words.
+std::string TestConnection(AppState& state, const SiteSettings& site);
+
 }  // namespace tessarin

@@ -9,6 +9,7 @@
 
 #include <cerrno>
 #include <cstdlib>
+#include <ctime>
 
 namespace tessarin {
 
@@ -78,7 +79,63 @@ int DescriptorLimit() {
   return static_cast<int>(limit.rlim_cur);
 }
 
+// The watcher: waits up to the early-exit window for the program and sends its wait
+// status through exitFd when it ended within it; silent when it is still running, and
+// then the program is left to init. Only async-signal-safe calls.
+[[noreturn]] void WatchProgram(pid_t programPid, int exitFd) {
+  constexpr int kStepMs = 10;
+  const timespec step{0, kStepMs * 1000L * 1000L};
+  for (int waited = 0; waited <= DetachedStarter::kEarlyExitWindowMs; waited += kStepMs) {
+    int status = 0;
+    const pid_t ended = waitpid(programPid, &status, WNOHANG);
+    if (ended == programPid) {
+      [[maybe_unused]] const ssize_t sent = write(exitFd, &status, sizeof status);
+      _exit(0);
+    }
+    if (ended < 0 && errno != EINTR) break;
+    nanosleep(&step, nullptr);
+  }
+  _exit(0);
+}
+
+// Moves a pipe end that took a standard descriptor's number above them.
+int AboveStandard(int fd) { return fd <= STDERR_FILENO ? fcntl(fd, F_DUPFD_CLOEXEC, STDERR_FILENO + 1) : fd; }
+
+void Reap(pid_t pid) {
+  while (waitpid(pid, nullptr, 0) < 0 && errno == EINTR) {
+  }
+}
+
 }  // namespace
+
+DetachedStarter::~DetachedStarter() {
+  for (const Watch& watch : watches_) {
+    close(watch.fd);
+    Reap(watch.watcher);
+  }
+}
+
+std::vector<EarlyExit> DetachedStarter::TakeEarlyExits() {
+  std::vector<EarlyExit> exits;
+  std::vector<Watch> open;
+  for (Watch& watch : watches_) {
+    int status = 0;
+    const ssize_t got = read(watch.fd, &status, sizeof status);
+    if (got < 0 && (errno == EAGAIN || errno == EINTR)) {
+      open.push_back(std::move(watch));
+      continue;
+    }
+    if (got == static_cast<ssize_t>(sizeof status)) {
+      if (WIFSIGNALED(status)) exits.push_back({watch.program, true, WTERMSIG(status)});
+      if (WIFEXITED(status) && WEXITSTATUS(status) != 0)
+        exits.push_back({watch.program, false, WEXITSTATUS(status)});
+    }
+    close(watch.fd);
+    Reap(watch.watcher);
+  }
+  watches_ = std::move(open);
+  return exits;
+}
 
 bool DetachedStarter::Start(const std::string& program, const std::string& argument) {
   if (program.empty()) return false;
@@ -88,28 +145,34 @@ bool DetachedStarter::Start(const std::string& program, const std::string& argum
   const int fdLimit = DescriptorLimit();
   int report[2];
   if (pipe2(report, O_CLOEXEC) != 0) return false;
-
-  const pid_t middle = fork();
-  if (middle < 0) {
+  int exits[2];
+  if (pipe2(exits, O_CLOEXEC | O_NONBLOCK) != 0) {
     close(report[0]);
     close(report[1]);
     return false;
   }
-  if (middle == 0) {
+
+  const pid_t watcher = fork();
+  if (watcher < 0) {
+    for (const int fd : {report[0], report[1], exits[0], exits[1]}) close(fd);
+    return false;
+  }
+  if (watcher == 0) {
     close(report[0]);
-    // With a standard descriptor closed the pipe may have taken its number.
-    if (report[1] <= STDERR_FILENO) report[1] = fcntl(report[1], F_DUPFD_CLOEXEC, STDERR_FILENO + 1);
+    close(exits[0]);
+    // With a standard descriptor closed a pipe may have taken its number.
+    report[1] = AboveStandard(report[1]);
+    exits[1] = AboveStandard(exits[1]);
     const pid_t programPid = fork();
     if (programPid < 0) Fail(report[1]);
     if (programPid == 0) BecomeProgram(program.c_str(), argv, report[1], fdLimit);
-    _exit(0);
+    close(report[1]);
+    WatchProgram(programPid, exits[1]);
   }
 
   close(report[1]);
-  int status = 0;
-  while (waitpid(middle, &status, 0) < 0 && errno == EINTR) {
-  }
-  // The write end closes when the program has started (close-on-exec) or has failed;
+  close(exits[1]);
+  // The write ends close when the program has started (close-on-exec) or has failed;
   // an error number in the pipe means it failed.
   int error = 0;
   ssize_t got = 0;
@@ -117,7 +180,14 @@ bool DetachedStarter::Start(const std::string& program, const std::string& argum
     got = read(report[0], &error, sizeof error);
   } while (got < 0 && errno == EINTR);
   close(report[0]);
-  return got == 0 && WIFEXITED(status) && WEXITSTATUS(status) == 0;
+  if (got != 0) {
+    // The watcher ends at once when the program never ran.
+    Reap(watcher);
+    close(exits[0]);
+    return false;
+  }
+  watches_.push_back({program, watcher, exits[0]});
+  return true;
 }
 
 }  // namespace tessarin

@@ -175,6 +175,38 @@ TEST_F(FtpRealServer, InstallsASmallSiteByteForByte) {
 
 TEST_F(FtpRealServer, CheckServerPutsBackWhatIsMissingOrDiffers) { ExpectCheckServerMendsTheTarget(); }
 
+// Test Connection takes the settings the dialog shows, not the stored ones, and says what
+// happened in plain words.
+TEST_F(FtpRealServer, TestConnectionLogsInListsTheTargetAndSaysWhatItFound) {
+  WriteFile(site_ + "/index.htm", "<p>old</p>");
+  WriteFile(site_ + "/images/logo.gif", "gif");
+  const SiteSettings stored = site.state.SiteOptions;
+  SiteSettings shown = stored;
+  shown.Machine = "ftp://" + Address();
+  site.state.SiteOptions.Machine = "127.0.0.1 1";
+  const struct {
+    std::string password;
+    std::string targetDir;
+    std::string expected;  // the start of the text
+  } cases[] = {
+      {kPassword, "\\site", "Logged in to 127.0.0.1 as tessuser and listed /site: 2 files."},
+      {"not the password", "\\site", "The connection failed: "},
+      // The listing takes a missing folder for an empty one, as installing would create it.
+      {kPassword, "\\new folder", "Logged in to 127.0.0.1 as tessuser and listed /new folder: 0 files."},
+  };
+  for (const auto& c : cases) {
+    shown.Password = c.password;
+    shown.TargetDir = c.targetDir;
+    const std::string text = TestConnection(site.state, shown);
+    EXPECT_EQ(text.substr(0, c.expected.size()), c.expected) << c.password << " " << c.targetDir;
+    EXPECT_GT(text.size(), c.expected.size() - 1) << text;
+    EXPECT_EQ(text.find(kPassword), std::string::npos);
+  }
+  EXPECT_EQ(site.state.SiteOptions.Machine, "127.0.0.1 1");
+  shown.fFtp = false;
+  EXPECT_EQ(TestConnection(site.state, shown), "Test Connection is for publishing by FTP, FTPS or SFTP.");
+}
+
 TEST_F(FtpRealServer, APasswordWithQuotesAndBackslashesLogsIn) {
   const std::string password = "pa\"ss \\\"word\\";
   server_.reset();

@@ -42,27 +42,6 @@ TEST(FtpWords, WordsThatNeedItAreQuotedWithQuotesAndFinalBackslashesEscaped) {
   for (const auto& [text, word] : cases) EXPECT_EQ(FtpWord(text), word) << text;
 }
 
-TEST(FtpWords, AMachineRequiresTlsByItsFtpsForm) {
-  const struct {
-    std::string machine;
-    std::string required;
-    std::string notRequired;
-  } cases[] = {
-      {"ftp.example.org", "ftps://ftp.example.org", "ftp.example.org"},
-      {"ftp.example.org 2121", "ftps://ftp.example.org:2121", "ftp.example.org 2121"},
-      {"ftp://ftp.example.org:21", "ftps://ftp.example.org:21", "ftp://ftp.example.org:21"},
-      {"ftps://127.0.0.1:2121 tls-insecure", "ftps://127.0.0.1:2121 tls-insecure", "ftp://127.0.0.1:2121"},
-      {"sftp://host", "sftp://host", "sftp://host"},
-      {"", "", ""},
-  };
-  for (const auto& c : cases) {
-    EXPECT_EQ(MachineRequiringTls(c.machine, true), c.required) << c.machine;
-    EXPECT_EQ(MachineRequiringTls(c.machine, false), c.notRequired) << c.machine;
-    EXPECT_EQ(MachineRequiresTls(MachineRequiringTls(c.machine, true)),
-              !c.machine.empty() && c.machine[0] != 's');
-  }
-}
-
 TEST(FtpWords, LinesHaveTheClientsCommandForm) {
   EXPECT_EQ(FtpOpenLine("ftp.example.org"), "open ftp.example.org");
   EXPECT_EQ(FtpOpenLine("127.0.0.1 2121"), "open 127.0.0.1 2121");

@@ -11,7 +11,8 @@ if(NOT result EQUAL 0)
 endif()
 
 set(expected bin/tessarin-cli bin/tessarin-ftp share/tessarin/types.typ share/tessarin/default.bmp
-  share/tessarin/page.bmp share/tessarin/tessarin.ini)
+  share/tessarin/page.bmp share/tessarin/tessarin.ini share/tessarin/demo/demo.site share/tessarin/demo/src/index.tpl
+  share/tessarin/demo/src/news/2026.tpl)
 if(GUI)
   list(APPEND expected bin/tessarin share/applications/tessarin.desktop share/icons/hicolor/scalable/apps/tessarin.svg)
   foreach(size 16 32 48 64 128 256)

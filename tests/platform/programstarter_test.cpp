@@ -8,6 +8,7 @@
 
 #include <cerrno>
 #include <chrono>
+#include <csignal>
 #include <filesystem>
 #include <sstream>
 #include <thread>
@@ -35,6 +36,17 @@ std::string AwaitReport(const std::string& path) {
     std::this_thread::sleep_for(std::chrono::milliseconds(20));
   }
   return TempDir::Read(path);
+}
+
+// Collects what the starter reports until it watches no program; the watch itself is
+// bounded, so is this.
+std::vector<EarlyExit> AwaitWatches(DetachedStarter& starter) {
+  std::vector<EarlyExit> exits;
+  for (int i = 0; i < 500 && starter.Watching(); ++i) {
+    for (EarlyExit& exit : starter.TakeEarlyExits()) exits.push_back(std::move(exit));
+    if (starter.Watching()) std::this_thread::sleep_for(std::chrono::milliseconds(20));
+  }
+  return exits;
 }
 
 TEST(DetachedStarter, StartsTheProgramAloneInItsSessionWithOneArgument) {
@@ -69,6 +81,8 @@ TEST(DetachedStarter, StartsTheProgramAloneInItsSessionWithOneArgument) {
   EXPECT_EQ(lines[3], "closed");
   EXPECT_NE(lines[4], std::to_string(getsid(0)));
   EXPECT_FALSE(std::filesystem::exists(dir.Path("pwned")));
+  EXPECT_TRUE(AwaitWatches(starter).empty());
+  EXPECT_FALSE(starter.Watching());
   // The only child this process made is gone: the program belongs to init now.
   EXPECT_EQ(waitpid(-1, nullptr, WNOHANG), -1);
   EXPECT_EQ(errno, ECHILD);
@@ -83,6 +97,33 @@ TEST(DetachedStarter, ReportsWhatCannotBeStarted) {
        {std::string(), dir.Path("missing"), dir.Path(), notExecutable, notAProgram}) {
     EXPECT_FALSE(starter.Start(program, "x")) << program;
   }
+  EXPECT_EQ(waitpid(-1, nullptr, WNOHANG), -1);
+}
+
+TEST(DetachedStarter, ReportsAProgramThatEndsAtOnceWithAnError) {
+  struct Case {
+    const char* script;
+    std::vector<EarlyExit> expected;  // program filled in below
+  };
+  const std::vector<Case> cases = {
+      {"exit 3", {{"", false, 3}}},
+      {"kill -KILL $$", {{"", true, SIGKILL}}},
+      {"exit 0", {}},
+      // Still running when the watch ends: it has not failed at once.
+      {"sleep 1", {}},
+  };
+  TempDir dir;
+  DetachedStarter starter;
+  for (std::size_t i = 0; i < cases.size(); ++i) {
+    const std::string program = MakeProgram(dir, "program" + std::to_string(i),
+                                            std::string("#!/bin/sh\n") + cases[i].script + "\n", true);
+    ASSERT_TRUE(starter.Start(program, "x")) << cases[i].script;
+    std::vector<EarlyExit> expected = cases[i].expected;
+    for (EarlyExit& exit : expected) exit.program = program;
+    EXPECT_EQ(AwaitWatches(starter), expected) << cases[i].script;
+    EXPECT_FALSE(starter.Watching());
+  }
+  // Every watcher has been waited for; the sleeping program belongs to init.
   EXPECT_EQ(waitpid(-1, nullptr, WNOHANG), -1);
 }
 

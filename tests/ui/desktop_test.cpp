@@ -1,9 +1,11 @@
 #include <QAction>
 #include <QMenu>
 #include <QPushButton>
+#include <cstdlib>
 
 #include "lifecycle_fixture.h"
 #include "platform/programstarter.h"
+#include "store/demosite.h"
 #include "support/recordingstarter.h"
 #include "ui/qtservices/artwork.h"
 
@@ -75,6 +77,50 @@ TEST_F(DesktopTest, FileDialogsStartInTheOpenSitesFolder) {
   EXPECT_EQ(dialogs[2].folder, dir.Path());
   EXPECT_EQ(dialogs[3].folder, dir.Path());
   EXPECT_EQ(dialogs[4].folder, other);
+}
+
+// The demo is offered where the program has one, and opens as a working copy in the home
+// folder that keeps the user's changes when it is opened again.
+TEST_F(DesktopTest, TheStartPageOpensAWorkingCopyOfTheDemo) {
+  // From the build tree the demo is the one beside it.
+  EXPECT_EQ(FindDemo(appDir, std::getenv("TESSARIN_BIN_DIR")),
+            std::filesystem::path(TESSARIN_SOURCE_DIR "/examples/demo").lexically_normal().string());
+  window.Load(appDir, "");
+  EXPECT_TRUE(window.cmdStartDemo->isHidden()) << "no demo beside this program";
+
+  // As an installation has it: beside the program's files.
+  namespace fs = std::filesystem;
+  fs::copy(TESSARIN_SOURCE_DIR "/examples/demo", appDir + "/demo", fs::copy_options::recursive);
+  TestSite run;
+  frmWebTool installed(run.state, passwords);
+  installed.Load(appDir, "");
+  ASSERT_FALSE(installed.cmdStartDemo->isHidden());
+  const std::string home = dir.MakeDir("home");
+  const char* oldHome = std::getenv("HOME");
+  const std::string savedHome = oldHome == nullptr ? "" : oldHome;
+  setenv("HOME", home.c_str(), 1);
+  installed.cmdStartDemo->click();
+  const std::string copy = home + "/Tessarin Demo";
+  EXPECT_TRUE(run.ui.Messages().empty()) << run.ui.MessageTexts()[0];
+  EXPECT_EQ(installed.LifeCycle().SiteFileName(), copy + "/demo.site");
+  EXPECT_EQ(run.state.SiteOptions.SrcDir, copy + "/src");
+  EXPECT_EQ(run.state.SiteOptions.TargetDir, copy + "/site");
+  EXPECT_EQ(ReadFile(copy + "/src/index.tpl"), ReadFile(srcDir + "/index.tpl"));
+  EXPECT_TRUE(fs::is_directory(copy + "/src/news"));
+  EXPECT_TRUE(fs::is_directory(copy + "/site"));
+
+  WriteFile(copy + "/src/index.tpl", "my own page");
+  TestSite again;
+  frmWebTool later(again.state, passwords);
+  later.Load(appDir, "");
+  later.cmdStartDemo->click();
+  EXPECT_EQ(later.LifeCycle().SiteFileName(), copy + "/demo.site");
+  EXPECT_EQ(ReadFile(copy + "/src/index.tpl"), "my own page");
+  if (oldHome == nullptr) {
+    unsetenv("HOME");
+  } else {
+    setenv("HOME", savedHome.c_str(), 1);
+  }
 }
 
 TEST_F(DesktopTest, TheStartPageOffersNewOpenAndTheRecentSitesUntilASiteIsOpen) {

@@ -1,3 +1,6 @@
+#include <QTest>
+#include <filesystem>
+
 #include "lifecycle_fixture.h"
 #include "model/siteops.h"
 #include "support/recordingstarter.h"
@@ -73,6 +76,39 @@ TEST_F(EditorsTest, AnEditorThatCannotStartIsReportedAndTheObjectStillStamped) {
   EXPECT_EQ(Messages(),
             (std::vector<std::string>{"An error occured trying to execute the editor " + program}));
   EXPECT_EQ(GetObj(site.state, "$HOME")->Updated, site.clock.Now());
+}
+
+// Real programs through the window's own kind of starter: one that fails at once is
+// reported after the start, while the window goes on handling events.
+TEST_F(EditorsTest, AProgramThatEndsAtOnceWithAnErrorIsReportedByName) {
+  struct Case {
+    const char* script;
+    QAction* command;
+    bool reported;
+  };
+  const std::vector<Case> cases = {
+      {"exit 2", window.mnuEditPage, true},
+      {"exit 2", window.mnuEditPreview, true},
+      {"exit 0", window.mnuEditPage, false},
+  };
+  DetachedStarter detached;
+  window.UseStarter(detached);
+  window.grdSite->SetCurrent(RowOf("$HOME"), 2);
+  window.grdSite->HighLightRow(RowOf("$HOME"), false);
+  for (const Case& c : cases) {
+    WriteFile(program, std::string("#!/bin/sh\n") + c.script + "\n");
+    std::filesystem::permissions(program, std::filesystem::perms::owner_all);
+    site.ui.Clear();
+    c.command->trigger();
+    EXPECT_TRUE(detached.Watching()) << c.script;
+    EXPECT_TRUE(QTest::qWaitFor([&] { return !detached.Watching(); }, 10000)) << c.script;
+    QCoreApplication::processEvents();
+    const std::vector<std::string> expected =
+        c.reported ? std::vector<std::string>{"The program " + program +
+                                              " ended right after it started, with error code 2."}
+                   : std::vector<std::string>{};
+    EXPECT_EQ(Messages(), expected) << c.script << " " << c.command->objectName().toStdString();
+  }
 }
 
 }  // namespace

@@ -4,6 +4,7 @@
 
 #include "lifecycle_fixture.h"
 #include "store/optionsfile.h"
+#include "tabwalk.h"
 #include "ui/dialogs/frmoptionstessarin.h"
 
 namespace tessarin {
@@ -37,6 +38,27 @@ TEST_F(ProgramOptionsTest, ChangingOnlyTheFtpProgramAsksNothingAndWritesTheOptio
   EXPECT_TRUE(site.state.ProgramOptions.fChildrenAsTokens);
   EXPECT_NE(ReadFile(appDir + "/tessarin.ini").find("\"/usr/bin/ftp\""), std::string::npos);
   EXPECT_FALSE(dialog->isVisible());
+}
+
+TEST_F(ProgramOptionsTest, TabFollowsReadingOrderEscCancelsEnterIsOk) {
+  dialog->show();
+  EXPECT_EQ(testing_support::TabOrder(dialog, dialog->txtTypesFile),
+            (std::vector<std::string>{"txtTypesFile", "txtFtpProgram", "chkAutoGenerate",
+                                      "chkGenerateChildren", "chkChildrenAsTokens", "cmdOk", "cmdCancel"}));
+  const std::string ftpProgram = site.state.ProgramOptions.FtpProgram;
+  dialog->txtFtpProgram->setText("/usr/bin/ftp");
+  QTest::keyClick(dialog->txtFtpProgram, Qt::Key_Escape);
+  EXPECT_FALSE(dialog->isVisible());
+  EXPECT_EQ(site.state.ProgramOptions.FtpProgram, ftpProgram);
+
+  window.mnuOptionsTessarin->trigger();
+  frmOptionsTessarin* again = window.ProgramOptionsDialog();
+  ASSERT_NE(again, nullptr);
+  again->show();
+  again->txtFtpProgram->setText("/usr/bin/ftp");
+  QTest::keyClick(again->txtFtpProgram, Qt::Key_Return);
+  EXPECT_TRUE(Messages().empty());
+  EXPECT_EQ(site.state.ProgramOptions.FtpProgram, "/usr/bin/ftp");
 }
 
 TEST_F(ProgramOptionsTest, AnExistingTypesFileAnsweredNoThenYesReplacesTheTypes) {

@@ -1,13 +1,15 @@
 #include <gtest/gtest.h>
 
 #include <QCheckBox>
+#include <QComboBox>
 #include <QLineEdit>
 #include <QPushButton>
-#include <QRadioButton>
+#include <QTest>
 #include <filesystem>
 
 #include "support/tempdir.h"
 #include "support/testsite.h"
+#include "tabwalk.h"
 #include "ui/dialogs/frmeditproject.h"
 #include "ui/main/frmwebtool.h"
 #include "ui/qtservices/qtext.h"
@@ -212,7 +214,7 @@ TEST_F(SiteOptionsChecks, SiteTextsAreShownInTheirCodePageAndComeBackByteForByte
   dialog.show();
   EXPECT_EQ(dialog.txtSrcDir->text(), QString::fromStdString(dir.Path("café €")));
   EXPECT_EQ(dialog.txtUsername->text(), QString::fromUtf8("José"));
-  EXPECT_EQ(dialog.txtMachine->text(), QString::fromUtf8("máquina"));
+  EXPECT_EQ(dialog.txtHost->text(), QString::fromUtf8("máquina"));
 
   dialog.NormaliseBoxes();
   dialog.cmdOk_Click();
@@ -226,13 +228,13 @@ TEST_F(SiteOptionsChecks, SiteTextsAreShownInTheirCodePageAndComeBackByteForByte
   frmEditProject again(site.state, {});
   again.show();
   again.txtUsername->setText(QString::fromUtf8("José Müller"));
-  again.txtMachine->setText(QString::fromUtf8("máquina 2"));
+  again.txtHost->setText(QString::fromUtf8("máquina-2"));
   again.txtNewToken->setText(QString::fromUtf8("Ωmega"));
   site.Add("\xCE\xA9mega");
   again.cmdOk_Click();
   EXPECT_TRUE(site.ui.Messages().empty());
   EXPECT_EQ(site.state.SiteOptions.Username, "Jos\xE9 M\xFCller");
-  EXPECT_EQ(site.state.SiteOptions.Machine, "m\xC3\xA1quina 2");
+  EXPECT_EQ(site.state.SiteOptions.Machine, "m\xC3\xA1quina-2");
   EXPECT_EQ(site.state.SiteOptions.NewToken, "\xCE\xA9mega");
   EXPECT_EQ(site.state.SiteOptions.SrcDir, good.SrcDir);
 }
@@ -241,30 +243,41 @@ TEST_F(SiteOptionsChecks, FtpBoxesFollowTheInstallChoiceAndThePasswordIsHidden) 
   site.state.SiteOptions.fFtp = true;
   site.state.SiteOptions.Password = "secret";
   frmEditProject dialog(site.state, {});
-  EXPECT_TRUE(dialog.optInstall[1]->isChecked());
+  EXPECT_NE(dialog.cboMethod->currentIndex(), frmEditProject::kCopyMethod);
   EXPECT_TRUE(dialog.txtPassword->isEnabled());
+  EXPECT_TRUE(dialog.cmdTestConnection->isEnabled());
   EXPECT_EQ(dialog.txtPassword->echoMode(), QLineEdit::Password);
   EXPECT_NE(dialog.txtPassword->displayText(), "secret");
-  dialog.optInstall[0]->click();
-  EXPECT_FALSE(dialog.txtMachine->isEnabled());
+  dialog.cboMethod->setCurrentIndex(frmEditProject::kCopyMethod);
+  EXPECT_FALSE(dialog.txtHost->isEnabled());
+  EXPECT_FALSE(dialog.txtPort->isEnabled());
+  EXPECT_FALSE(dialog.cmdTestConnection->isEnabled());
   EXPECT_FALSE(dialog.txtUsername->isEnabled());
   EXPECT_FALSE(dialog.txtPassword->isEnabled());
 }
 
-// A site without a machine yet starts with TLS required; a site that has one keeps its form
-// until the box is changed.
-TEST_F(SiteOptionsChecks, RequireTlsTurnsTheMachineIntoItsFtpsForm) {
+// The machine shows as method, host and port; a site without one yet starts with TLS
+// required, and a machine left alone is stored in the form it had.
+TEST_F(SiteOptionsChecks, MethodHostAndPortMakeUpTheStoredMachine) {
   const struct {
     std::string machine;
-    bool startsChecked;
-    bool click;
+    int shownMethod;  // the list's index
+    std::string shownHost, shownPort;
+    int method;              // -1: left as shown
+    std::string host, port;  // empty: left as shown
     std::string stored;
   } cases[] = {
-      {"", true, false, "ftps://ftp.example.org:2121"},
-      {"", true, true, "ftp.example.org 2121"},
-      {"ftp.example.org 2121", false, false, "ftp.example.org 2121"},
-      {"ftp.example.org 2121", false, true, "ftps://ftp.example.org:2121"},
-      {"ftps://ftp.example.org:2121", true, true, "ftp://ftp.example.org:2121"},
+      {"", 2, "", "", -1, "ftp.example.org", "2121", "ftps://ftp.example.org:2121"},
+      {"", 2, "", "", 1, "ftp.example.org", "2121", "ftp.example.org:2121"},
+      {"ftp.example.org 2121", 1, "ftp.example.org", "2121", -1, "", "", "ftp.example.org 2121"},
+      {"ftp.example.org 2121", 1, "ftp.example.org", "2121", -1, "", "21", "ftp.example.org 21"},
+      {"ftp.example.org 2121", 1, "ftp.example.org", "2121", 2, "", "", "ftps://ftp.example.org 2121"},
+      {"ftps://ftp.example.org:2121", 2, "ftp.example.org", "2121", 1, "", "", "ftp://ftp.example.org:2121"},
+      {"ftps://127.0.0.1:2121 tls-insecure", 2, "127.0.0.1", "2121", -1, "", "",
+       "ftps://127.0.0.1:2121 tls-insecure"},
+      {"ftp://ftp.example.org/", 1, "ftp.example.org", "", 3, "", "2222", "sftp://ftp.example.org:2222/"},
+      // Not a form the FTP program takes: shown whole in the host box, kept as it is.
+      {"ftp.example.org/pub", 1, "ftp.example.org/pub", "", -1, "", "", "ftp.example.org/pub"},
   };
   for (const auto& c : cases) {
     site.state.SiteOptions.Machine = c.machine;
@@ -275,15 +288,51 @@ TEST_F(SiteOptionsChecks, RequireTlsTurnsTheMachineIntoItsFtpsForm) {
     good.Username = "web";
     good.Password = "secret";
     dialog.SetInput(good);
-    EXPECT_TRUE(dialog.chkRequireTls->isEnabled());
-    EXPECT_EQ(dialog.chkRequireTls->isChecked(), c.startsChecked) << c.machine;
-    if (c.machine.empty()) dialog.txtMachine->setText("ftp.example.org 2121");
-    if (c.click) dialog.chkRequireTls->click();
+    EXPECT_EQ(dialog.cboMethod->currentIndex(), c.shownMethod) << c.machine;
+    EXPECT_EQ(dialog.txtHost->text().toStdString(), c.shownHost) << c.machine;
+    EXPECT_EQ(dialog.txtPort->text().toStdString(), c.shownPort) << c.machine;
+    EXPECT_TRUE(dialog.txtHost->isEnabled());
+    if (c.method >= 0) dialog.cboMethod->setCurrentIndex(c.method);
+    if (!c.host.empty()) dialog.txtHost->setText(QString::fromStdString(c.host));
+    if (!c.port.empty()) dialog.txtPort->setText(QString::fromStdString(c.port));
     dialog.NormaliseBoxes();
     dialog.cmdOk_Click();
     EXPECT_TRUE(site.ui.Messages().empty()) << site.ui.MessageTexts()[0];
     EXPECT_EQ(site.state.SiteOptions.Machine, c.stored) << c.machine;
   }
+}
+
+// Tab goes through the controls in reading order, Esc cancels, Enter is Ok.
+TEST_F(SiteOptionsChecks, TabFollowsReadingOrderEscCancelsEnterIsOk) {
+  good.fFtp = true;
+  good.Machine = "ftp.example.org";
+  good.Username = "web";
+  good.Password = "secret";
+  site.state.SiteOptions = SettingsFrom(good);
+  {
+    frmEditProject dialog(site.state, {});
+    dialog.show();
+    EXPECT_EQ(
+        testing_support::TabOrder(&dialog, dialog.txtSrcDir),
+        (std::vector<std::string>{
+            "txtSrcDir", "cmdBrowseSrcDir", "txtTargetDir", "cmdBrowseTargetDir", "txtBaseUrl", "txtNewToken",
+            "txtNewDays", "txtUpdatedToken", "txtUpdatedDays", "cboMethod", "txtHost", "txtPort",
+            "txtUsername", "txtPassword", "chkCheckLinks", "cmdTestConnection", "cmdOk", "cmdCancel"}));
+    dialog.txtHost->setText("changed.example.org");
+    QTest::keyClick(dialog.txtHost, Qt::Key_Escape);
+    EXPECT_FALSE(dialog.isVisible());
+    EXPECT_EQ(site.state.SiteOptions.Machine, "ftp.example.org");
+  }
+  frmEditProject dialog(site.state, {});
+  dialog.show();
+  dialog.activateWindow();
+  ASSERT_TRUE(QTest::qWaitForWindowActive(&dialog));
+  dialog.txtHost->setFocus();
+  dialog.txtHost->setText("changed.example.org");
+  QTest::keyClick(dialog.txtHost, Qt::Key_Return);
+  EXPECT_TRUE(site.ui.Messages().empty()) << site.ui.MessageTexts()[0];
+  EXPECT_FALSE(dialog.isVisible());
+  EXPECT_EQ(site.state.SiteOptions.Machine, "changed.example.org");
 }
 
 TEST_F(SiteOptionsChecks, OpeningFromTheMenuEditsTheSiteAndKeepsOneDialog) {

@@ -16,6 +16,7 @@
 #include "platform/filelock.h"
 #include "store/typesfile.h"
 #include "store/uselock.h"
+#include "tabwalk.h"
 #include "ui/dialogs/frmedittypes.h"
 #include "ui/dialogs/frmoptionstessarin.h"
 #include "ui/dialogs/frmtypeattribs.h"
@@ -456,6 +457,21 @@ TEST_F(AttributesEditorTest, QuotesBecomeApostrophesOnLeavingEachBoxAndAtAddAndO
   attribs->cmdOk->click();
   EXPECT_EQ(GetType(site.state.TypeTable, "Page")->AttribExpr, "'late'");
   EXPECT_EQ(Stored().back(), "q'=v'");
+}
+
+TEST_F(TypesEditorTest, TabFollowsReadingOrderAndEscCloses) {
+  editor->show();
+  const std::vector<std::string> order = testing_support::TabOrder(editor, editor->lstName);
+  // The list at the left, then the right column from the top (each program's button before
+  // its box), then the row of buttons.
+  EXPECT_EQ(order,
+            (std::vector<std::string>{
+                "lstName",      "cmdIcon",    "txtName",      "txtExtension",  "cmdEditor",     "txtEditor",
+                "cmdPreviewer", "txtPreview", "cmdGenerator", "txtGenerator",  "txtGenerate",   "chkBinary",
+                "chkInclude",   "chkInstall", "cmdAddType",   "cmdUpdateType", "cmdRemoveType", "cmdClear",
+                "cmdAttribs",   "cmdOk",      "cmdCancel"}));
+  QTest::keyClick(editor->txtName, Qt::Key_Escape);
+  EXPECT_FALSE(editor->isVisible());
 }
 
 }  // namespace

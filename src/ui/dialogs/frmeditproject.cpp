@@ -1,16 +1,16 @@
 #include "ui/dialogs/frmeditproject.h"
 
 #include <QCheckBox>
+#include <QComboBox>
 #include <QGridLayout>
 #include <QGroupBox>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
-#include <QRadioButton>
 #include <QVBoxLayout>
 
-#include "install/ftpwords.h"
+#include "install/servercheck.h"
 #include "model/undocommands.h"
 #include "ui/dialogs/textbox.h"
 #include "ui/qtservices/qtext.h"
@@ -45,7 +45,9 @@ frmEditProject::frmEditProject(AppState& state, std::function<void()> onNewSite,
   txtNewDays = MakeTextBox(this, "txtNewDays");
   txtUpdatedToken = MakeTextBox(this, "txtUpdatedToken");
   txtUpdatedDays = MakeTextBox(this, "txtUpdatedDays");
-  txtMachine = MakeTextBox(this, "txtMachine");
+  txtHost = MakeTextBox(this, "txtHost");
+  txtPort = MakeTextBox(this, "txtPort");
+  txtPort->setMaximumWidth(Twips(900));
   txtUsername = MakeTextBox(this, "txtUsername");
   txtPassword = MakeTextBox(this, "txtPassword");
   txtPassword->setEchoMode(QLineEdit::Password);
@@ -86,31 +88,35 @@ frmEditProject::frmEditProject(AppState& state, std::function<void()> onNewSite,
 
   auto* Frame1 = new QGroupBox("Install Details", this);
   Frame1->setObjectName("Frame1");
-  optInstall[0] = new QRadioButton("Copy", Frame1);
-  optInstall[0]->setObjectName("optInstall0");
-  optInstall[1] = new QRadioButton("Ftp", Frame1);
-  optInstall[1]->setObjectName("optInstall1");
-  optInstall[0]->setChecked(true);
-  Label2 = MakeLabel("Machine", "Label2", Frame1);
+  cboMethod = new QComboBox(Frame1);
+  cboMethod->setObjectName("cboMethod");
+  cboMethod->addItems({"Copy to the target folder", "FTP (TLS when the server offers it)",
+                       "FTPS (TLS required)", "SFTP (SSH)"});
+  Label2 = MakeLabel("Host", "Label2", Frame1);
+  lblPort = MakeLabel("Port", "lblPort", Frame1);
   Label3 = MakeLabel("Username", "Label3", Frame1);
   Label4 = MakeLabel("Password", "Label4", Frame1);
   auto* install = new QGridLayout(Frame1);
-  install->addWidget(optInstall[0], 0, 0);
-  install->addWidget(optInstall[1], 0, 1);
+  install->addWidget(MakeLabel("Method", "lblMethod", Frame1), 0, 0);
+  install->addWidget(cboMethod, 0, 1, 1, 3);
   install->addWidget(Label2, 1, 0);
-  install->addWidget(txtMachine, 1, 1);
+  install->addWidget(txtHost, 1, 1);
+  install->addWidget(lblPort, 1, 2);
+  install->addWidget(txtPort, 1, 3);
   install->addWidget(Label3, 2, 0);
-  install->addWidget(txtUsername, 2, 1);
+  install->addWidget(txtUsername, 2, 1, 1, 3);
   install->addWidget(Label4, 3, 0);
-  install->addWidget(txtPassword, 3, 1);
-  chkRequireTls = new QCheckBox("Require TLS (FTPS)", Frame1);
-  chkRequireTls->setObjectName("chkRequireTls");
-  install->addWidget(chkRequireTls, 4, 1);
+  install->addWidget(txtPassword, 3, 1, 1, 3);
   chkCheckLinks = new QCheckBox("Check links before installing", Frame1);
   chkCheckLinks->setObjectName("chkCheckLinks");
-  install->addWidget(chkCheckLinks, 5, 0, 1, 2);
-  for (int i = 0; i < 2; ++i)
-    connect(optInstall[i], &QRadioButton::clicked, this, [this, i] { optInstall_Click(i); });
+  install->addWidget(chkCheckLinks, 4, 0, 1, 4);
+  cmdTestConnection = new QPushButton("&Test Connection", Frame1);
+  cmdTestConnection->setObjectName("cmdTestConnection");
+  cmdTestConnection->setAutoDefault(false);
+  install->addWidget(cmdTestConnection, 5, 0, 1, 2);
+  connect(cmdTestConnection, &QPushButton::clicked, this,
+          [this] { state_.ui.MessageBox(TestConnection(state_, SettingsFrom(Input()))); });
+  connect(cboMethod, &QComboBox::currentIndexChanged, this, &frmEditProject::cboMethod_Changed);
 
   cmdOk = new QPushButton("&Ok", this);
   cmdOk->setObjectName("cmdOk");
@@ -131,6 +137,12 @@ frmEditProject::frmEditProject(AppState& state, std::function<void()> onNewSite,
   layout->addLayout(buttons);
   layout->setSizeConstraint(QLayout::SetFixedSize);
   setMinimumWidth(Twips(5400));
+  // Tab in reading order: along each row, then down.
+  const std::initializer_list<QWidget*> order = {
+      txtSrcDir,   cmdBrowseSrcDir, txtTargetDir,   cmdBrowseTargetDir, txtBaseUrl, txtNewToken,
+      txtNewDays,  txtUpdatedToken, txtUpdatedDays, cboMethod,          txtHost,    txtPort,
+      txtUsername, txtPassword,     chkCheckLinks,  cmdTestConnection,  cmdOk,      cmdCancel};
+  for (auto next = order.begin() + 1; next != order.end(); ++next) setTabOrder(*(next - 1), *next);
 
   SetInput(InputFrom(state_.SiteOptions));
 }
@@ -145,8 +157,8 @@ SiteOptionsInput frmEditProject::Input() const {
           FromQ(txtNewDays->text(), was.NewDays),
           FromQ(txtUpdatedToken->text(), was.UpdatedToken),
           FromQ(txtUpdatedDays->text(), was.UpdatedDays),
-          optInstall[1]->isChecked(),
-          MachineRequiringTls(FromQ(txtMachine->text(), was.Machine), chkRequireTls->isChecked()),
+          cboMethod->currentIndex() != kCopyMethod,
+          Machine(),
           FromQ(txtUsername->text(), was.Username),
           FromQ(txtPassword->text(), was.Password),
           chkCheckLinks->isChecked()};
@@ -161,25 +173,36 @@ void frmEditProject::SetInput(const SiteOptionsInput& in) {
   txtNewDays->setText(ToQ(in.NewDays));
   txtUpdatedToken->setText(ToQ(in.UpdatedToken));
   txtUpdatedDays->setText(ToQ(in.UpdatedDays));
-  txtMachine->setText(ToQ(in.Machine));
+  shownMachine_ = SplitMachine(in.Machine);
   // A site without a machine yet, a new one above all, starts with TLS required.
-  chkRequireTls->setChecked(in.Machine.empty() || MachineRequiresTls(in.Machine));
+  if (in.Machine.empty()) shownMachine_.method = PublishMethod::Ftps;
+  txtHost->setText(ToQ(shownMachine_.host));
+  txtPort->setText(ToQ(shownMachine_.port));
   txtUsername->setText(ToQ(in.Username));
   txtPassword->setText(ToQ(in.Password));
   chkCheckLinks->setChecked(in.fCheckLinks);
-  const int index = in.fFtp ? 1 : 0;
-  optInstall[index]->setChecked(true);
-  optInstall_Click(index);
+  const int index = in.fFtp ? kCopyMethod + 1 + static_cast<int>(shownMachine_.method) : kCopyMethod;
+  cboMethod->setCurrentIndex(index);
+  cboMethod_Changed(index);
+}
+
+std::string frmEditProject::Machine() const {
+  MachineFields fields = shownMachine_;
+  if (cboMethod->currentIndex() != kCopyMethod)
+    fields.method = static_cast<PublishMethod>(cboMethod->currentIndex() - kCopyMethod - 1);
+  fields.host = FromQ(txtHost->text(), shownMachine_.host);
+  fields.port = FromQ(txtPort->text().trimmed(), shownMachine_.port);
+  return fields == shownMachine_ ? shown_.Machine : ComposeMachine(fields);
 }
 
 void frmEditProject::NormaliseBoxes() {
   for (QLineEdit* box : {txtSrcDir, txtTargetDir, txtBaseUrl}) emit box->editingFinished();
 }
 
-void frmEditProject::optInstall_Click(int index) {
-  const bool ftp = index == 1;
-  for (QWidget* w : std::initializer_list<QWidget*>{Label2, Label3, Label4, txtMachine, txtUsername,
-                                                    txtPassword, chkRequireTls}) {
+void frmEditProject::cboMethod_Changed(int index) {
+  const bool ftp = index != kCopyMethod;
+  for (QWidget* w : std::initializer_list<QWidget*>{Label2, lblPort, Label3, Label4, txtHost, txtPort,
+                                                    txtUsername, txtPassword, cmdTestConnection}) {
     w->setEnabled(ftp);
   }
 }

@@ -3,13 +3,14 @@
 #include <QDialog>
 #include <functional>
 
+#include "install/machinefields.h"
 #include "model/siteoptionschecks.h"
 
 class QCheckBox;
+class QComboBox;
 class QLabel;
 class QLineEdit;
 class QPushButton;
-class QRadioButton;
 
 namespace tessarin {
 
@@ -35,22 +36,31 @@ class frmEditProject : public QDialog {
 
   QLineEdit *txtSrcDir, *txtTargetDir, *txtBaseUrl;
   QLineEdit *txtNewToken, *txtNewDays, *txtUpdatedToken, *txtUpdatedDays;
-  QLineEdit *txtMachine, *txtUsername, *txtPassword;
-  QRadioButton* optInstall[2];
-  QCheckBox *chkRequireTls, *chkCheckLinks;
+  // The publishing method: kCopyMethod, or an FTP program's protocol, kCopyMethod + 1 on in
+  // the order of PublishMethod. Host and port make up the stored Machine text.
+  static constexpr int kCopyMethod = 0;
+  QComboBox* cboMethod;
+  QLineEdit *txtHost, *txtPort, *txtUsername, *txtPassword;
+  QCheckBox* chkCheckLinks;
   QPushButton *cmdOk, *cmdCancel;
+  // Logs in with the boxes' settings and lists the target folder; says what happened.
+  QPushButton* cmdTestConnection;
   // Choose the source and the target folder in a folder dialog.
   QPushButton *cmdBrowseSrcDir, *cmdBrowseTargetDir;
 
  private:
   // The folder dialog for one of the folder boxes.
   void BrowseFolder(QLineEdit* box);
-  void optInstall_Click(int index);
+  void cboMethod_Changed(int index);
+  // The Machine text the method, host and port boxes make up; the stored text itself while
+  // they show what it held.
+  std::string Machine() const;
 
   AppState& state_;
   std::function<void()> onNewSite_;
-  SiteOptionsInput shown_;  // what SetInput put in the boxes, as bytes
-  QLabel *Label2, *Label3, *Label4;
+  SiteOptionsInput shown_;      // what SetInput put in the boxes, as bytes
+  MachineFields shownMachine_;  // shown_.Machine split into the boxes' fields
+  QLabel *Label2, *Label3, *Label4, *lblPort;
 };
 
 }  // namespace tessarin

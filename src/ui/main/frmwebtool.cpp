@@ -15,6 +15,7 @@
 #include <QScreen>
 #include <QSocketNotifier>
 #include <QStatusBar>
+#include <QTimer>
 #include <QVBoxLayout>
 #include <filesystem>
 #include <optional>
@@ -34,6 +35,7 @@
 #include "model/siteops.h"
 #include "model/undocommands.h"
 #include "platform/programstarter.h"
+#include "store/demosite.h"
 #include "store/optionsfile.h"
 #include "store/recentsites.h"
 #include "store/sitefile.h"
@@ -277,6 +279,7 @@ void frmWebTool::ShowRecentSites() {
     if (i < sites.size()) recent->setText(ToQ(sites[i]).replace("&", "&&"));
   }
   mnuFileRecentSep->setVisible(!sites.empty());
+  cmdStartDemo->setVisible(!FindDemo(state_.AppPath, state_.BinPath).empty());
 }
 
 void frmWebTool::BuildPopup() {
@@ -307,7 +310,9 @@ void frmWebTool::BuildStartPage(QWidget* client) {
   cmdStartNew->setObjectName("cmdStartNew");
   cmdStartOpen = new QPushButton("&Open Site...", StartPage);
   cmdStartOpen->setObjectName("cmdStartOpen");
-  for (QPushButton* button : {cmdStartNew, cmdStartOpen}) {
+  cmdStartDemo = new QPushButton("Open the &Demo Site", StartPage);
+  cmdStartDemo->setObjectName("cmdStartDemo");
+  for (QPushButton* button : {cmdStartNew, cmdStartOpen, cmdStartDemo}) {
     // Room for the caption in every font.
     button->setMinimumWidth(button->fontMetrics().horizontalAdvance(button->text()) + Twips(360));
     buttons->addWidget(button);
@@ -334,6 +339,24 @@ void frmWebTool::BuildStartPage(QWidget* client) {
   layout->addStretch();
   connect(cmdStartNew, &QPushButton::clicked, mnuFileNew, &QAction::trigger);
   connect(cmdStartOpen, &QPushButton::clicked, mnuFileOpen, &QAction::trigger);
+  connect(cmdStartDemo, &QPushButton::clicked, this, &frmWebTool::cmdStartDemo_Click);
+}
+
+void frmWebTool::cmdStartDemo_Click() {
+  const std::string folder = DemoWorkingFolder();
+  if (folder.empty()) {
+    state_.ui.MessageBox("The demo needs a home folder to copy it to (HOME is not set).",
+                         MsgStyle::Exclamation);
+    return;
+  }
+  std::string error;
+  const std::string siteFile = MakeDemoCopy(FindDemo(state_.AppPath, state_.BinPath), folder, error);
+  if (siteFile.empty()) {
+    state_.ui.MessageBox(error, MsgStyle::Exclamation);
+    return;
+  }
+  lifeCycle_.OpenRecentSite(siteFile);
+  ShowRecentSites();
 }
 
 void frmWebTool::BuildControls() {
@@ -698,11 +721,27 @@ void frmWebTool::ShowObjectRow(const std::string& ref) {
 }
 
 // The new Updated dates show at the next redraw.
-void frmWebTool::mnuEditPage_Click() { EditCmd(state_, *starter_, SelectedRefs()); }
+void frmWebTool::mnuEditPage_Click() {
+  EditCmd(state_, *starter_, SelectedRefs());
+  WatchStartedPrograms();
+}
+
+void frmWebTool::WatchStartedPrograms() {
+  if (startedPrograms_ == nullptr) {
+    startedPrograms_ = new QTimer(this);
+    startedPrograms_->setInterval(50);
+    connect(startedPrograms_, &QTimer::timeout, this, [this] {
+      ReportEarlyExits(state_, *starter_);
+      if (!starter_->Watching()) startedPrograms_->stop();
+    });
+  }
+  if (starter_->Watching()) startedPrograms_->start();
+}
 
 void frmWebTool::mnuEditPreview_Click() {
   grdSite->SetCurrent(grdSite->Row(), kColRef);
   PreviewCmd(state_, *starter_, grdSite->Grid()->CellText(grdSite->Row(), kColRef));
+  WatchStartedPrograms();
 }
 
 void frmWebTool::mnuToolsLivePreview_Click() {
@@ -728,7 +767,7 @@ void frmWebTool::mnuToolsLivePreview_Click() {
   lblPreview->setVisible(true);
   const Lookup<WebObj> current = GetObj(state_, grdSite->Grid()->CellText(grdSite->Row(), kColRef));
   const std::string browser = ProgramOnPath("xdg-open");
-  if (!browser.empty()) starter_->Start(browser, preview_->UrlOf(*current));
+  if (!browser.empty() && starter_->Start(browser, preview_->UrlOf(*current))) WatchStartedPrograms();
 }
 
 void frmWebTool::StopLivePreview() {

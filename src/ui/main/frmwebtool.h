@@ -25,6 +25,7 @@ class QLabel;
 class QMenu;
 class QPushButton;
 class QSocketNotifier;
+class QTimer;
 
 namespace tessarin {
 
@@ -95,6 +96,9 @@ class frmWebTool : public QMainWindow, public SiteWindow {
   void mnuToolsLivePreview_Click();
   // Stops the preview server, if it runs; closing the site does too.
   void StopLivePreview();
+  // Reports the programs just started that end at once with an error, checking now and
+  // then while the starter watches any, without holding up the window.
+  void WatchStartedPrograms();
   // The running preview, or null. The server's requests are answered on this window's
   // thread (as its socket notifiers fire), so they never meet the site half-changed.
   PreviewSession* LivePreview() const { return preview_.get(); }
@@ -127,6 +131,8 @@ class frmWebTool : public QMainWindow, public SiteWindow {
   // The start page shown while no site is open: New Site, Open Site and the recent sites.
   QWidget* StartPage;
   QPushButton *cmdStartNew, *cmdStartOpen;
+  // Shown when the program has its demo site: opens a working copy of it.
+  QPushButton* cmdStartDemo;
   std::vector<QPushButton*> cmdStartRecent;
   PictureButton *imgTbNew, *imgTbCut, *imgTbCopy, *imgTbPaste, *imgTbGen, *imgTbInstall;
 
@@ -164,6 +170,7 @@ class frmWebTool : public QMainWindow, public SiteWindow {
   void BuildPopup();
   void BuildToolbar();
   void ShowRecentSites();
+  void cmdStartDemo_Click();
   void BuildControls();
   void BuildStartPage(QWidget* client);
   void ShowSiteState(bool initialised);
@@ -186,6 +193,7 @@ class frmWebTool : public QMainWindow, public SiteWindow {
   QPointer<frmCheckLinks> checkLinks_;
   DetachedStarter detachedStarter_;
   ProgramStarter* starter_ = &detachedStarter_;
+  QTimer* startedPrograms_ = nullptr;
   QPointer<frmEditTypes> typesEditor_;
   std::vector<QPointer<frmProperties>> propertiesDialogs_;
   std::unique_ptr<PreviewSession> preview_;
