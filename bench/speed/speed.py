@@ -27,6 +27,7 @@ script's own size). Usage:
 """
 
 import argparse
+import datetime
 import os
 import shutil
 import statistics
@@ -41,9 +42,12 @@ REFS_PER_PAGE = 20
 PAGE_REFS = 14  # of the 20, the rest name images
 CLEAN = "1996-01-01 00:01:00"
 CREATED = "2026-01-10 09:00:00"
-NOW_GENERATE = "2026-12-01 10:00:00"
-NOW_CHANGE = "2026-12-01 10:00:10"
-NOW_REGENERATE = "2026-12-01 10:00:20"
+# The commands' clock runs an hour ahead of the files the run makes: a page whose source was
+# written after its generation is due.
+_START = datetime.datetime.now().replace(microsecond=0) + datetime.timedelta(hours=1)
+NOW_GENERATE = str(_START)
+NOW_CHANGE = str(_START + datetime.timedelta(seconds=10))
+NOW_REGENERATE = str(_START + datetime.timedelta(seconds=20))
 GNU_TIME = "/usr/bin/time"
 
 

@@ -7,8 +7,11 @@
 #include "cli/sitewords.h"
 #include "install/installcommands.h"
 #include "install/servercheck.h"
+#include "install/targetdelete.h"
 #include "linkcheck/installguard.h"
 #include "model/siteops.h"
+#include "platform/paths.h"
+#include "store/itemreader.h"
 
 namespace tessarin::cli {
 namespace {
@@ -25,18 +28,51 @@ int RunInstall(Run& run) {
     unknown = true;
   }
   if (unknown) return 1;
-  const bool verify = run.options.Flag("--verify");
+  const bool remove = run.options.Flag("--delete");
+  const bool verify = run.options.Flag("--verify") || remove;
   if (verify && !run.args.empty()) {
-    state.ui.MessageBox("--verify checks every object: give no names with it.", MsgStyle::Exclamation);
+    state.ui.MessageBox("--verify and --delete check every object: give no names with them.",
+                        MsgStyle::Exclamation);
     return kExitUsage;
   }
+  std::optional<std::size_t> maxDelete;
+  if (run.options.Flag("--max-delete")) {
+    long long limit = -1;
+    const std::string text = run.options.Value("--max-delete");
+    if (!ParseInteger(text, limit) || limit < 0) {
+      state.ui.MessageBox("--max-delete wants a number of files, not \"" + text + "\"",
+                          MsgStyle::Exclamation);
+      return kExitUsage;
+    }
+    maxDelete = static_cast<std::size_t>(limit);
+  }
+  // A password given for this run serves this run alone: the site goes back with the one it
+  // came with, so a machine without a password store has nothing to keep and nothing to
+  // complain about.
+  const std::string kept = state.SiteOptions.Password;
+  if (!ReadPasswordIfAsked(run, state.SiteOptions.Password)) return 1;
+
   std::optional<ServerCheckPlan> checked;
   if (verify) {
     checked = PlanServerCheck(state);
     if (!checked) return 1;
     if (run.options.Flag("--dry-run") || !run.options.quiet)
       std::fprintf(run.out, "%s\n", checked->summary.c_str());
+    if (remove && state.SiteOptions.fFtp) {
+      state.ui.MessageBox("--delete removes files from a target that is copied into only.",
+                          MsgStyle::Exclamation);
+      return 1;
+    }
+    if (remove) {
+      const std::string refusal =
+          DeleteRefusal(checked->check.extra.size(), checked->check.listed, maxDelete);
+      if (!refusal.empty()) {
+        state.ui.MessageBox(refusal, MsgStyle::Exclamation);
+        return 1;
+      }
+    }
   }
+  const std::string target = ToNativePath(state.SiteOptions.TargetDir);
 
   if (run.options.Flag("--dry-run")) {
     if (checked) ReportRefusals(state, checked->install);
@@ -46,19 +82,23 @@ int RunInstall(Run& run) {
     for (const InstallTransfer& transfer : planned) {
       std::fprintf(run.out, "%s\t%s\n", transfer.RefName.c_str(), transfer.TargetPath.c_str());
     }
+    if (remove) {
+      for (const std::string& name : checked->check.extra)
+        std::fprintf(run.out, "(delete)\t%s\n", JoinNativePath(target, name).c_str());
+    }
     return 0;
   }
-  // A password given for this run serves this run alone: the site goes back with the one it
-  // came with, so a machine without a password store has nothing to keep and nothing to
-  // complain about.
-  const std::string kept = state.SiteOptions.Password;
-  if (!ReadPasswordIfAsked(run, state.SiteOptions.Password)) return 1;
   InstallResults results;
   if (run.args.empty()) {
     if (!LinksAllowInstallAll(state)) return 1;
     results = checked ? InstallPlannedCmd(state, checked->install) : InstallAllCmd(state);
   } else {
     results = InstallObjectCmd(state, run.args);
+  }
+  if (remove) {
+    // After the uploads, so that a renamed object's new file is there before its old one goes.
+    for (FileResult& deleted : DeleteBeneathCopyTarget(target, checked->check.extra, checked->check.folders))
+      results.files.push_back(std::move(deleted));
   }
   if (!run.options.quiet) {
     for (const FileResult& file : results.files) std::fprintf(run.out, "%s\n", ResultLine(file).c_str());
@@ -86,6 +126,8 @@ extern const Command kInstall{
     -1,
     {{"--dry-run", "print each object that would be installed and its target path; change nothing"},
      {"--verify", "compare the target with the site first and install what is missing or differs"},
+     {"--delete", "also delete the files at the target that no object installs, and folders left empty"},
+     {"--max-delete N", "let --delete remove up to N files (default 50, and no more than a quarter of them)"},
      {"--password-stdin", "use the first line of standard input as the FTP password of this run only"}},
     RunInstall,
 };

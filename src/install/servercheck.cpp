@@ -137,9 +137,13 @@ ServerCheck CompareWithTarget(AppState& state, const std::vector<ListedFile>& li
   for (int i = 1; i <= state.SiteObjects.NoOfObjects(); ++i) {
     WebObj& obj = state.SiteObjects.Item(i);
     const auto type = GetType(state.TypeTable, obj.ObjType);
-    if (!type->fInstall || obj.Filename.empty() || obj.ObjType == kFolderTypeName) continue;
+    if (!type->fInstall || obj.Filename.empty()) continue;
     const std::string name = InstalledName(obj, *type);
     if (!StaysInside(name)) continue;
+    if (obj.ObjType == kFolderTypeName) {
+      check.folders.insert(ListedForm(name));
+      continue;
+    }
     const std::string key = ListedForm(name);
     installed.insert(key);
     const std::string local = JoinNativePath(state.SiteOptions.SrcDir, name);
@@ -160,6 +164,7 @@ ServerCheck CompareWithTarget(AppState& state, const std::vector<ListedFile>& li
   for (const ListedFile& file : listing) {
     if (installed.count(file.name) == 0) check.extra.push_back(file.name);
   }
+  check.listed = listing.size();
   return check;
 }
 

@@ -17,6 +17,8 @@ struct ServerCheck {
   std::size_t missing = 0;                   // site files not at the target
   std::size_t differ = 0;                    // site files at the target with another size
   std::vector<std::string> extra;            // target files that no object installs
+  std::unordered_set<std::string> folders;   // the folders the site installs, as listed
+  std::size_t listed = 0;                    // files at the target
 };
 
 // Compares the listing with every file the site installs: each object of a type that is

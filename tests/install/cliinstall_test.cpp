@@ -151,5 +151,48 @@ TEST_F(CliInstall, VerifyPutsBackWhatIsMissingOrDiffersAtTheTarget) {
   EXPECT_EQ(named.status, kExitUsage);
 }
 
+// --delete removes the files no object installs, then the folders that left empty, never the
+// site's own files and folders and nothing outside the target; the guard refuses too many.
+TEST_F(CliInstall, DeleteRemovesWhatNoObjectInstallsWithinTheGuard) {
+  ASSERT_EQ(Cli({"-q", "install", siteFile}).status, kExitClean);
+  WriteFile(work.Path("dst/old/deep/gone.htm"), "old");
+  WriteFile(work.Path("dst/news/renamed.htm"), "old");
+  WriteFile(work.Path("outside/keep.htm"), "outside");
+  std::filesystem::create_symlink(work.Path("outside"), work.Path("dst/linked"));
+  std::filesystem::remove(work.Path("dst/news/story.htm"));
+  const std::string before = ListTree(work.Path("dst"));
+
+  // Two of the four files there are more than a quarter.
+  const Result refused = Cli({"install", siteFile, "--delete"});
+  EXPECT_EQ(refused.status, kExitMessages);
+  EXPECT_EQ(
+      refused.err,
+      "tessarin: Deleting would remove 2 of the 3 files at the target, more than a quarter of them. Nothing "
+      "was deleted. To confirm, run again with --max-delete 2.\n");
+  EXPECT_EQ(ListTree(work.Path("dst")), before);
+  EXPECT_EQ(Cli({"install", siteFile, "--delete", "--max-delete", "1"}).status, kExitMessages);
+  EXPECT_EQ(ListTree(work.Path("dst")), before);
+
+  const Result planned = Cli({"install", siteFile, "--delete", "--max-delete", "2", "--dry-run"});
+  EXPECT_EQ(planned.status, kExitClean) << planned.err;
+  EXPECT_EQ(planned.out, "1 to upload, 0 differ, 2 on the server that the site does not have\nstory\t" +
+                             work.Path("dst/news/story.htm") + "\n(delete)\t" +
+                             work.Path("dst/news/renamed.htm") + "\n(delete)\t" +
+                             work.Path("dst/old/deep/gone.htm") + "\n");
+  EXPECT_EQ(ListTree(work.Path("dst")), before);
+
+  const Result r = Cli({"install", siteFile, "--delete", "--max-delete", "2"});
+  EXPECT_EQ(r.status, kExitClean) << r.err;
+  EXPECT_NE(r.out.find("\ndeleted " + work.Path("dst/old/deep/gone.htm") + "\n"), std::string::npos) << r.out;
+  EXPECT_NE(r.out.find("Uploaded 1 files (0.0 MB) in "), std::string::npos) << r.out;
+  EXPECT_NE(r.out.find(" s, deleted 2, failed 0\n"), std::string::npos) << r.out;
+  EXPECT_FALSE(std::filesystem::exists(work.Path("dst/old"))) << "the folders left empty went too";
+  EXPECT_FALSE(std::filesystem::exists(work.Path("dst/news/renamed.htm")));
+  EXPECT_EQ(ReadFile(work.Path("dst/news/story.htm")), "<p>story</p>\r\n");
+  EXPECT_EQ(ReadFile(work.Path("dst/logo.gif")), "GIF89a");
+  EXPECT_TRUE(std::filesystem::is_symlink(work.Path("dst/linked")));
+  EXPECT_EQ(ReadFile(work.Path("outside/keep.htm")), "outside");
+}
+
 }  // namespace
 }  // namespace tessarin::cli

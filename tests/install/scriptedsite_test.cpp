@@ -9,6 +9,7 @@
 
 #include "cli/cli.h"
 #include "install/ftpserver.h"
+#include "install/ftpwords.h"
 #include "store/passwordstore.h"
 #include "support/clirun.h"
 #include "support/tempdir.h"
@@ -122,7 +123,8 @@ TEST_F(ScriptedSite, PublishesHeadlessWithThePasswordOnStandardInput) {
 
   const CliResult r = Cli({"install", site, "--password-stdin"}, std::string(kPassword) + "\r\n", headless);
   EXPECT_EQ(r.status, cli::kExitClean) << r.err;
-  EXPECT_EQ(r.err, "");
+  // The test server offers no TLS: the run says so once, and still succeeds.
+  EXPECT_EQ(r.err, std::string("tessarin: ") + kSentUnencryptedMessage + "\n");
   EXPECT_EQ(ReadFile(published + "/index.htm"), "<p>Home</p>\r\n");
   EXPECT_EQ(ReadFile(site).find("s3cret"), std::string::npos);
   EXPECT_EQ(headless.Size(), 0u);
