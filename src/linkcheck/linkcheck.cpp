@@ -13,6 +13,7 @@
 #include "linkcheck/linkrules.h"
 #include "linkcheck/pagebytes.h"
 #include "model/appstate.h"
+#include "model/plannedstamps.h"
 
 namespace tessarin {
 namespace {
@@ -116,11 +117,12 @@ LinkCheckResult CheckLinks(AppState& state, const LinkCheckSettings& settings) {
   const InstalledSite site(state);
   std::vector<ScannedPage> pages;
   bool anyRendered = false;
+  const PlannedStamps stamps(state.Now());
   for (const InstalledSite::Installed& file : site.Files()) {
     if (!IsHtmlName(file.name)) continue;
     ScannedPage& page = pages.emplace_back();
     page.file = &file;
-    page.render = NeedsRendering(state, *file.obj);
+    page.render = NeedsRendering(state, *file.obj, stamps);
     anyRendered = anyRendered || page.render;
   }
   // The include texts are read once, and only when a page is made in memory.

@@ -6,6 +6,7 @@
 #include "generate/tokenengine.h"
 #include "install/installpaths.h"
 #include "model/appstate.h"
+#include "model/plannedstamps.h"
 #include "model/typetable.h"
 #include "platform/filebytes.h"
 #include "platform/paths.h"
@@ -20,9 +21,9 @@ std::string LocalPath(const AppState& state, const WebObj& obj) {
 
 }  // namespace
 
-bool NeedsRendering(const AppState& state, const WebObj& obj) {
+bool NeedsRendering(const AppState& state, const WebObj& obj, const PlannedStamps& stamps) {
   struct stat info {};
-  return obj.ReGenerate(state) || ::stat(LocalPath(state, obj).c_str(), &info) != 0;
+  return obj.ReGenerate(state, stamps) || ::stat(LocalPath(state, obj).c_str(), &info) != 0;
 }
 
 PageReader::PageReader(AppState& state, const GatheredTokens& tokens)

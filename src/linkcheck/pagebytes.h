@@ -9,11 +9,13 @@
 namespace tessarin {
 
 class AppState;
+class PlannedStamps;
 class WebObj;
 
 // Whether an installed object's generated file must be made for a look at it: generation
-// is due, or the file was never made.
-bool NeedsRendering(const AppState& state, const WebObj& obj);
+// is due, or the file was never made. One check of many pages shares `stamps`, so that each
+// include file is looked at once.
+bool NeedsRendering(const AppState& state, const WebObj& obj, const PlannedStamps& stamps);
 
 // Gives the bytes installation would put on the target for installed objects: a generated
 // file as generation made it, or as generation would make it now (in memory, nothing
