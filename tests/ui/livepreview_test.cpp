@@ -78,7 +78,10 @@ TEST_F(LivePreviewTest, ServesTheSiteInMemoryOpensTheCurrentPageAndShowsTheAddre
   EXPECT_EQ(window.LivePreview(), nullptr);
   EXPECT_FALSE(window.mnuToolsLivePreview->isChecked());
   EXPECT_FALSE(window.lblPreview->isVisibleTo(&window));
-  EXPECT_EQ(testing_support::Fetch(address + "about.htm").status, 0);
+  // Another test's server may take the freed port at once: whatever answers there now is not
+  // this site's server.
+  const HttpReply stopped = testing_support::Fetch(address + "about.htm");
+  EXPECT_TRUE(stopped.status == 0 || stopped.body.find("Home, unsaved") == std::string::npos) << stopped.body;
 }
 
 TEST_F(LivePreviewTest, AChangedFileReloadsThePageAlsoInASourceDirectoryChosenWhileItRuns) {
@@ -104,10 +107,16 @@ TEST_F(LivePreviewTest, ClosingTheSiteStopsTheServer) {
   window.mnuToolsLivePreview->trigger();
   ASSERT_NE(window.LivePreview(), nullptr);
   const std::string address = window.LivePreview()->Address();
+  testing_support::WriteFile(srcDir + "/about.tpl", "served before closing");
+  ASSERT_EQ(WithoutScript(FetchWhileRunning("/about.htm").body), "served before closing\r\n");
   window.SiteInit();  // what New Site and Open Site do to the open site
   EXPECT_EQ(window.LivePreview(), nullptr);
   EXPECT_FALSE(window.mnuToolsLivePreview->isChecked());
-  EXPECT_EQ(testing_support::Fetch(address).status, 0);
+  // Another test's server may take the freed port at once: whatever answers there now is not
+  // this site's server.
+  const HttpReply stopped = testing_support::Fetch(address + "about.htm");
+  EXPECT_TRUE(stopped.status == 0 || stopped.body.find("served before closing") == std::string::npos)
+      << stopped.body;
 }
 
 }  // namespace
