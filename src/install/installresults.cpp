@@ -5,24 +5,10 @@
 #include <map>
 
 #include "install/ftpwords.h"
+#include "model/textutil.h"
 
 namespace tessarin {
 namespace {
-
-// The lines of a text, without their CR LF or LF, empty ones left out.
-std::vector<std::string> Lines(const std::string& text) {
-  std::vector<std::string> lines;
-  std::size_t start = 0;
-  while (start < text.size()) {
-    std::size_t end = text.find('\n', start);
-    if (end == std::string::npos) end = text.size();
-    std::string line = text.substr(start, end - start);
-    if (!line.empty() && line.back() == '\r') line.pop_back();
-    if (!line.empty()) lines.push_back(std::move(line));
-    start = end + 1;
-  }
-  return lines;
-}
 
 // The N of "line N: ...", or 0.
 int LineNumber(const std::string& error) {
@@ -84,7 +70,7 @@ void SettleFtpPuts(const std::vector<PendingPut>& puts, int status, const std::s
                    const std::string& whyAll, InstallResults& results) {
   std::map<int, const PendingPut*> byLine;
   for (const PendingPut& put : puts) byLine[put.line] = &put;
-  std::vector<std::string> lines = Lines(errors);
+  std::vector<std::string> lines = NonEmptyLines(errors);
   // The warning about a password sent without TLS is about the login, not about any file.
   lines.erase(std::remove(lines.begin(), lines.end(), std::string(kFtpSentUnencryptedLine)), lines.end());
   std::map<int, std::string> failed;

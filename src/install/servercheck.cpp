@@ -10,6 +10,7 @@
 #include "install/installpaths.h"
 #include "install/machinefields.h"
 #include "model/templatecopy.h"
+#include "model/textutil.h"
 #include "model/typetable.h"
 #include "platform/filebytes.h"
 #include "platform/paths.h"
@@ -22,21 +23,6 @@ std::string ListedForm(const std::string& installedName) {
   std::string name = installedName;
   std::replace(name.begin(), name.end(), '\\', '/');
   return name;
-}
-
-// The lines of a text, without their line ends, empty ones left out.
-std::vector<std::string> Lines(const std::string& text) {
-  std::vector<std::string> lines;
-  std::size_t start = 0;
-  while (start < text.size()) {
-    std::size_t end = text.find('\n', start);
-    if (end == std::string::npos) end = text.size();
-    std::string line = text.substr(start, end - start);
-    if (!line.empty() && line.back() == '\r') line.pop_back();
-    if (!line.empty()) lines.push_back(std::move(line));
-    start = end + 1;
-  }
-  return lines;
 }
 
 // Lists an FTP, FTPS or SFTP target with the FTP program's "list" command, which prints
@@ -56,7 +42,7 @@ std::optional<std::vector<ListedFile>> ListFtpTarget(AppState& state, const Site
     return std::nullopt;
   }
   std::vector<ListedFile> listing;
-  for (const std::string& line : Lines(run.output)) {
+  for (const std::string& line : NonEmptyLines(run.output)) {
     if (line.rfind("file ", 0) != 0) continue;
     const std::size_t blank = line.find(' ', 5);
     if (blank == std::string::npos) continue;

@@ -2,6 +2,7 @@
 
 #include <string>
 #include <string_view>
+#include <vector>
 
 namespace tessarin {
 
@@ -35,6 +36,9 @@ std::string GetUrlDir(const std::string& path);
 // Stored texts never hold a double quote (the files keep texts between double quotes), so
 // each one becomes an apostrophe.
 std::string NoQuotes(const std::string& text);
+
+// The lines of a text without their CR LF or LF, empty ones left out.
+std::vector<std::string> NonEmptyLines(const std::string& text);
 
 // The text with &, <, >, " and ' written as character references, for HTML.
 std::string EscapeHtml(std::string_view text);
