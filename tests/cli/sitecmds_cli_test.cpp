@@ -17,7 +17,6 @@ namespace {
 
 using testing_support::BmpBytes;
 using testing_support::CliResult;
-using testing_support::DrainFile;
 using testing_support::TempDir;
 using testing_support::TestSite;
 
@@ -36,16 +35,7 @@ class SiteCmdsCliTest : public ::testing::Test {
   }
 
   CliResult Cli(const std::vector<std::string>& args, const std::string& input = "") {
-    std::FILE* in = std::tmpfile();
-    std::fputs(input.c_str(), in);
-    std::rewind(in);
-    std::FILE* out = std::tmpfile();
-    std::FILE* err = std::tmpfile();
-    Environment env{app.Path(), passwords, out, err};
-    env.in = in;
-    const int status = RunCli(args, env);
-    std::fclose(in);
-    return {status, DrainFile(out), DrainFile(err)};
+    return testing_support::RunCliWithInput(args, app.Path(), passwords, input);
   }
 
   std::unique_ptr<TestSite> Open(const std::string& path) {

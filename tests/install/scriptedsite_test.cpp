@@ -20,7 +20,6 @@ namespace {
 
 namespace fs = std::filesystem;
 using testing_support::CliResult;
-using testing_support::DrainFile;
 using testing_support::FtpServer;
 using testing_support::ReadFile;
 using testing_support::TempDir;
@@ -51,16 +50,7 @@ class ScriptedSite : public ::testing::Test {
 
   CliResult Cli(std::vector<std::string> args, const std::string& input, PasswordStore& store) {
     args.insert(args.begin(), {"-q", "--now", "2027-01-03 12:00:00"});
-    std::FILE* in = std::tmpfile();
-    std::fputs(input.c_str(), in);
-    std::rewind(in);
-    std::FILE* out = std::tmpfile();
-    std::FILE* err = std::tmpfile();
-    cli::Environment env{app, store, out, err};
-    env.in = in;
-    const int status = cli::RunCli(args, env);
-    std::fclose(in);
-    return {status, DrainFile(out), DrainFile(err)};
+    return testing_support::RunCliWithInput(args, app, store, input);
   }
 
   TempDir dir;

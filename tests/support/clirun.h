@@ -36,4 +36,19 @@ inline CliResult RunCliCaptured(const std::vector<std::string>& args, const std:
   return {status, DrainFile(out), DrainFile(err)};
 }
 
+// The same with `input` as its standard input (for --password-stdin).
+inline CliResult RunCliWithInput(const std::vector<std::string>& args, const std::string& appPath,
+                                 PasswordStore& passwords, const std::string& input) {
+  std::FILE* in = std::tmpfile();
+  std::fputs(input.c_str(), in);
+  std::rewind(in);
+  std::FILE* out = std::tmpfile();
+  std::FILE* err = std::tmpfile();
+  cli::Environment env{appPath, passwords, out, err};
+  env.in = in;
+  const int status = cli::RunCli(args, env);
+  std::fclose(in);
+  return {status, DrainFile(out), DrainFile(err)};
+}
+
 }  // namespace tessarin::testing_support
