@@ -13,6 +13,7 @@
 #include <cstring>
 #include <filesystem>
 
+#include "ftp/ftpretry.h"
 #include "ftp/knownhosts.h"
 #include "ftp/networktext.h"
 #include "ftp/sftprename.h"
@@ -147,6 +148,7 @@ struct FtpSession::Impl {
   long logins = 0;           // FTP logins the server accepted
   bool tlsAccepted = false;  // an FTP server took up TLS ("234" to AUTH TLS)
   bool noMlsd = false;       // the server refused MLSD once
+  bool transient = false;    // the last failure may pass when tried again
 
   bool Sftp() const { return target.protocol == FtpProtocol::Sftp; }
 
@@ -317,7 +319,9 @@ struct FtpSession::Impl {
       curl_easy_getinfo(curl, CURLINFO_SIZE_DOWNLOAD_T, &moved);
       bytes = moved;
     }
+    transient = false;
     if (code == CURLE_OK) return {};
+    transient = IsTransientFailure(code, lastReply);
     if (Sftp() && hostKeyMatch != -1 && (hostKeyMatch != CURLKHMATCH_OK || hostKeyRevoked))
       return HostKeyProblem();
     std::string problem = errors[0] != '\0' ? errors : curl_easy_strerror(code);
@@ -425,7 +429,15 @@ struct FtpSession::Impl {
       if (!renamer)
         renamer = std::make_unique<SftpRenamer>(target.host, EffectivePort(target), login.user,
                                                 login.password, login.sshDir, knownKeys);
-      if (renamer->Offered()) return renamer->RenameOver(from, to);
+      const bool offered = renamer->Offered();
+      if (offered || renamer->Lost()) {
+        std::string problem =
+            offered ? renamer->RenameOver(from, to) : "the SSH connection for renaming failed";
+        transient = !problem.empty() && renamer->Lost();
+        // The next rename opens a connection of its own again.
+        if (transient) renamer.reset();
+        return problem;
+      }
       commands.Add("*rm " + SftpArgument(to));
       commands.Add("rename " + SftpArgument(from) + " " + SftpArgument(to));
       return Quote(commands);
@@ -466,7 +478,13 @@ long long FtpSession::LastBytes() const { return impl_->bytes; }
 
 long FtpSession::Logins() const { return impl_->logins; }
 
+bool FtpSession::LastFailureTransient() const { return impl_->transient; }
+
 bool FtpSession::LoggedInWithoutTls() const { return !impl_->Sftp() && !impl_->tlsAccepted; }
+
+std::unique_ptr<FtpSession> FtpSession::Twin() const {
+  return std::make_unique<FtpSession>(impl_->target, impl_->login);
+}
 
 std::string FtpSession::Connect() {
   if (impl_->curl == nullptr || impl_->multi == nullptr) return "cannot start libcurl";
@@ -495,6 +513,7 @@ std::string FtpSession::Connect() {
 std::string FtpSession::Mkdir(const std::string& remote) { return impl_->MakeDir(remote); }
 
 std::string FtpSession::Put(const std::string& local, const std::string& remote, bool ascii) {
+  impl_->transient = false;
   // Only a regular file is sent; opening never blocks on a FIFO or a device.
   const int fd = OpenRegularFile(local);
   if (fd < 0) return local + ": cannot be read as a regular file";
@@ -510,17 +529,23 @@ std::string FtpSession::Put(const std::string& local, const std::string& remote,
   }
   const std::string partial = DirOf(remote) + ".tessarin-" + NameOf(remote) + ".part";
   std::string problem = impl_->Upload(file, info.st_size, partial, ascii);
-  // A folder that is not there yet is made, with its parents, and the file sent again.
+  // A folder that is not there yet is made, with its parents, and the file sent again; a
+  // connection that broke says nothing of the folder.
   const std::string dir = DirOf(remote);
-  if (!problem.empty() && dir.size() > 1 && !impl_->Exists(dir)) {
+  if (!problem.empty() && !impl_->transient && dir.size() > 1 && !impl_->Exists(dir)) {
     const std::string made = impl_->MakeDir(dir.substr(0, dir.size() - 1));
+    impl_->transient = false;
     if (made.empty() && std::fseek(file, 0, SEEK_SET) == 0)
       problem = impl_->Upload(file, info.st_size, partial, ascii);
   }
   const long long sent = impl_->bytes;
   std::fclose(file);
   if (problem.empty()) problem = impl_->Rename(partial, remote);
-  if (!problem.empty()) impl_->Remove(partial);
+  if (!problem.empty()) {
+    const bool transient = impl_->transient;
+    if (!transient) impl_->Remove(partial);
+    impl_->transient = transient;
+  }
   impl_->bytes = sent;
   return problem;
 }
