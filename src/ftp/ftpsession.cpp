@@ -7,6 +7,7 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <atomic>
 #include <cctype>
 #include <cerrno>
 #include <cstdio>
@@ -149,6 +150,7 @@ struct FtpSession::Impl {
   bool tlsAccepted = false;  // an FTP server took up TLS ("234" to AUTH TLS)
   bool noMlsd = false;       // the server refused MLSD once
   bool transient = false;    // the last failure may pass when tried again
+  std::atomic<bool> abandoned{false};
 
   bool Sftp() const { return target.protocol == FtpProtocol::Sftp; }
 
@@ -273,11 +275,12 @@ struct FtpSession::Impl {
   // its own would then sleep out its whole timeout, so it is run again at once instead,
   // and only a wait that is still empty gets a short pause.
   CURLcode Transfer() {
+    if (abandoned) return CURLE_ABORTED_BY_CALLBACK;
     if (curl_multi_add_handle(multi, curl) != CURLM_OK) return CURLE_FAILED_INIT;
     int running = 1;
     bool idleBefore = false;
     CURLMcode state = CURLM_OK;
-    while (state == CURLM_OK) {
+    while (state == CURLM_OK && !abandoned) {
       state = curl_multi_perform(multi, &running);
       if (state != CURLM_OK || running == 0) break;
       fd_set reads, writes, exceptions;
@@ -299,10 +302,11 @@ struct FtpSession::Impl {
       state = curl_multi_poll(multi, nullptr, 0,
                               timeout < 0 ? limit : std::min<int>(static_cast<int>(timeout), limit), nullptr);
     }
-    CURLcode code = state == CURLM_OK ? CURLE_OK : CURLE_FAILED_INIT;
+    CURLcode code = abandoned ? CURLE_ABORTED_BY_CALLBACK : state == CURLM_OK ? CURLE_OK : CURLE_FAILED_INIT;
     int left = 0;
     while (CURLMsg* message = curl_multi_info_read(multi, &left)) {
-      if (message->msg == CURLMSG_DONE && message->easy_handle == curl) code = message->data.result;
+      if (message->msg == CURLMSG_DONE && message->easy_handle == curl && !abandoned)
+        code = message->data.result;
     }
     curl_multi_remove_handle(multi, curl);
     return code;
@@ -477,6 +481,11 @@ FtpSession::~FtpSession() {
 long long FtpSession::LastBytes() const { return impl_->bytes; }
 
 long FtpSession::Logins() const { return impl_->logins; }
+
+void FtpSession::Abandon() {
+  impl_->abandoned = true;
+  curl_multi_wakeup(impl_->multi);
+}
 
 bool FtpSession::LastFailureTransient() const { return impl_->transient; }
 

@@ -32,6 +32,9 @@ class FtpSession {
   // Connects and logs in; again after the connection broke. On a connection that is
   // still there it costs one short request.
   std::string Connect();
+  // Makes the request under way in another thread end at once, and every later one fail:
+  // for a connection no longer needed while it still logs in. Safe from any thread.
+  void Abandon();
   // After Connect: whether the login went over a plain FTP connection, unencrypted (the
   // plain host form takes TLS only when the server offers it).
   bool LoggedInWithoutTls() const;

@@ -12,14 +12,15 @@ UploadPool::~UploadPool() {
   {
     const std::lock_guard<std::mutex> lock(mutex_);
     closing_ = true;
+    // Not needed any more: the run ends without waiting for the login.
+    if (opening_ != nullptr) opening_->Abandon();
   }
   waiting_.notify_all();
-  // A connection still logging in may start its thread meanwhile: take them until none is left.
   for (;;) {
     std::vector<std::thread> threads;
     {
       std::unique_lock<std::mutex> lock(mutex_);
-      ended_.wait(lock, [this] { return !opening_; });
+      ended_.wait(lock, [this] { return opening_ == nullptr; });
       threads.swap(threads_);
     }
     if (threads.empty()) break;
@@ -41,16 +42,16 @@ void UploadPool::Add(const FtpCommand& put, bool ascii) {
 
 // Called with the lock held.
 void UploadPool::OpenAnother() {
-  if (queue_.size() < 2 || opened_ >= connections_ || opening_ || stopped_ || closing_ ||
+  if (queue_.size() < 2 || opened_ >= connections_ || opening_ != nullptr || stopped_ || closing_ ||
       !server_.Gone().empty())
     return;
-  opening_ = true;
   ++opened_;
   std::unique_ptr<FtpSession> session = first_.Twin();
+  opening_ = session.get();
   threads_.emplace_back([this, owned = std::move(session)]() mutable {
     const std::string refused = owned->Connect();
     std::unique_lock<std::mutex> lock(mutex_);
-    opening_ = false;
+    opening_ = nullptr;
     if (!refused.empty()) {
       // The server takes no more connections (or this one failed its checks): the puts go
       // on over those there are, and no more are tried.
@@ -109,6 +110,7 @@ void UploadPool::Stop() {
   {
     const std::lock_guard<std::mutex> lock(mutex_);
     stopped_ = true;
+    if (opening_ != nullptr) opening_->Abandon();
   }
   ended_.notify_all();
   waiting_.notify_all();

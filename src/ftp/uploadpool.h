@@ -57,9 +57,9 @@ class UploadPool {
   std::condition_variable ended_;    // a put ended
   std::deque<Job> queue_;
   std::vector<std::thread> threads_;
-  int busy_ = 0;          // puts under way
-  int opened_ = 0;        // connections that were started, the first included
-  bool opening_ = false;  // a connection is logging in
+  int busy_ = 0;                   // puts under way
+  int opened_ = 0;                 // connections that were started, the first included
+  FtpSession* opening_ = nullptr;  // the connection logging in
   bool stopped_ = false;
   bool closing_ = false;
   bool failed_ = false;
