@@ -410,7 +410,7 @@ TEST_F(PropertiesDialogTest, OkByItsAcceleratorTakesTheBoxesFirst) {
   dialog->comType->setEditText("Page");
   dialog->txtDesc->setText("A \"quoted\" page");
   QTest::keyClick(dialog, Qt::Key_O, Qt::AltModifier);
-  QTRY_VERIFY(window.PropertiesDialogs().empty());
+  EXPECT_TRUE(QTest::qWaitFor([&] { return window.PropertiesDialogs().empty(); }));
   const WebObj& obj = site.Obj("say'hi'");
   EXPECT_EQ(obj.ObjType, "Page");
   EXPECT_EQ(obj.Name, "A 'quoted' page");
