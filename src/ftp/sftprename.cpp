@@ -104,12 +104,16 @@ struct SftpRenamer::Impl {
     if (session == nullptr || algorithms.empty()) return;
     const long timeout = 30;
     const int noConfig = 0;
+    // Each rename is one short request awaiting its answer: held back for a full packet, it
+    // would wait for the peer's delayed acknowledgement.
+    const int noDelay = 1;
     ssh_options_set(session, SSH_OPTIONS_HOST, host.c_str());
     ssh_options_set(session, SSH_OPTIONS_PORT, &port);
     ssh_options_set(session, SSH_OPTIONS_USER, user.c_str());
     ssh_options_set(session, SSH_OPTIONS_SSH_DIR, sshDir.c_str());
     ssh_options_set(session, SSH_OPTIONS_PROCESS_CONFIG, &noConfig);
     ssh_options_set(session, SSH_OPTIONS_TIMEOUT, &timeout);
+    ssh_options_set(session, SSH_OPTIONS_NODELAY, &noDelay);
     ssh_options_set(session, SSH_OPTIONS_HOSTKEYS, algorithms.c_str());
     if (ssh_connect(session) != SSH_OK) {
       lost = true;
