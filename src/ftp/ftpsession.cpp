@@ -334,8 +334,42 @@ struct FtpSession::Impl {
     return problem;
   }
 
+  // The renaming connection of an SFTP session, made on first use; null where the server
+  // cannot rename over a file. `problem` says why when that connection is lost.
+  SftpRenamer* Renamer(std::string& problem) {
+    if (!renamer)
+      renamer = std::make_unique<SftpRenamer>(target.host, EffectivePort(target), login.user, login.password,
+                                              login.sshDir, knownKeys);
+    if (renamer->Offered()) return renamer.get();
+    if (renamer->Lost()) {
+      // The next request opens a connection of its own again.
+      renamer.reset();
+      transient = true;
+      problem = "the SSH connection for renaming failed";
+    }
+    return nullptr;
+  }
+
+  // After a failure of the renaming connection: a broken one is dropped, to be made again.
+  std::string RenamerResult(std::string problem) {
+    transient = !problem.empty() && renamer->Lost();
+    if (transient) renamer.reset();
+    return problem;
+  }
+
   // Sends the open file, from where it stands, to `remote`.
   std::string Upload(std::FILE* file, off_t size, const std::string& remote, bool ascii) {
+    if (Sftp()) {
+      transient = false;
+      std::string problem;
+      if (SftpRenamer* writer = Renamer(problem)) {
+        long long sent = 0;
+        problem = RenamerResult(writer->Write(file, remote, sent));
+        bytes = sent;
+        return problem;
+      }
+      if (!problem.empty()) return problem;
+    }
     Prepare(remote);
     curl_easy_setopt(curl, CURLOPT_UPLOAD, 1L);
     // Text goes in its wire form, each line end one CR LF, as the bytes of a binary
@@ -430,18 +464,10 @@ struct FtpSession::Impl {
   std::string Rename(const std::string& from, const std::string& to) {
     CommandList commands;
     if (Sftp()) {
-      if (!renamer)
-        renamer = std::make_unique<SftpRenamer>(target.host, EffectivePort(target), login.user,
-                                                login.password, login.sshDir, knownKeys);
-      const bool offered = renamer->Offered();
-      if (offered || renamer->Lost()) {
-        std::string problem =
-            offered ? renamer->RenameOver(from, to) : "the SSH connection for renaming failed";
-        transient = !problem.empty() && renamer->Lost();
-        // The next rename opens a connection of its own again.
-        if (transient) renamer.reset();
-        return problem;
-      }
+      transient = false;
+      std::string problem;
+      if (SftpRenamer* renaming = Renamer(problem)) return RenamerResult(renaming->RenameOver(from, to));
+      if (!problem.empty()) return problem;
       commands.Add("*rm " + SftpArgument(to));
       commands.Add("rename " + SftpArgument(from) + " " + SftpArgument(to));
       return Quote(commands);
