@@ -344,6 +344,51 @@ TEST_F(FtpParallel, EachLineIsOutAsSoonAsItsPutEnded) {
   EXPECT_EQ(adapter.Finish(), 0) << Errors();
 }
 
+// By SFTP, connections that break mid-run are made again and every page arrives, once
+// reported.
+TEST(SftpParallel, ConnectionsThatBreakAreMadeAgainAndEveryPutArrives) {
+  const std::string why = SshServer::Unavailable();
+  if (!why.empty()) GTEST_SKIP() << why;
+  TempDir dir;
+  std::filesystem::create_directories(dir.Path("server"));
+  const SshServer server(dir.Path("server"), dir.Path("home/.ssh"));
+  ASSERT_EQ(server.error(), "");
+  WriteFile(dir.Path("home/.ssh/known_hosts"), server.KnownHostsLine());
+  std::string script =
+      "open sftp://127.0.0.1:" + std::to_string(server.port()) + "\nuser " + server.user() + "\nbin\n";
+  for (int i = 0; i < 300; ++i) {
+    const std::string name = "p" + std::to_string(i) + ".htm";
+    WriteFile(dir.Path("src/" + name), "<p>" + std::to_string(i) + "</p>\r\n");
+    script += "put " + dir.Path("src/" + name) + " " + dir.Path("remote/" + name) + "\n";
+  }
+  WriteFile(dir.Path("ftp.tmp"), script);
+  std::filesystem::create_directories(dir.Path("remote"));
+  const char* home = std::getenv("HOME");
+  const std::string savedHome = home ? home : "";
+  setenv("HOME", dir.Path("home").c_str(), 1);
+  RunningAdapter adapter({"-v", "-s:" + dir.Path("ftp.tmp")}, dir.Path("errors"));
+  bool midway = true;
+  for (int i = 0; i < 10 && midway; ++i) midway = adapter.ReadUntil("sent ");
+  const int ended = server.SignalSessions(SIGKILL);
+  const int status = adapter.Finish();
+  setenv("HOME", savedHome.c_str(), 1);
+  ASSERT_TRUE(midway);
+  EXPECT_GE(ended, 1);
+  ASSERT_EQ(status, 0) << ReadFile(dir.Path("errors"));
+  EXPECT_EQ(ReadFile(dir.Path("errors")), "");
+  std::set<std::string> sent;
+  for (const std::string& line : adapter.lines()) {
+    if (line.rfind("sent ", 0) == 0) {
+      EXPECT_TRUE(sent.insert(line).second) << line;
+    }
+  }
+  EXPECT_EQ(sent.size(), 300u);
+  for (int i = 0; i < 300; ++i) {
+    EXPECT_EQ(ReadFile(dir.Path("remote/p" + std::to_string(i) + ".htm")),
+              "<p>" + std::to_string(i) + "</p>\r\n");
+  }
+}
+
 // By SFTP the pages, a file of many blocks and a file that replaces one on the server arrive
 // byte for byte over the connections at once.
 TEST(SftpParallel, PagesALargeFileAndAReplacementArriveByteForByte) {

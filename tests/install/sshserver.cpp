@@ -94,6 +94,8 @@ bool SshServer::Start(const std::string& baseDir) {
   return error_.empty();
 }
 
+int SshServer::SignalSessions(int signal) const { return SignalDescendants(pid_, signal); }
+
 void SshServer::Stop() {
   StopServer(pid_);
   pid_ = -1;
