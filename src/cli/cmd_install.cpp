@@ -104,8 +104,10 @@ int RunInstall(Run& run) {
   }
   std::fill(state.SiteOptions.Password.begin(), state.SiteOptions.Password.end(), '\0');
   state.SiteOptions.Password = kept;
+  // The stamps of what arrived are kept even when other files failed, so the next run sends
+  // only the rest.
   run.WriteBack();
-  return 0;
+  return results.Count(FileResult::Kind::Failed) > 0 ? 1 : 0;
 }
 
 }  // namespace

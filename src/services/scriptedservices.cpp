@@ -40,7 +40,7 @@ std::string ScriptedServices::FileDialog(const std::string& filter, FileDialogMo
 
 void ScriptedServices::DoEvents() {
   if (progressFlag_ == nullptr) return;
-  if (++eventsSinceProgress_ == cancelAtEvent_) {
+  if (++eventsSinceProgress_ == cancelAtEvent_ || (cancelWhen_ && cancelWhen_())) {
     *progressFlag_ = true;
     progressFlag_ = nullptr;
   }
@@ -67,6 +67,7 @@ void ScriptedServices::Clear() {
   recordedFiles_.clear();
   progressTexts_.clear();
   progressCounts_.clear();
+  transferLines_.clear();
   progressCaptions_.clear();
 }
 

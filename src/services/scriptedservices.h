@@ -1,6 +1,7 @@
 #pragma once
 
 #include <deque>
+#include <functional>
 #include <stdexcept>
 #include <string>
 #include <vector>
@@ -43,6 +44,8 @@ class ScriptedServices final : public UiServices {
   void QueueFile(std::string path) { files_.push_back(std::move(path)); }
   // The n-th DoEvents (counted from 1 since the last ShowProgress) presses Cancel.
   void CancelAtEvent(int n) { cancelAtEvent_ = n; }
+  // Each DoEvents asks `press` and presses Cancel when it says so.
+  void CancelWhen(std::function<bool()> press) { cancelWhen_ = std::move(press); }
 
   MsgAnswer MessageBox(const std::string& text, MsgStyle style) override;
   std::string InputBox(const std::string& prompt, const std::string& title,
@@ -54,6 +57,7 @@ class ScriptedServices final : public UiServices {
   void ShowProgress(const std::string& caption, bool& cancelFlag) override;
   void ProgressText(const std::string& text) override { progressTexts_.push_back(text); }
   void ProgressCount(int done, int total) override { progressCounts_.emplace_back(done, total); }
+  void ProgressTransfer(const std::string& line, int, int) override { transferLines_.push_back(line); }
   void CloseProgress() override;
   std::string ClipboardText() override { return clipboard_; }
   void SetClipboardText(const std::string& text) override { clipboard_ = text; }
@@ -64,6 +68,7 @@ class ScriptedServices final : public UiServices {
   const std::vector<RecordedFileDialog>& FileDialogs() const { return recordedFiles_; }
   const std::vector<std::string>& ProgressTexts() const { return progressTexts_; }
   const std::vector<std::pair<int, int>>& ProgressCounts() const { return progressCounts_; }
+  const std::vector<std::string>& TransferLines() const { return transferLines_; }
   const std::vector<std::string>& ProgressCaptions() const { return progressCaptions_; }
   bool Busy() const { return busy_; }
   bool ProgressShown() const { return progressFlag_ != nullptr; }
@@ -81,11 +86,13 @@ class ScriptedServices final : public UiServices {
   std::string fileDialogFolder_;
   std::vector<std::string> progressTexts_;
   std::vector<std::pair<int, int>> progressCounts_;
+  std::vector<std::string> transferLines_;
   std::vector<std::string> progressCaptions_;
   bool busy_ = false;
   bool* progressFlag_ = nullptr;
   int eventsSinceProgress_ = 0;
   int cancelAtEvent_ = 0;
+  std::function<bool()> cancelWhen_;
   std::string clipboard_;
 };
 

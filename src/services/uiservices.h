@@ -64,6 +64,13 @@ class UiServices {
   virtual void ProgressText(const std::string& text) = 0;
   // How far the command is: `done` of `total` objects taken up.
   virtual void ProgressCount(int /*done*/, int /*total*/) {}
+  // How far a transfer of many files is: one line ("N of M files, ...") and `done` of
+  // `total` files. The progress window shows it with its bar; the batch command prints it
+  // as a progress line on the error output, so that its standard output keeps the results.
+  virtual void ProgressTransfer(const std::string& line, int done, int total) {
+    ProgressText(line);
+    ProgressCount(done, total);
+  }
   virtual void CloseProgress() = 0;
 
   // The clipboard's text: Copy puts a reference name there, Paste reads whatever is there.

@@ -26,7 +26,7 @@ std::string FtpServer::Unavailable() {
 
 FtpServer::FtpServer(const std::string& baseDir, const std::string& user, const std::string& password,
                      Tls tls)
-    : tls_(tls) {
+    : tls_(tls), baseDir_(baseDir) {
   error_ = Unavailable();
   if (!error_.empty()) return;
   if (tls_ != Tls::Off && access(kOpenssl, X_OK) != 0) {
@@ -63,7 +63,7 @@ bool FtpServer::MakeUser(const std::string& baseDir, const std::string& user, co
 }
 
 bool FtpServer::Start(const std::string& baseDir) {
-  port_ = FreePort();
+  if (port_ == 0) port_ = FreePort();
   std::vector<std::string> argv = {
       kServer,      "-S", "127.0.0.1," + std::to_string(port_), "-l", "puredb:" + baseDir + "/pureftpd.pdb",
       "-E",  // no anonymous logins
@@ -91,6 +91,19 @@ bool FtpServer::Start(const std::string& baseDir) {
 void FtpServer::Stop() {
   StopServer(pid_);
   pid_ = -1;
+}
+
+void FtpServer::Kill() {
+  if (pid_ <= 0) return;
+  kill(-pid_, SIGKILL);
+  int status = 0;
+  waitpid(pid_, &status, 0);
+  pid_ = -1;
+}
+
+bool FtpServer::Restart() {
+  error_.clear();
+  return Start(baseDir_);
 }
 
 std::string FtpServer::MakeDir(const std::string& name) const {

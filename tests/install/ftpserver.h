@@ -31,6 +31,11 @@ class FtpServer {
   const std::string& home() const { return home_; }
   // Makes a directory in the home that the user may write into; returns its local path.
   std::string MakeDir(const std::string& name) const;
+  // Kills the server and every session it started at once, as a crash would.
+  void Kill();
+  // Starts the killed server again on the same port, with the same user and home; false
+  // (and error() says why) when it does not come up.
+  bool Restart();
 
  private:
   bool MakeUser(const std::string& baseDir, const std::string& user, const std::string& password);
@@ -38,6 +43,7 @@ class FtpServer {
   void Stop();
 
   Tls tls_;
+  std::string baseDir_;
   std::string error_;
   std::string home_;
   int port_ = 0;

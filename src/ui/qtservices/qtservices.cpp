@@ -92,6 +92,10 @@ void QtServices::ProgressCount(int done, int total) {
   if (progress_) progress_->Count(done, total);
 }
 
+void QtServices::ProgressTransfer(const std::string& line, int done, int total) {
+  if (progress_) progress_->Count(done, total, ToQ(line));
+}
+
 void QtServices::CloseProgress() {
   if (progress_) progress_->close();
 }

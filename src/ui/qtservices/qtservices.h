@@ -27,6 +27,7 @@ class QtServices final : public UiServices {
   void ShowProgress(const std::string& caption, bool& cancelFlag) override;
   void ProgressText(const std::string& text) override;
   void ProgressCount(int done, int total) override;
+  void ProgressTransfer(const std::string& line, int done, int total) override;
   void CloseProgress() override;
   std::string ClipboardText() override;
   void SetClipboardText(const std::string& text) override;
