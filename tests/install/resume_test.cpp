@@ -12,6 +12,9 @@
 
 #include "cli/cli.h"
 #include "install/ftpserver.h"
+#include "install/ftpwords.h"
+#include "install/installcommands.h"
+#include "install/installsite.h"
 #include "store/passwordstore.h"
 #include "store/sitefile.h"
 #include "support/bmp.h"
@@ -26,6 +29,7 @@ namespace {
 namespace fs = std::filesystem;
 using testing_support::CliResult;
 using testing_support::FtpServer;
+using testing_support::InstallTest;
 using testing_support::ListTree;
 using testing_support::ReadFile;
 using testing_support::TempDir;
@@ -156,6 +160,79 @@ TEST_F(InterruptedInstall, ASecondRunAfterTheServerDiedSendsOnlyWhatDidNotArrive
   for (const std::string& path : expected) listing += path.substr(6) + "\n";
   EXPECT_EQ(ListTree(target), listing);
   ExpectOnTheServer(expected);
+}
+
+// Cancel in the progress window while the files go, in the window's own run.
+class CancelledInstall : public InstallTest {
+ protected:
+  void SetUp() override {
+    if (!FtpServer::Unavailable().empty()) GTEST_SKIP() << FtpServer::Unavailable();
+    const char* bin = std::getenv("TESSARIN_BIN_DIR");
+    ASSERT_NE(bin, nullptr);
+    fs::create_directories(dir.Path("server"));
+    server = std::make_unique<FtpServer>(dir.Path("server"), "tessuser", kPassword);
+    ASSERT_EQ(server->error(), "");
+    target = server->MakeDir("site");
+    ASSERT_NE(target, "");
+    SiteSettings& options = site.state.SiteOptions;
+    options.fFtp = true;
+    options.Machine = "127.0.0.1:" + std::to_string(server->port());
+    options.Username = "tessuser";
+    options.TargetDir = "/site";
+    site.state.ProgramOptions.FtpProgram = std::string(bin) + "/tessarin-ftp";
+    std::mt19937 random(11);
+    for (int i = 0; i < kFiles; ++i) {
+      const std::string name = "f" + std::to_string(1000 + i) + ".gif";
+      AddDue("F" + std::to_string(i), name, "Image");
+      std::string bytes(1000 + random() % 9000, '\0');
+      for (char& c : bytes) c = static_cast<char>(random());
+      WriteFile(dir.Path("src/" + name), bytes);
+    }
+  }
+
+  std::unique_ptr<FtpServer> server;
+  std::string target;
+};
+
+TEST_F(CancelledInstall, CancelKeepsTheStampsOfWhatArrivedAndTheNextRunSendsTheRest) {
+  site.ui.CancelWhen([this] { return Arrived(target) >= 20; });
+  const InstallResults first = InstallAllCmd(site.state);
+
+  std::set<std::string> confirmed;
+  std::set<std::string> notSent;
+  for (const FileResult& file : first.files) {
+    if (file.kind == FileResult::Kind::Uploaded) {
+      confirmed.insert(file.path);
+    } else {
+      EXPECT_EQ(file.reply, "not sent: cancelled") << file.path;
+      notSent.insert(file.path);
+    }
+  }
+  EXPECT_GE(confirmed.size(), 20u) << "the files in flight finish";
+  ASSERT_FALSE(notSent.empty()) << "cancelled before the end";
+  EXPECT_EQ(confirmed.size() + notSent.size(), static_cast<std::size_t>(kFiles));
+  for (int i = 0; i < kFiles; ++i) {
+    const WebObj& obj = site.Obj("F" + std::to_string(i));
+    const std::string path = "/site/" + obj.Filename;
+    EXPECT_EQ(obj.Uploaded, confirmed.count(path) != 0 ? Now() : NeverDate()) << path;
+    if (confirmed.count(path) != 0) {
+      EXPECT_TRUE(ReadFile(target + "/" + obj.Filename) == ReadFile(dir.Path("src/" + obj.Filename))) << path;
+    }
+  }
+  EXPECT_EQ(site.ui.MessageTexts(), std::vector<std::string>{kSentUnencryptedMessage})
+      << "a cancel is no failure";
+
+  site.ui.CancelWhen(nullptr);
+  std::set<std::string> second;
+  for (const FileResult& file : InstallAllCmd(site.state).files) {
+    EXPECT_EQ(file.kind, FileResult::Kind::Uploaded) << file.path << ": " << file.reply;
+    second.insert(file.path);
+  }
+  EXPECT_EQ(second, notSent) << "sent again: exactly what was not sent";
+  for (int i = 0; i < kFiles; ++i) {
+    const std::string name = site.Obj("F" + std::to_string(i)).Filename;
+    EXPECT_TRUE(ReadFile(target + "/" + name) == ReadFile(dir.Path("src/" + name))) << name;
+  }
 }
 
 }  // namespace
