@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "install/ftpwords.h"
+#include "install/transferprogress.h"
 
 namespace tessarin {
 
@@ -116,6 +117,25 @@ TEST(InstallResults, OneLinePerFileAndTheSummary) {
                                              "uploaded /s/c.gif (500000 bytes)"}));
   EXPECT_EQ(SummaryLine(results), "Uploaded 2 files (1.7 MB) in 2.3 s, deleted 1, failed 1");
   EXPECT_EQ(SummaryLine(InstallResults{}), "Uploaded 0 files (0.0 MB) in 0.0 s, deleted 0, failed 0");
+}
+
+TEST(InstallResults, TheProgressLineSaysFilesBytesTheLastFileAndTheRate) {
+  using std::chrono::milliseconds;
+  struct Case {
+    std::size_t done, total;
+    long long doneBytes, totalBytes;
+    milliseconds elapsed;
+    const char* line;
+  };
+  const Case cases[] = {
+      {0, 300, 0, 2400000, milliseconds(0), "0 of 300 files, 0.0 of 2.4 MB, /s/a.htm, 0.0 MB/s"},
+      {12, 300, 150000, 2400000, milliseconds(500), "12 of 300 files, 0.1 of 2.4 MB, /s/a.htm, 0.3 MB/s"},
+      {300, 300, 2400000, 2400000, milliseconds(1200), "300 of 300 files, 2.4 of 2.4 MB, /s/a.htm, 2.0 MB/s"},
+  };
+  for (const Case& c : cases) {
+    EXPECT_EQ(TransferProgressLine(c.done, c.total, c.doneBytes, c.totalBytes, "/s/a.htm", c.elapsed),
+              c.line);
+  }
 }
 
 }  // namespace

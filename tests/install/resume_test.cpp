@@ -7,6 +7,7 @@
 #include <cstdlib>
 #include <filesystem>
 #include <random>
+#include <regex>
 #include <set>
 #include <thread>
 
@@ -223,12 +224,20 @@ TEST_F(CancelledInstall, CancelKeepsTheStampsOfWhatArrivedAndTheNextRunSendsTheR
       << "a cancel is no failure";
 
   site.ui.CancelWhen(nullptr);
+  site.ui.Clear();
   std::set<std::string> second;
   for (const FileResult& file : InstallAllCmd(site.state).files) {
     EXPECT_EQ(file.kind, FileResult::Kind::Uploaded) << file.path << ": " << file.reply;
     second.insert(file.path);
   }
   EXPECT_EQ(second, notSent) << "sent again: exactly what was not sent";
+  // The progress window followed the files as they arrived, to the last.
+  ASSERT_FALSE(site.ui.TransferLines().empty());
+  EXPECT_TRUE(
+      std::regex_match(site.ui.TransferLines().back(),
+                       std::regex(std::to_string(notSent.size()) + " of " + std::to_string(notSent.size()) +
+                                  " files, [0-9.]+ of [0-9.]+ MB, /site/f[0-9]+\\.gif, [0-9.]+ MB/s")))
+      << site.ui.TransferLines().back();
   for (int i = 0; i < kFiles; ++i) {
     const std::string name = site.Obj("F" + std::to_string(i)).Filename;
     EXPECT_TRUE(ReadFile(target + "/" + name) == ReadFile(dir.Path("src/" + name))) << name;
