@@ -92,11 +92,8 @@ int RunInstall(Run& run) {
   }
   if (remove) {
     // After the uploads, so that a renamed object's new file is there before its old one goes.
-    std::vector<FileResult> deleted =
-        state.SiteOptions.fFtp
-            ? DeleteBeneathFtpTarget(state, checked->check.extra, checked->check.folders)
-            : DeleteBeneathCopyTarget(target, checked->check.extra, checked->check.folders);
-    for (FileResult& file : deleted) results.files.push_back(std::move(file));
+    for (FileResult& file : DeleteWhatTheSiteDoesNotHave(state, checked->check))
+      results.files.push_back(std::move(file));
   }
   if (!run.options.quiet) {
     for (const FileResult& file : results.files) std::fprintf(run.out, "%s\n", ResultLine(file).c_str());

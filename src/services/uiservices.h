@@ -42,6 +42,16 @@ class UiServices {
   // icon, which the batch command prints without counting it as a failure.
   virtual void Notice(const std::string& text) { MessageBox(text, MsgStyle::Exclamation); }
 
+  // A question with OK (the default) and Cancel and one check box beneath the text, ticked
+  // as `checked` says and enabled as `enabled` says; `checked` gets the box's state back.
+  virtual MsgAnswer AskWithCheckBox(const std::string& text, const std::string& checkText, bool enabled,
+                                    bool& checked) {
+    (void)checkText;
+    (void)enabled;
+    (void)checked;
+    return MessageBox(text, MsgStyle::OkCancelQuestion);
+  }
+
   // OK gives the field's text; Cancel gives an empty text.
   virtual std::string InputBox(const std::string& prompt, const std::string& title,
                                const std::string& defaultText) = 0;

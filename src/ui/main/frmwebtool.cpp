@@ -694,9 +694,9 @@ void frmWebTool::mnuToolsInstallAll_Click() {
 
 void frmWebTool::mnuToolsCheckServer_Click() {
   if (!LinksAllowInstallAll(state_)) return;
-  const std::optional<ServerCheckPlan> checked = PlanServerCheck(state_);
-  if (!checked || state_.ui.MessageBox(checked->summary, MsgStyle::OkCancelQuestion) != MsgAnswer::Ok) return;
-  lblSummary->setText(ToQ(SummaryLine(InstallPlannedCmd(state_, checked->install))));
+  const std::optional<InstallResults> results = CheckServerCmd(state_);
+  if (!results) return;
+  lblSummary->setText(ToQ(SummaryLine(*results)));
   RefreshGrid();
 }
 

@@ -18,6 +18,8 @@ class QtServices final : public UiServices {
   void SetParentWindow(QWidget* parent) { parent_ = parent; }
 
   MsgAnswer MessageBox(const std::string& text, MsgStyle style) override;
+  MsgAnswer AskWithCheckBox(const std::string& text, const std::string& checkText, bool enabled,
+                            bool& checked) override;
   std::string InputBox(const std::string& prompt, const std::string& title,
                        const std::string& defaultText) override;
   std::string FileDialog(const std::string& filter, FileDialogMode mode) override;
