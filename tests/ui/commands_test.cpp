@@ -152,6 +152,23 @@ TEST_F(CommandsTest, CheckServerDeletesTheExtraFilesWhenTickedAndAsksAgainOverTh
   EXPECT_EQ(site.ui.UnusedAnswers(), 0u);
 }
 
+// With the site's option Install All checks the server first: a file removed there goes again
+// though its stamps say nothing is due.
+TEST_F(CommandsTest, InstallAllChecksTheServerFirstWhenTheSiteSaysSo) {
+  window.mnuToolsGenerateAll->trigger();
+  window.mnuToolsInstallAll->trigger();
+  std::filesystem::remove(targetDir + "/index.htm");
+  site.state.SiteOptions.fCheckServer = true;
+  site.ui.QueueAnswer(MsgAnswer::Ok);
+  window.mnuToolsInstallAll->trigger();
+  ASSERT_EQ(Messages().size(), 1u);
+  EXPECT_EQ(Messages()[0], "1 to upload, 0 differ, 0 on the server that the site does not have");
+  EXPECT_EQ(ReadFile(targetDir + "/index.htm"), ReadFile(srcDir + "/index.htm"));
+  EXPECT_TRUE(window.lblSummary->text().startsWith("Uploaded 1 files"))
+      << window.lblSummary->text().toStdString();
+  EXPECT_EQ(site.ui.UnusedAnswers(), 0u);
+}
+
 TEST_F(CommandsTest, GenerateAllAndInstallAllLeaveASummaryUntilTheNextCommand) {
   EXPECT_EQ(window.lblSummary->text(), "");
   window.mnuToolsGenerateAll->trigger();
