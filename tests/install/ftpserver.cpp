@@ -98,33 +98,7 @@ void FtpServer::Stop() {
   pid_ = -1;
 }
 
-int FtpServer::SignalSessions(int signal) const {
-  // The server serves each session in a child process of its own, which may have children.
-  std::multimap<pid_t, pid_t> children;
-  for (const auto& entry : std::filesystem::directory_iterator("/proc")) {
-    const std::string name = entry.path().filename().string();
-    if (name.find_first_not_of("0123456789") != std::string::npos) continue;
-    // "PID (NAME) STATE PARENT ...", where NAME may hold blanks.
-    const std::string stat = ReadFile((entry.path() / "stat").string());
-    const std::size_t close = stat.rfind(')');
-    if (close == std::string::npos) continue;
-    std::istringstream rest(stat.substr(close + 1));
-    std::string state;
-    pid_t parent = 0;
-    if (rest >> state >> parent) children.emplace(parent, static_cast<pid_t>(std::stol(stat)));
-  }
-  int signalled = 0;
-  std::vector<pid_t> pending{pid_};
-  while (!pending.empty()) {
-    const pid_t parent = pending.back();
-    pending.pop_back();
-    for (auto [at, end] = children.equal_range(parent); at != end; ++at) {
-      if (kill(at->second, signal) == 0) ++signalled;
-      pending.push_back(at->second);
-    }
-  }
-  return signalled;
-}
+int FtpServer::SignalSessions(int signal) const { return SignalDescendants(pid_, signal); }
 
 void FtpServer::Kill() {
   if (pid_ <= 0) return;

@@ -16,6 +16,7 @@
 #include "install/ftpwords.h"
 #include "install/installcommands.h"
 #include "install/installsite.h"
+#include "install/sshserver.h"
 #include "store/passwordstore.h"
 #include "store/sitefile.h"
 #include "support/bmp.h"
@@ -33,6 +34,7 @@ using testing_support::FtpServer;
 using testing_support::InstallTest;
 using testing_support::ListTree;
 using testing_support::ReadFile;
+using testing_support::SshServer;
 using testing_support::TempDir;
 using testing_support::TestSite;
 using testing_support::WriteFile;
@@ -242,6 +244,94 @@ TEST_F(CancelledInstall, CancelKeepsTheStampsOfWhatArrivedAndTheNextRunSendsTheR
     const std::string name = site.Obj("F" + std::to_string(i)).Filename;
     EXPECT_TRUE(ReadFile(target + "/" + name) == ReadFile(dir.Path("src/" + name))) << name;
   }
+}
+
+// The same by SFTP: sshd dies with its sessions while the files go, and comes back.
+class InterruptedSftpInstall : public InstallTest {
+ protected:
+  void SetUp() override {
+    if (!SshServer::Unavailable().empty()) GTEST_SKIP() << SshServer::Unavailable();
+    const char* bin = std::getenv("TESSARIN_BIN_DIR");
+    ASSERT_NE(bin, nullptr);
+    const char* home = std::getenv("HOME");
+    savedHome_ = home ? home : "";
+    setenv("HOME", dir.Path("home").c_str(), 1);
+    fs::create_directories(dir.Path("server"));
+    server = std::make_unique<SshServer>(dir.Path("server"), dir.Path("home/.ssh"));
+    ASSERT_EQ(server->error(), "");
+    WriteFile(dir.Path("home/.ssh/known_hosts"), server->KnownHostsLine());
+    target = dir.Path("remote");
+    fs::create_directories(target);
+    SiteSettings& options = site.state.SiteOptions;
+    options.fFtp = true;
+    options.Machine = "sftp://127.0.0.1:" + std::to_string(server->port());
+    options.Username = server->user();
+    options.Password = "";
+    options.TargetDir = target;
+    site.state.ProgramOptions.FtpProgram = std::string(bin) + "/tessarin-ftp";
+    std::mt19937 random(13);
+    for (int i = 0; i < kFiles; ++i) {
+      const std::string name = "f" + std::to_string(1000 + i) + ".gif";
+      AddDue("F" + std::to_string(i), name, "Image");
+      std::string bytes(1000 + random() % 9000, '\0');
+      for (char& c : bytes) c = static_cast<char>(random());
+      WriteFile(dir.Path("src/" + name), bytes);
+    }
+  }
+
+  void TearDown() override {
+    if (!savedHome_.empty()) setenv("HOME", savedHome_.c_str(), 1);
+  }
+
+  std::unique_ptr<SshServer> server;
+  std::string target;
+  std::string savedHome_;
+};
+
+TEST_F(InterruptedSftpInstall, ASecondRunAfterTheServerDiedSendsOnlyWhatDidNotArrive) {
+  // The progress window's events come while the program runs: the server dies in one of them.
+  bool killed = false;
+  site.ui.CancelWhen([&] {
+    if (!killed && Arrived(target) >= 20) {
+      server->Kill();
+      killed = true;
+    }
+    return false;
+  });
+  const InstallResults first = InstallAllCmd(site.state);
+  ASSERT_TRUE(killed);
+  std::set<std::string> confirmed;
+  std::set<std::string> failed;
+  for (const FileResult& file : first.files)
+    (file.kind == FileResult::Kind::Uploaded ? confirmed : failed).insert(file.path);
+  EXPECT_FALSE(confirmed.empty());
+  ASSERT_FALSE(failed.empty()) << "the server died before the end";
+  EXPECT_EQ(confirmed.size() + failed.size(), static_cast<std::size_t>(kFiles));
+  for (int i = 0; i < kFiles; ++i) {
+    const WebObj& obj = site.Obj("F" + std::to_string(i));
+    const std::string path = target + "/" + obj.Filename;
+    EXPECT_EQ(obj.Uploaded, confirmed.count(path) != 0 ? Now() : NeverDate()) << path;
+    if (confirmed.count(path) != 0) {
+      EXPECT_TRUE(ReadFile(path) == ReadFile(dir.Path("src/" + obj.Filename))) << path;
+    }
+  }
+
+  site.ui.CancelWhen(nullptr);
+  site.ui.Clear();
+  ASSERT_TRUE(server->Restart()) << server->error();
+  std::set<std::string> second;
+  for (const FileResult& file : InstallAllCmd(site.state).files) {
+    EXPECT_EQ(file.kind, FileResult::Kind::Uploaded) << file.path << ": " << file.reply;
+    second.insert(file.path);
+  }
+  EXPECT_EQ(second, failed) << "sent again: exactly what did not arrive";
+  std::string listing;
+  for (int i = 0; i < kFiles; ++i) {
+    const std::string name = site.Obj("F" + std::to_string(i)).Filename;
+    listing += name + "\n";
+    EXPECT_TRUE(ReadFile(target + "/" + name) == ReadFile(dir.Path("src/" + name))) << name;
+  }
+  EXPECT_EQ(ListTree(target), listing);
 }
 
 }  // namespace
