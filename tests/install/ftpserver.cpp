@@ -29,7 +29,7 @@ std::string FtpServer::Unavailable() {
 
 FtpServer::FtpServer(const std::string& baseDir, const std::string& user, const std::string& password,
                      Tls tls, std::vector<std::string> options)
-    : tls_(tls), options_(std::move(options)) {
+    : tls_(tls), baseDir_(baseDir), options_(std::move(options)) {
   error_ = Unavailable();
   if (!error_.empty()) return;
   if (tls_ != Tls::Off && access(kOpenssl, X_OK) != 0) {
@@ -71,7 +71,7 @@ bool FtpServer::MakeUser(const std::string& baseDir, const std::string& user, co
 }
 
 bool FtpServer::Start(const std::string& baseDir) {
-  port_ = FreePort();
+  if (port_ == 0) port_ = FreePort();
   std::vector<std::string> argv = {
       kServer,      "-S", "127.0.0.1," + std::to_string(port_), "-l", "puredb:" + baseDir + "/pureftpd.pdb",
       "-E",  // no anonymous logins
@@ -113,6 +113,12 @@ void FtpServer::Kill() {
   kill(pid_, SIGSTOP);
   SignalSessions(SIGKILL);
   kill(-pid_, SIGKILL);
+}
+
+bool FtpServer::Restart() {
+  Stop();
+  error_.clear();
+  return Start(baseDir_);
 }
 
 std::string FtpServer::MakeDir(const std::string& name) const {
