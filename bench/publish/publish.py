@@ -130,7 +130,9 @@ class Servers:
         log = os.path.join(self.base, "ftp.log")
         proc = subprocess.Popen(in_ns(self.ns, [
             "/usr/sbin/pure-ftpd", "-S", "%s,%d" % (self.host, self.ftp_port), "-l", "puredb:" + db,
-            "-E", "-A", "-H", "-p", "40000:59999"]), stdout=open(log, "w"), stderr=subprocess.STDOUT)
+            # -L: the server's own cap on a listing is 10,000 names, fewer than a large site's
+            # folder holds; a check against a cut listing would send the rest again.
+            "-E", "-A", "-H", "-p", "40000:59999", "-L", "100000:16"]), stdout=open(log, "w"), stderr=subprocess.STDOUT)
         self.procs.append(proc)
         wait_for_port(self.host, self.ftp_port, self.ns, proc, log)
 
