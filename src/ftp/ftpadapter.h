@@ -15,12 +15,14 @@ inline constexpr const char* kSentUnencrypted =
 struct FtpAdapterCall {
   std::string script;    // the FILE of -s:FILE
   bool verbose = false;  // -v: print each transfer
+  int connections = 4;   // -p:N: puts over up to N connections at once
   std::string error;     // empty when the command line is valid
 };
 
 // -n (no automatic login: the script logs in) and -i (no prompts) are what this program
-// does anyway; -v asks for each transfer to be printed; -s:FILE names the script, which is
-// required. Anything else is an error.
+// does anyway; -v asks for each transfer to be printed; -p:N (1 to 8) for puts over up to N
+// connections at once; -s:FILE names the script, which is required. Anything else is an
+// error.
 FtpAdapterCall ParseFtpAdapterArgs(const std::vector<std::string>& args);
 
 }  // namespace tessarin

@@ -7,12 +7,14 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <atomic>
 #include <cctype>
 #include <cerrno>
 #include <cstdio>
 #include <cstring>
 #include <filesystem>
 
+#include "ftp/ftpretry.h"
 #include "ftp/knownhosts.h"
 #include "ftp/networktext.h"
 #include "ftp/sftprename.h"
@@ -147,6 +149,8 @@ struct FtpSession::Impl {
   long logins = 0;           // FTP logins the server accepted
   bool tlsAccepted = false;  // an FTP server took up TLS ("234" to AUTH TLS)
   bool noMlsd = false;       // the server refused MLSD once
+  bool transient = false;    // the last failure may pass when tried again
+  std::atomic<bool> abandoned{false};
 
   bool Sftp() const { return target.protocol == FtpProtocol::Sftp; }
 
@@ -271,11 +275,12 @@ struct FtpSession::Impl {
   // its own would then sleep out its whole timeout, so it is run again at once instead,
   // and only a wait that is still empty gets a short pause.
   CURLcode Transfer() {
+    if (abandoned) return CURLE_ABORTED_BY_CALLBACK;
     if (curl_multi_add_handle(multi, curl) != CURLM_OK) return CURLE_FAILED_INIT;
     int running = 1;
     bool idleBefore = false;
     CURLMcode state = CURLM_OK;
-    while (state == CURLM_OK) {
+    while (state == CURLM_OK && !abandoned) {
       state = curl_multi_perform(multi, &running);
       if (state != CURLM_OK || running == 0) break;
       fd_set reads, writes, exceptions;
@@ -297,10 +302,11 @@ struct FtpSession::Impl {
       state = curl_multi_poll(multi, nullptr, 0,
                               timeout < 0 ? limit : std::min<int>(static_cast<int>(timeout), limit), nullptr);
     }
-    CURLcode code = state == CURLM_OK ? CURLE_OK : CURLE_FAILED_INIT;
+    CURLcode code = abandoned ? CURLE_ABORTED_BY_CALLBACK : state == CURLM_OK ? CURLE_OK : CURLE_FAILED_INIT;
     int left = 0;
     while (CURLMsg* message = curl_multi_info_read(multi, &left)) {
-      if (message->msg == CURLMSG_DONE && message->easy_handle == curl) code = message->data.result;
+      if (message->msg == CURLMSG_DONE && message->easy_handle == curl && !abandoned)
+        code = message->data.result;
     }
     curl_multi_remove_handle(multi, curl);
     return code;
@@ -317,7 +323,9 @@ struct FtpSession::Impl {
       curl_easy_getinfo(curl, CURLINFO_SIZE_DOWNLOAD_T, &moved);
       bytes = moved;
     }
+    transient = false;
     if (code == CURLE_OK) return {};
+    transient = IsTransientFailure(code, lastReply);
     if (Sftp() && hostKeyMatch != -1 && (hostKeyMatch != CURLKHMATCH_OK || hostKeyRevoked))
       return HostKeyProblem();
     std::string problem = errors[0] != '\0' ? errors : curl_easy_strerror(code);
@@ -425,7 +433,15 @@ struct FtpSession::Impl {
       if (!renamer)
         renamer = std::make_unique<SftpRenamer>(target.host, EffectivePort(target), login.user,
                                                 login.password, login.sshDir, knownKeys);
-      if (renamer->Offered()) return renamer->RenameOver(from, to);
+      const bool offered = renamer->Offered();
+      if (offered || renamer->Lost()) {
+        std::string problem =
+            offered ? renamer->RenameOver(from, to) : "the SSH connection for renaming failed";
+        transient = !problem.empty() && renamer->Lost();
+        // The next rename opens a connection of its own again.
+        if (transient) renamer.reset();
+        return problem;
+      }
       commands.Add("*rm " + SftpArgument(to));
       commands.Add("rename " + SftpArgument(from) + " " + SftpArgument(to));
       return Quote(commands);
@@ -466,7 +482,18 @@ long long FtpSession::LastBytes() const { return impl_->bytes; }
 
 long FtpSession::Logins() const { return impl_->logins; }
 
+void FtpSession::Abandon() {
+  impl_->abandoned = true;
+  curl_multi_wakeup(impl_->multi);
+}
+
+bool FtpSession::LastFailureTransient() const { return impl_->transient; }
+
 bool FtpSession::LoggedInWithoutTls() const { return !impl_->Sftp() && !impl_->tlsAccepted; }
+
+std::unique_ptr<FtpSession> FtpSession::Twin() const {
+  return std::make_unique<FtpSession>(impl_->target, impl_->login);
+}
 
 std::string FtpSession::Connect() {
   if (impl_->curl == nullptr || impl_->multi == nullptr) return "cannot start libcurl";
@@ -495,6 +522,7 @@ std::string FtpSession::Connect() {
 std::string FtpSession::Mkdir(const std::string& remote) { return impl_->MakeDir(remote); }
 
 std::string FtpSession::Put(const std::string& local, const std::string& remote, bool ascii) {
+  impl_->transient = false;
   // Only a regular file is sent; opening never blocks on a FIFO or a device.
   const int fd = OpenRegularFile(local);
   if (fd < 0) return local + ": cannot be read as a regular file";
@@ -510,17 +538,23 @@ std::string FtpSession::Put(const std::string& local, const std::string& remote,
   }
   const std::string partial = DirOf(remote) + ".tessarin-" + NameOf(remote) + ".part";
   std::string problem = impl_->Upload(file, info.st_size, partial, ascii);
-  // A folder that is not there yet is made, with its parents, and the file sent again.
+  // A folder that is not there yet is made, with its parents, and the file sent again; a
+  // connection that broke says nothing of the folder.
   const std::string dir = DirOf(remote);
-  if (!problem.empty() && dir.size() > 1 && !impl_->Exists(dir)) {
+  if (!problem.empty() && !impl_->transient && dir.size() > 1 && !impl_->Exists(dir)) {
     const std::string made = impl_->MakeDir(dir.substr(0, dir.size() - 1));
+    impl_->transient = false;
     if (made.empty() && std::fseek(file, 0, SEEK_SET) == 0)
       problem = impl_->Upload(file, info.st_size, partial, ascii);
   }
   const long long sent = impl_->bytes;
   std::fclose(file);
   if (problem.empty()) problem = impl_->Rename(partial, remote);
-  if (!problem.empty()) impl_->Remove(partial);
+  if (!problem.empty()) {
+    const bool transient = impl_->transient;
+    if (!transient) impl_->Remove(partial);
+    impl_->transient = transient;
+  }
   impl_->bytes = sent;
   return problem;
 }

@@ -27,8 +27,14 @@ class FtpSession {
   FtpSession(const FtpSession&) = delete;
   FtpSession& operator=(const FtpSession&) = delete;
 
-  // Connects and logs in.
+  // A new session, not yet connected, to the same server with the same login.
+  std::unique_ptr<FtpSession> Twin() const;
+  // Connects and logs in; again after the connection broke. On a connection that is
+  // still there it costs one short request.
   std::string Connect();
+  // Makes the request under way in another thread end at once, and every later one fail:
+  // for a connection no longer needed while it still logs in. Safe from any thread.
+  void Abandon();
   // After Connect: whether the login went over a plain FTP connection, unencrypted (the
   // plain host form takes TLS only when the server offers it).
   bool LoggedInWithoutTls() const;
@@ -36,7 +42,8 @@ class FtpSession {
   // already is no failure and costs no new connection.
   std::string Mkdir(const std::string& remote);
   // Uploads a local file to a temporary name beside the target and renames it over the
-  // target once complete, so the target is never served half uploaded; a missing folder on
+  // target once complete (a new try after a transient failure overwrites the temporary
+  // file), so the target is never served half uploaded; a missing folder on
   // the way is made. Text (ascii) goes to an FTP server with each line end as one CR LF.
   std::string Put(const std::string& local, const std::string& remote, bool ascii);
   // Downloads a remote file over a local one, which is replaced only once complete.
@@ -55,6 +62,9 @@ class FtpSession {
   std::string GetAll(const std::string& remoteDir, const std::string& localDir, bool ascii,
                      std::vector<std::string>& fetched);
 
+  // Whether the last operation that failed may succeed when tried again (a connection
+  // that broke, a server that said "try later"); after Connect too.
+  bool LastFailureTransient() const;
   // How many bytes the last transfer moved.
   long long LastBytes() const;
   // How many times an FTP server has accepted the login so far: once, unless the

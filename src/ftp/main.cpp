@@ -1,25 +1,38 @@
 // tessarin-ftp: the FTP program installation runs by default. "tessarin-ftp -n -i -v -s:FILE"
-// reads the command script FILE strictly and carries its commands out over one connection
-// to the server the script opens, by FTP, FTP over TLS or SFTP. Each failed command is
-// printed on the error output, one line each, and the program then ends with status 1;
-// a script it refuses ends it with status 2 before anything is sent. With -v each
-// transfer is printed on the standard output.
+// reads the command script FILE strictly and carries its commands out on the server the
+// script opens, by FTP, FTP over TLS or SFTP: consecutive puts over up to four connections
+// at once (-p:N for up to N), every other command in script order once the puts before it
+// have ended. Each failed command is printed on the error output, one line each, and the
+// program then ends with status 1; a script it refuses ends it with status 2 before
+// anything is sent. With -v each transfer is printed on the standard output. SIGTERM stops
+// the run: no new command starts, those under way end and print their lines, and the
+// program ends with status 1.
 #include <curl/curl.h>
+#include <poll.h>
+#include <pthread.h>
 #include <pwd.h>
+#include <sys/eventfd.h>
 #include <sys/prctl.h>
+#include <sys/signalfd.h>
 #include <unistd.h>
 
 #include <algorithm>
+#include <cerrno>
 #include <csignal>
+#include <cstdint>
 #include <cstdio>
 #include <cstdlib>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "ftp/ftpadapter.h"
 #include "ftp/ftpcommands.h"
+#include "ftp/ftpoutput.h"
+#include "ftp/ftpretry.h"
 #include "ftp/ftpsession.h"
 #include "ftp/ftptarget.h"
+#include "ftp/uploadpool.h"
 #include "platform/filebytes.h"
 
 namespace {
@@ -35,50 +48,36 @@ std::string HomeSshDir() {
   return std::string(home) + "/.ssh";
 }
 
-// The command as the failure line shows it; the password of a "user" line never appears.
-std::string Shown(const tessarin::FtpCommand& command) {
-  std::string text = tessarin::FtpVerbName(command.verb);
-  const std::size_t words = command.verb == tessarin::FtpVerb::User ? 1 : command.words.size();
-  for (std::size_t i = 0; i < words && i < command.words.size(); ++i) {
-    const std::string& word = command.words[i];
-    text += word.find(' ') == std::string::npos ? " " + word : " \"" + word + "\"";
-  }
-  return text;
-}
-
 class Runner {
  public:
-  Runner(tessarin::FtpSession& session, bool verbose) : session_(session), verbose_(verbose) {}
+  Runner(tessarin::FtpSession& session, bool verbose, tessarin::ServerState& server,
+         tessarin::FtpOutput& output)
+      : session_(session), verbose_(verbose), server_(server), output_(output) {}
 
-  // Carries one command out; false when it failed.
+  // Carries one command out, other than a put; false when it failed.
   bool Run(const tessarin::FtpCommand& command) {
     const std::vector<std::string>& w = command.words;
+    const std::string gone = server_.Gone();
+    if (!gone.empty()) {
+      output_.Failed(command, "not done: connection lost: " + gone);
+      return false;
+    }
     std::string problem;
     switch (command.verb) {
-      case tessarin::FtpVerb::Binary:
-      case tessarin::FtpVerb::Ascii:
-        ascii_ = command.verb == tessarin::FtpVerb::Ascii;
-        return true;
       case tessarin::FtpVerb::Mkdir:
-        problem = session_.Mkdir(w[0]);
-        if (problem.empty() && verbose_) Say(stdout, "made " + w[0]);
-        break;
-      case tessarin::FtpVerb::Put:
-        problem = session_.Put(w[0], w[1], ascii_);
-        if (problem.empty() && verbose_)
-          Say(stdout,
-              "sent " + w[0] + " to " + w[1] + " (" + std::to_string(session_.LastBytes()) + " bytes)");
+        problem = tessarin::Retried(session_, server_, [&] { return session_.Mkdir(w[0]); });
+        if (problem.empty() && verbose_) output_.Result("made " + w[0]);
         break;
       case tessarin::FtpVerb::Get:
         problem = session_.Get(w[0], w[1], ascii_);
-        if (problem.empty() && verbose_) Say(stdout, "got " + w[0] + " into " + w[1]);
+        if (problem.empty() && verbose_) output_.Result("got " + w[0] + " into " + w[1]);
         break;
       case tessarin::FtpVerb::Mget:
         problem = GetAll(w[0], w[1]);
         break;
       case tessarin::FtpVerb::Delete:
         problem = session_.Delete(w[0]);
-        if (problem.empty() && verbose_) Say(stdout, "deleted " + w[0]);
+        if (problem.empty() && verbose_) output_.Result("deleted " + w[0]);
         break;
       case tessarin::FtpVerb::Rmdir:
         problem = session_.RemoveEmptyDir(w[0]);
@@ -89,7 +88,7 @@ class Runner {
         problem = session_.ListTree(w[0], files);
         if (problem.empty()) {
           for (const tessarin::ListingEntry& file : files)
-            Say(stdout, "file " + std::to_string(file.size) + " " + file.name);
+            output_.Result("file " + std::to_string(file.size) + " " + file.name);
         }
         break;
       }
@@ -97,9 +96,12 @@ class Runner {
         return true;
     }
     if (problem.empty()) return true;
-    Say(stderr, "line " + std::to_string(command.line) + ": " + Shown(command) + ": " + problem);
+    output_.Failed(command, problem);
     return false;
   }
+
+  void SetAscii(bool ascii) { ascii_ = ascii; }
+  bool Ascii() const { return ascii_; }
 
  private:
   // "mget DIR/* LOCALDIR": every file of the remote folder.
@@ -110,14 +112,63 @@ class Runner {
     const std::string problem =
         session_.GetAll(pattern.substr(0, pattern.size() - 2), localDir, ascii_, fetched);
     if (verbose_) {
-      for (const std::string& local : fetched) Say(stdout, "got " + local);
+      for (const std::string& local : fetched) output_.Result("got " + local);
     }
     return problem;
   }
 
   tessarin::FtpSession& session_;
   bool verbose_;
+  tessarin::ServerState& server_;
+  tessarin::FtpOutput& output_;
   bool ascii_ = false;
+};
+
+// Waits for SIGTERM, which every thread keeps blocked, and stops the puts; ends with the
+// run.
+class StopOnTerm {
+ public:
+  explicit StopOnTerm(tessarin::UploadPool& pool)
+      : term_(signalfd(-1, TermOnly().get(), SFD_CLOEXEC)),
+        done_(eventfd(0, EFD_CLOEXEC)),
+        thread_([this, &pool] { Watch(pool); }) {}
+  ~StopOnTerm() {
+    const std::uint64_t one = 1;
+    [[maybe_unused]] const ssize_t woken = write(done_, &one, sizeof one);
+    thread_.join();
+    close(term_);
+    close(done_);
+  }
+  StopOnTerm(const StopOnTerm&) = delete;
+  StopOnTerm& operator=(const StopOnTerm&) = delete;
+
+  // Blocks SIGTERM in this thread and every thread started after it.
+  static bool BlockTerm() { return pthread_sigmask(SIG_BLOCK, TermOnly().get(), nullptr) == 0; }
+
+ private:
+  struct SignalSet {
+    sigset_t set;
+    const sigset_t* get() const { return &set; }
+  };
+  static SignalSet TermOnly() {
+    SignalSet term{};
+    sigemptyset(&term.set);
+    sigaddset(&term.set, SIGTERM);
+    return term;
+  }
+
+  void Watch(tessarin::UploadPool& pool) const {
+    // Without them SIGTERM stays blocked, and only SIGKILL ends the run.
+    if (term_ < 0 || done_ < 0) return;
+    pollfd fds[] = {{term_, POLLIN, 0}, {done_, POLLIN, 0}};
+    while (poll(fds, 2, -1) < 0 && errno == EINTR) {
+    }
+    if ((fds[0].revents & POLLIN) != 0 && (fds[1].revents & POLLIN) == 0) pool.Stop();
+  }
+
+  int term_;
+  int done_;
+  std::thread thread_;
 };
 
 }  // namespace
@@ -132,10 +183,14 @@ int main(int argc, char** argv) {
     Say(stderr, "tessarin-ftp: the program that started it has ended");
     return 1;
   }
+  if (!StopOnTerm::BlockTerm()) {
+    Say(stderr, "tessarin-ftp: cannot wait for the signal to stop");
+    return 1;
+  }
   const tessarin::FtpAdapterCall call =
       tessarin::ParseFtpAdapterArgs(std::vector<std::string>(argv + 1, argv + argc));
   if (!call.error.empty()) {
-    std::fprintf(stderr, "tessarin-ftp: %s\nusage: tessarin-ftp [-n] [-i] [-v] -s:FILE\n",
+    std::fprintf(stderr, "tessarin-ftp: %s\nusage: tessarin-ftp [-n] [-i] [-v] [-p:N] -s:FILE\n",
                  call.error.c_str());
     return 2;
   }
@@ -170,17 +225,38 @@ int main(int argc, char** argv) {
     // From here on the session holds the only copy of the password.
     std::fill(login.password.begin(), login.password.end(), '\0');
     if (user.words.size() > 1) std::fill(user.words[1].begin(), user.words[1].end(), '\0');
+    tessarin::FtpOutput output;
     const std::string refused = session.Connect();
     if (!refused.empty()) {
-      Say(stderr, "line " + std::to_string(user.line) + ": " + Shown(user) + ": " + refused);
+      output.Failed(user, refused);
       failed = true;
     } else {
-      if (call.verbose) Say(stdout, "connected to " + target.host);
-      if (hasPassword && session.LoggedInWithoutTls()) Say(stderr, tessarin::kSentUnencrypted);
-      Runner runner(session, call.verbose);
-      for (std::size_t i = 2; i < parse.commands.size(); ++i) {
-        if (!runner.Run(parse.commands[i])) failed = true;
+      if (call.verbose) output.Result("connected to " + target.host);
+      if (hasPassword && session.LoggedInWithoutTls()) output.Problem(tessarin::kSentUnencrypted);
+      tessarin::ServerState server;
+      tessarin::UploadPool pool(session, call.connections, call.verbose, server, output);
+      const StopOnTerm stopOnTerm(pool);
+      Runner runner(session, call.verbose, server, output);
+      for (std::size_t i = 2; i < parse.commands.size() && !pool.Stopped(); ++i) {
+        const tessarin::FtpCommand& command = parse.commands[i];
+        switch (command.verb) {
+          case tessarin::FtpVerb::Put:
+            pool.Add(command, runner.Ascii());
+            continue;
+          case tessarin::FtpVerb::Binary:
+          case tessarin::FtpVerb::Ascii:
+            runner.SetAscii(command.verb == tessarin::FtpVerb::Ascii);
+            continue;
+          case tessarin::FtpVerb::Quit:
+            continue;
+          default:
+            // A folder is made, a file deleted, only after the puts before it.
+            pool.Finish();
+            if (!pool.Stopped() && !runner.Run(command)) failed = true;
+        }
       }
+      pool.Finish();
+      if (pool.Failed() || pool.Stopped()) failed = true;
     }
   }
   curl_global_cleanup();

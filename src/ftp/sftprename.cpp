@@ -76,6 +76,7 @@ struct SftpRenamer::Impl {
   std::uint32_t nextId = 1;
   bool tried = false;
   bool offered = false;
+  bool lost = false;  // the connection could not be made or broke
 
   bool KeyIsKnown() {
     ssh_key key = nullptr;
@@ -103,14 +104,22 @@ struct SftpRenamer::Impl {
     if (session == nullptr || algorithms.empty()) return;
     const long timeout = 30;
     const int noConfig = 0;
+    // Each rename is one short request awaiting its answer: held back for a full packet, it
+    // would wait for the peer's delayed acknowledgement.
+    const int noDelay = 1;
     ssh_options_set(session, SSH_OPTIONS_HOST, host.c_str());
     ssh_options_set(session, SSH_OPTIONS_PORT, &port);
     ssh_options_set(session, SSH_OPTIONS_USER, user.c_str());
     ssh_options_set(session, SSH_OPTIONS_SSH_DIR, sshDir.c_str());
     ssh_options_set(session, SSH_OPTIONS_PROCESS_CONFIG, &noConfig);
     ssh_options_set(session, SSH_OPTIONS_TIMEOUT, &timeout);
+    ssh_options_set(session, SSH_OPTIONS_NODELAY, &noDelay);
     ssh_options_set(session, SSH_OPTIONS_HOSTKEYS, algorithms.c_str());
-    if (ssh_connect(session) != SSH_OK || !KeyIsKnown() || !LogIn()) return;
+    if (ssh_connect(session) != SSH_OK) {
+      lost = true;
+      return;
+    }
+    if (!KeyIsKnown() || !LogIn()) return;
     channel = ssh_channel_new(session);
     if (channel == nullptr || ssh_channel_open_session(channel) != SSH_OK ||
         ssh_channel_request_subsystem(channel, "sftp") != SSH_OK)
@@ -170,7 +179,10 @@ struct SftpRenamer::Impl {
     PutText(request, to);
     std::string reply;
     unsigned char type = 0;
-    if (!Send(kExtended, request) || !Receive(type, reply)) return "the SSH connection for renaming failed";
+    if (!Send(kExtended, request) || !Receive(type, reply)) {
+      lost = true;
+      return "the SSH connection for renaming failed";
+    }
     PacketReader status(reply);
     std::uint32_t replyId = 0, code = 0;
     std::string message;
@@ -209,6 +221,8 @@ bool SftpRenamer::Offered() {
   if (!impl_->tried) impl_->Start();
   return impl_->offered;
 }
+
+bool SftpRenamer::Lost() const { return impl_->lost; }
 
 std::string SftpRenamer::RenameOver(const std::string& from, const std::string& to) {
   if (!Offered()) return "the server cannot rename over a file";

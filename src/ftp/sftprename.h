@@ -23,6 +23,8 @@ class SftpRenamer {
 
   // Whether the server renames over an existing file in one step; connects on first use.
   bool Offered();
+  // Whether the connection could not be made or broke; a new renamer is needed then.
+  bool Lost() const;
   // Renames `from` over `to`; empty, or what failed.
   std::string RenameOver(const std::string& from, const std::string& to);
 

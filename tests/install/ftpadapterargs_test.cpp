@@ -16,6 +16,12 @@ TEST(FtpAdapterArgs, InstallationsCommandLineNamesTheScriptAndAsksForEachTransfe
   EXPECT_EQ(scriptOnly.error, "");
   EXPECT_EQ(scriptOnly.script, "/tmp/dir/my script");
   EXPECT_FALSE(scriptOnly.verbose);
+  EXPECT_EQ(scriptOnly.connections, 4);
+
+  for (const int connections : {1, 8}) {
+    const std::string flag = "-p:" + std::to_string(connections);
+    EXPECT_EQ(ParseFtpAdapterArgs({flag, "-s:ftp.tmp"}).connections, connections) << flag;
+  }
 }
 
 TEST(FtpAdapterArgs, AnythingElseIsRefused) {
@@ -27,6 +33,10 @@ TEST(FtpAdapterArgs, AnythingElseIsRefused) {
       {"-s:ftp.tmp", "host"},
       {"-s:ftp.tmp", "-d"},
       {"-s", "ftp.tmp"},
+      {"-p:0", "-s:ftp.tmp"},
+      {"-p:9", "-s:ftp.tmp"},
+      {"-p:", "-s:ftp.tmp"},
+      {"-p:4x", "-s:ftp.tmp"},
   };
   for (const auto& args : refused) {
     const FtpAdapterCall call = ParseFtpAdapterArgs(args);

@@ -1,8 +1,12 @@
 #include "install/ftpserver.h"
 
+#include <signal.h>
 #include <unistd.h>
 
 #include <filesystem>
+#include <map>
+#include <sstream>
+#include <utility>
 #include <vector>
 
 #include "install/serverprocess.h"
@@ -25,8 +29,8 @@ std::string FtpServer::Unavailable() {
 }
 
 FtpServer::FtpServer(const std::string& baseDir, const std::string& user, const std::string& password,
-                     Tls tls)
-    : tls_(tls) {
+                     Tls tls, std::vector<std::string> options)
+    : tls_(tls), options_(std::move(options)) {
   error_ = Unavailable();
   if (!error_.empty()) return;
   if (tls_ != Tls::Off && access(kOpenssl, X_OK) != 0) {
@@ -72,6 +76,7 @@ bool FtpServer::Start(const std::string& baseDir) {
       "-p",
       "40000:59999"  // passive data ports
   };
+  argv.insert(argv.end(), options_.begin(), options_.end());
   if (tls_ != Tls::Off) {
     // A self-signed certificate for 127.0.0.1, key and certificate in one file.
     const std::string pem = baseDir + "/server.pem";
@@ -91,6 +96,42 @@ bool FtpServer::Start(const std::string& baseDir) {
 void FtpServer::Stop() {
   StopServer(pid_);
   pid_ = -1;
+}
+
+int FtpServer::SignalSessions(int signal) const {
+  // The server serves each session in a child process of its own, which may have children.
+  std::multimap<pid_t, pid_t> children;
+  for (const auto& entry : std::filesystem::directory_iterator("/proc")) {
+    const std::string name = entry.path().filename().string();
+    if (name.find_first_not_of("0123456789") != std::string::npos) continue;
+    // "PID (NAME) STATE PARENT ...", where NAME may hold blanks.
+    const std::string stat = ReadFile((entry.path() / "stat").string());
+    const std::size_t close = stat.rfind(')');
+    if (close == std::string::npos) continue;
+    std::istringstream rest(stat.substr(close + 1));
+    std::string state;
+    pid_t parent = 0;
+    if (rest >> state >> parent) children.emplace(parent, static_cast<pid_t>(std::stol(stat)));
+  }
+  int signalled = 0;
+  std::vector<pid_t> pending{pid_};
+  while (!pending.empty()) {
+    const pid_t parent = pending.back();
+    pending.pop_back();
+    for (auto [at, end] = children.equal_range(parent); at != end; ++at) {
+      if (kill(at->second, signal) == 0) ++signalled;
+      pending.push_back(at->second);
+    }
+  }
+  return signalled;
+}
+
+void FtpServer::Kill() {
+  if (pid_ <= 0) return;
+  // Held still first, so that it starts no session while the others are ended.
+  kill(pid_, SIGSTOP);
+  SignalSessions(SIGKILL);
+  kill(-pid_, SIGKILL);
 }
 
 std::string FtpServer::MakeDir(const std::string& name) const {

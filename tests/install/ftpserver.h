@@ -3,6 +3,7 @@
 #include <sys/types.h>
 
 #include <string>
+#include <vector>
 
 namespace tessarin::testing_support {
 
@@ -18,8 +19,9 @@ class FtpServer {
   // Why no server can be started here; empty when one can.
   static std::string Unavailable();
 
+  // `options` go to the server's command line besides those it always gets.
   FtpServer(const std::string& baseDir, const std::string& user, const std::string& password,
-            Tls tls = Tls::Off);
+            Tls tls = Tls::Off, std::vector<std::string> options = {});
   ~FtpServer();
   FtpServer(const FtpServer&) = delete;
   FtpServer& operator=(const FtpServer&) = delete;
@@ -31,6 +33,11 @@ class FtpServer {
   const std::string& home() const { return home_; }
   // Makes a directory in the home that the user may write into; returns its local path.
   std::string MakeDir(const std::string& name) const;
+  // Sends `signal` to every session the server serves (SIGKILL: as connections that break;
+  // the server takes new ones). Gives how many there were.
+  int SignalSessions(int signal) const;
+  // Kills the server and every session at once, as a machine that goes away.
+  void Kill();
 
  private:
   bool MakeUser(const std::string& baseDir, const std::string& user, const std::string& password);
@@ -38,6 +45,7 @@ class FtpServer {
   void Stop();
 
   Tls tls_;
+  std::vector<std::string> options_;
   std::string error_;
   std::string home_;
   int port_ = 0;

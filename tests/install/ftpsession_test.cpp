@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include "ftp/ftpretry.h"
 #include "install/ftpserver.h"
 #include "support/tempdir.h"
 #include "support/treefiles.h"
@@ -87,6 +88,65 @@ TEST_F(FtpSessionOnServer, ExistingFoldersNeedNoNewLoginAndMissingParentsAreMade
   // A folder that cannot be made is still a failure.
   WriteFile(server_->home() + "/site/file", "x");
   EXPECT_NE(session_->Mkdir("site/file/sub"), "");
+}
+
+// A failure says whether trying again may help: what the server refuses for good, or a
+// file that cannot be read, is not tried again; a server that went away may come back.
+TEST_F(FtpSessionOnServer, FailuresSayWhetherTryingAgainMayHelp) {
+  WriteFile(dir.Path("src/a.htm"), "a\r\n");
+  WriteFile(server_->home() + "/site/file", "x");
+  const std::string locked = server_->home() + "/locked";
+  std::filesystem::create_directories(locked);
+  const struct {
+    std::string local;
+    std::string remote;
+  } forGood[] = {
+      {dir.Path("src/missing.htm"), "site/missing.htm"},
+      {dir.Path("src/a.htm"), "site/file/a.htm"},
+      {dir.Path("src/a.htm"), "locked/a.htm"},
+  };
+  for (const auto& c : forGood) {
+    EXPECT_NE(session_->Put(c.local, c.remote, true), "") << c.remote;
+    EXPECT_FALSE(session_->LastFailureTransient()) << c.remote;
+  }
+  EXPECT_EQ(session_->Put(dir.Path("src/a.htm"), "site/a.htm", true), "");
+  server_->Kill();
+  EXPECT_NE(session_->Put(dir.Path("src/a.htm"), "site/b.htm", true), "");
+  EXPECT_TRUE(session_->LastFailureTransient());
+  EXPECT_NE(session_->Connect(), "");
+  EXPECT_TRUE(session_->LastFailureTransient());
+}
+
+TEST(FtpRetry, TransientFailuresAreTheBrokenConnectionsAndTheTryLaterReplies) {
+  const struct {
+    CURLcode code;
+    const char* reply;
+    bool transient;
+  } cases[] = {
+      {CURLE_UPLOAD_FAILED, "452 Disk full - please upload later", true},
+      {CURLE_QUOTE_ERROR, "450 Requested file action not taken", true},
+      {CURLE_LOGIN_DENIED, "421 Too many connections (1) from this IP", true},
+      {CURLE_RECV_ERROR, "", true},
+      {CURLE_SEND_ERROR, "150 Accepted data connection", true},
+      {CURLE_COULDNT_CONNECT, "", true},
+      {CURLE_OPERATION_TIMEDOUT, "", true},
+      {CURLE_GOT_NOTHING, "", true},
+      {CURLE_PARTIAL_FILE, "", true},
+      {CURLE_SSH, "", true},
+      {CURLE_UPLOAD_FAILED, "553 Can't open that file: Permission denied", false},
+      {CURLE_QUOTE_ERROR, "550 Can't create directory: File exists", false},
+      {CURLE_LOGIN_DENIED, "530 Login authentication failed", false},
+      {CURLE_REMOTE_ACCESS_DENIED, "", false},
+      {CURLE_REMOTE_FILE_NOT_FOUND, "", false},
+      {CURLE_REMOTE_DISK_FULL, "", false},
+      {CURLE_PEER_FAILED_VERIFICATION, "", false},
+      {CURLE_READ_ERROR, "", false},
+  };
+  for (const auto& c : cases)
+    EXPECT_EQ(IsTransientFailure(c.code, c.reply), c.transient)
+        << curl_easy_strerror(c.code) << " " << c.reply;
+  EXPECT_LT(RetryPause(0), RetryPause(1));
+  EXPECT_LT(RetryPause(1), RetryPause(2));
 }
 
 }  // namespace

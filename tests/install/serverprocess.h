@@ -51,6 +51,7 @@ inline bool Accepts(int port) {
 
 inline std::vector<char*> Argv(const std::vector<std::string>& argv) {
   std::vector<char*> args;
+  args.reserve(argv.size() + 1);
   for (const std::string& arg : argv) args.push_back(const_cast<char*>(arg.c_str()));
   args.push_back(nullptr);
   return args;

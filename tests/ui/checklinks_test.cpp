@@ -5,6 +5,7 @@
 
 #include "lifecycle_fixture.h"
 #include "model/siteops.h"
+#include "tabwalk.h"
 #include "ui/main/frmchecklinks.h"
 
 namespace tessarin {
@@ -62,6 +63,17 @@ TEST_F(CheckLinksWindowTest, ListsBrokenLinksAndADoubleClickSelectsThePagesRow) 
   dialog->cmdSave->click();
   EXPECT_NE(ReadFile(report).find("<h2>news/2026.htm</h2>"), std::string::npos);
   EXPECT_TRUE(Messages().empty());
+}
+
+TEST_F(CheckLinksWindowTest, TabLeavesTheListForTheButtonsAndEscCloses) {
+  window.mnuToolsCheckLinks->trigger();
+  frmCheckLinks* dialog = window.CheckLinksDialog();
+  ASSERT_NE(dialog, nullptr);
+  ASSERT_GT(dialog->lstLinks->rowCount(), 0);
+  EXPECT_EQ(testing_support::TabOrder(dialog, dialog->lstLinks),
+            (std::vector<std::string>{"lstLinks", "cmdCheck", "cmdSave", "cmdClose"}));
+  ASSERT_TRUE(testing_support::PressIn(dialog, dialog->lstLinks, Qt::Key_Escape));
+  EXPECT_FALSE(dialog->isVisible());
 }
 
 TEST_F(CheckLinksWindowTest, InstallAllStopsAtBrokenLinksUnlessTheUserGoesOn) {

@@ -8,6 +8,7 @@
 
 #include "lifecycle_fixture.h"
 #include "model/siteops.h"
+#include "tabwalk.h"
 #include "ui/main/frmfind.h"
 
 namespace tessarin {
@@ -137,6 +138,27 @@ TEST_F(FindTest, TheFindMenuTurnsAnOpenReplaceDialogIntoFindMode) {
   EXPECT_EQ(find.cmdFind->text(), "&Find");
   Open(window.mnuToolsSearchAndReplace);
   EXPECT_EQ(find.cmdFind->text(), "&Find");
+}
+
+TEST_F(FindTest, TabFollowsReadingOrderInBothModesEnterFindsEscCloses) {
+  using Names = std::vector<std::string>;
+  frmFind* replace = &Open(window.mnuToolsSearchAndReplace);
+  replace->show();
+  replace->txtFind->setText("Older news");
+  // The fields from the top, then the column of buttons on the right.
+  EXPECT_EQ(testing_support::TabOrder(replace, replace->txtFind),
+            (Names{"txtFind", "txtReplace", "chkAllFiles", "cmdFind", "cmdcancel"}));
+  replace->cmdcancel->click();
+  QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+
+  frmFind* find = &Open(window.mnuToolsFind);
+  find->txtFind->setText("Older news");
+  EXPECT_EQ(testing_support::TabOrder(find, find->txtFind), (Names{"txtFind", "cmdFind", "cmdcancel"}));
+  ASSERT_TRUE(testing_support::PressIn(find, find->txtFind, Qt::Key_Return));
+  EXPECT_EQ(window.grdSite->SelStartRow, RowOf("$NEWS26"));
+  EXPECT_EQ(find->cmdFind->text(), "&Next");
+  ASSERT_TRUE(testing_support::PressIn(find, find->txtFind, Qt::Key_Escape));
+  EXPECT_FALSE(find->isVisible());
 }
 
 }  // namespace

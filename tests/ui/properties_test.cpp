@@ -12,6 +12,7 @@
 
 #include "lifecycle_fixture.h"
 #include "model/siteops.h"
+#include "tabwalk.h"
 #include "ui/dialogs/frmproperties.h"
 #include "ui/dialogs/propertycontrols.h"
 #include "ui/qtservices/dragref.h"
@@ -292,6 +293,38 @@ TEST_F(PropertiesDialogTest, TabInTheExpressionBoxMovesOnAndCtrlTabTypesATab) {
   EXPECT_EQ(dialog->txtExpr->toPlainText(), "<a>\t");
 }
 
+TEST_F(PropertiesDialogTest, TabFollowsReadingOrderInBothPanelsEnterIsOkEscCancels) {
+  using testing_support::PressIn;
+  using testing_support::TabOrder;
+  frmProperties* dialog = OpenNew();
+  // The top row, the description, the panel buttons, the panel (its expression box passes
+  // Tab on) and the buttons at the foot.
+  EXPECT_EQ(
+      TabOrder(dialog, dialog->comType),
+      (Strings{"comType", "txtRef", "txtFile", "Command1", "txtDesc", "cmdAttributes", "cmdRelationships",
+               "txtExpr", "lstName", "txtName", "txtValue", "cmdAdd", "cmdRemove", "cmdOk", "cmdExit"}));
+  Type(dialog, "Folder");
+  dialog->cmdRelationships->click();
+  // The child column, then the parent list on the right; the check box at the foot's left.
+  EXPECT_EQ(TabOrder(dialog, dialog->comType),
+            (Strings{"comType", "txtRef", "txtFile", "Command1", "txtDesc", "cmdAttributes",
+                     "cmdRelationships", "comChild", "lstChild", "cmdAddChild", "cmdRemoveChild", "lstParent",
+                     "chkAutoAdd", "cmdOk", "cmdExit"}));
+  dialog->txtRef->setText("fresh");
+  site.Add("elsewhere");  // added while the dialog is open: Cancel redraws the grid
+  ASSERT_TRUE(PressIn(dialog, dialog->txtRef, Qt::Key_Escape));
+  EXPECT_FALSE(dialog->isVisible());
+  EXPECT_EQ(site.state.SiteObjects.NoOfObjects(), 1);
+  EXPECT_GT(RowOf("elsewhere"), 0);
+
+  Page("home", "Home");
+  dialog = OpenEdit("home");
+  dialog->txtDesc->setText("Front page");
+  ASSERT_TRUE(PressIn(dialog, dialog->txtDesc, Qt::Key_Return));
+  EXPECT_FALSE(dialog->isVisible());
+  EXPECT_EQ(site.Obj("home").Name, "Front page");
+}
+
 TEST_F(PropertiesDialogTest, LoopsAreRefusedAtAddAtTheDropAndAtOk) {
   site.Add("top");
   site.Add("mid");
@@ -377,7 +410,7 @@ TEST_F(PropertiesDialogTest, OkByItsAcceleratorTakesTheBoxesFirst) {
   dialog->comType->setEditText("Page");
   dialog->txtDesc->setText("A \"quoted\" page");
   QTest::keyClick(dialog, Qt::Key_O, Qt::AltModifier);
-  QTRY_VERIFY(window.PropertiesDialogs().empty());
+  EXPECT_TRUE(QTest::qWaitFor([&] { return window.PropertiesDialogs().empty(); }));
   const WebObj& obj = site.Obj("say'hi'");
   EXPECT_EQ(obj.ObjType, "Page");
   EXPECT_EQ(obj.Name, "A 'quoted' page");

@@ -26,4 +26,15 @@ inline std::vector<std::string> TabOrder(QWidget* window, QWidget* first) {
   return names;
 }
 
+// Presses a key with the focus in `control` of a shown window, as a user would: the window
+// is made active and the control gets the focus first. False when the window never became
+// active.
+inline bool PressIn(QWidget* window, QWidget* control, Qt::Key key) {
+  window->activateWindow();
+  if (!QTest::qWaitForWindowActive(window)) return false;
+  control->setFocus(Qt::OtherFocusReason);
+  QTest::keyClick(control, key);
+  return true;
+}
+
 }  // namespace tessarin::testing_support

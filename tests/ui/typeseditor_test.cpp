@@ -474,5 +474,24 @@ TEST_F(TypesEditorTest, TabFollowsReadingOrderAndEscCloses) {
   EXPECT_FALSE(editor->isVisible());
 }
 
+TEST_F(AttributesEditorTest, TabFollowsReadingOrderEnterAddsEscCancels) {
+  using testing_support::PressIn;
+  attribs->show();
+  // The expression box passes Tab on, and the list passes it to the row of buttons.
+  EXPECT_EQ(testing_support::TabOrder(attribs, attribs->txtExpr),
+            (std::vector<std::string>{"txtExpr", "txtName", "txtValue", "lstAttribs", "cmdAdd", "cmdEdit",
+                                      "cmdRemove", "cmdOk", "cmdCancel"}));
+  attribs->txtName->setText("d");
+  attribs->txtValue->setText("4");
+  ASSERT_TRUE(PressIn(attribs, attribs->txtValue, Qt::Key_Return));
+  ASSERT_EQ(attribs->Attribs->rowCount(), 4);
+  EXPECT_EQ(attribs->Attribs->item(3, 0)->text(), "d");
+  attribs->txtExpr->setPlainText("changed");
+  ASSERT_TRUE(PressIn(attribs, attribs->txtExpr, Qt::Key_Escape));
+  EXPECT_FALSE(attribs->isVisible());
+  EXPECT_EQ(Stored(), (std::vector<std::string>{"a=1", "b=2", "c=3"}));
+  EXPECT_FALSE(site.state.fSiteChanged);
+}
+
 }  // namespace
 }  // namespace tessarin

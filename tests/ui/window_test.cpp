@@ -6,10 +6,12 @@
 #include <QMenu>
 #include <QMenuBar>
 #include <QMouseEvent>
+#include <QPushButton>
 #include <QSignalSpy>
 #include <map>
 
 #include "support/testsite.h"
+#include "tabwalk.h"
 #include "ui/main/frmwebtool.h"
 #include "ui/main/picturebutton.h"
 #include "ui/qtservices/qtext.h"
@@ -280,6 +282,24 @@ TEST(MainWindow, AboutBoxShowsTheLogoAndIsOpenedOnce) {
   EXPECT_FALSE(logo->pixmap().isNull());
   window.mnuHelpAbout->trigger();
   EXPECT_EQ(window.findChildren<frmHelpAbout*>().size(), 1);
+}
+
+TEST(MainWindow, TheAboutBoxHasOneStopForTabAndClosesByEscOrEnter) {
+  TestSite site;
+  MemoryPasswordStore passwords;
+  frmWebTool window(site.state, passwords);
+  for (const Qt::Key key : {Qt::Key_Escape, Qt::Key_Return}) {
+    SCOPED_TRACE(key);
+    window.mnuHelpAbout->trigger();
+    frmHelpAbout* about = window.AboutBox();
+    ASSERT_NE(about, nullptr);
+    auto* ok = about->findChild<QPushButton*>("Command1");
+    ASSERT_NE(ok, nullptr);
+    EXPECT_EQ(testing_support::TabOrder(about, ok), (std::vector<std::string>{"Command1"}));
+    ASSERT_TRUE(testing_support::PressIn(about, ok, key));
+    EXPECT_FALSE(about->isVisible());
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+  }
 }
 
 }  // namespace

@@ -2,6 +2,7 @@
 
 #include <QCheckBox>
 #include <QFrame>
+#include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
@@ -123,8 +124,9 @@ void frmProperties::BuildControls() {
   cmdOk = Button(this, "cmdOk", "&Ok", 4080, 5760, 1200);
   cmdExit = Button(this, "cmdExit", "&Cancel", 5340, 5760, 1200);
 
-  // Enter in a box presses no button.
+  // Enter is Ok wherever the focus is; Space presses the button that has it.
   for (QPushButton* button : findChildren<QPushButton*>()) button->setAutoDefault(false);
+  cmdOk->setDefault(true);
   connect(txtDesc, &QLineEdit::editingFinished, this, &frmProperties::txtDesc_LostFocus);
   connect(txtFile, &QLineEdit::editingFinished, this, &frmProperties::txtFile_LostFocus);
   connect(txtExpr, &MultiLineBox::LostFocus, this, &frmProperties::txtExpr_LostFocus);
@@ -343,6 +345,15 @@ void frmProperties::cmdOk_Click() {
   }
   close();
   if (refreshGrid_) refreshGrid_();
+}
+
+void frmProperties::keyPressEvent(QKeyEvent* event) {
+  // Esc is Cancel, which also redraws the grid.
+  if (event->matches(QKeySequence::Cancel)) {
+    cmdExit->click();
+    return;
+  }
+  QDialog::keyPressEvent(event);
 }
 
 void frmProperties::cmdExit_Click() {

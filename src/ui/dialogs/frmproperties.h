@@ -78,6 +78,9 @@ class frmProperties : public QDialog {
   QLabel *lblType, *lblName, *lblFile, *ldlDescription, *lblRefVal, *Label7, *Label3, *Label4;
   QLabel *lblChildObjects, *lblParentObjects;
 
+ protected:
+  void keyPressEvent(QKeyEvent* event) override;
+
  private:
   void BuildControls();
   void ShowPreview();

@@ -56,6 +56,8 @@ frmTypeAttribs::frmTypeAttribs(AppState& state, QWidget* parent)
   lstAttribs->verticalHeader()->hide();
   lstAttribs->horizontalHeader()->setSectionResizeMode(QHeaderView::Stretch);
   lstAttribs->setShowGrid(false);
+  // Tab leaves the list for the buttons instead of walking its cells.
+  lstAttribs->setTabKeyNavigation(false);
 
   const auto button = [this](const QString& caption, const char* name, int x) {
     auto* b = new QPushButton(caption, this);

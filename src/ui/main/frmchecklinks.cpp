@@ -48,6 +48,8 @@ frmCheckLinks::frmCheckLinks(AppState& state, frmWebTool& window, QWidget* paren
   lstLinks->setSelectionMode(QAbstractItemView::SingleSelection);
   lstLinks->verticalHeader()->hide();
   lstLinks->horizontalHeader()->setStretchLastSection(true);
+  // Tab leaves the list for the buttons instead of walking its cells.
+  lstLinks->setTabKeyNavigation(false);
   connect(lstLinks, &QTableWidget::cellDoubleClicked, this, [this](int row, int) { lstLinks_DblClick(row); });
   cmdCheck = MakeButton("Check &Again", "cmdCheck", this);
   cmdSave = MakeButton("&Save Report", "cmdSave", this);

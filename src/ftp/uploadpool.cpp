@@ -1,0 +1,129 @@
+#include "ftp/uploadpool.h"
+
+#include <utility>
+
+namespace tessarin {
+
+UploadPool::UploadPool(FtpSession& first, int connections, bool verbose, ServerState& server,
+                       FtpOutput& output)
+    : first_(first), connections_(connections), verbose_(verbose), server_(server), output_(output) {}
+
+UploadPool::~UploadPool() {
+  {
+    const std::lock_guard<std::mutex> lock(mutex_);
+    closing_ = true;
+    // Not needed any more: the run ends without waiting for the login.
+    if (opening_ != nullptr) opening_->Abandon();
+  }
+  waiting_.notify_all();
+  for (;;) {
+    std::vector<std::thread> threads;
+    {
+      std::unique_lock<std::mutex> lock(mutex_);
+      ended_.wait(lock, [this] { return opening_ == nullptr; });
+      threads.swap(threads_);
+    }
+    if (threads.empty()) break;
+    for (std::thread& thread : threads) thread.join();
+  }
+}
+
+void UploadPool::Add(const FtpCommand& put, bool ascii) {
+  std::unique_lock<std::mutex> lock(mutex_);
+  queue_.push_back(Job{&put, ascii});
+  if (opened_ == 0) {
+    opened_ = 1;
+    threads_.emplace_back([this] { Work(first_); });
+  } else {
+    OpenAnother();
+  }
+  waiting_.notify_one();
+}
+
+// Called with the lock held.
+void UploadPool::OpenAnother() {
+  if (queue_.size() < 2 || opened_ >= connections_ || opening_ != nullptr || stopped_ || closing_ ||
+      !server_.Gone().empty())
+    return;
+  ++opened_;
+  std::unique_ptr<FtpSession> session = first_.Twin();
+  opening_ = session.get();
+  threads_.emplace_back([this, owned = std::move(session)]() mutable {
+    const std::string refused = owned->Connect();
+    std::unique_lock<std::mutex> lock(mutex_);
+    opening_ = nullptr;
+    if (!refused.empty()) {
+      // The server takes no more connections (or this one failed its checks): the puts go
+      // on over those there are, and no more are tried.
+      opened_ = connections_;
+      ended_.notify_all();
+      return;
+    }
+    OpenAnother();
+    ended_.notify_all();
+    lock.unlock();
+    Work(*owned);
+  });
+}
+
+void UploadPool::Work(FtpSession& session) {
+  std::unique_lock<std::mutex> lock(mutex_);
+  for (;;) {
+    waiting_.wait(lock, [this] { return closing_ || (!stopped_ && !queue_.empty()); });
+    if (stopped_ || queue_.empty()) return;
+    const Job job = queue_.front();
+    queue_.pop_front();
+    ++busy_;
+    OpenAnother();
+    lock.unlock();
+    Send(session, job);
+    lock.lock();
+    --busy_;
+    ended_.notify_all();
+  }
+}
+
+void UploadPool::Send(FtpSession& session, const Job& job) {
+  const std::string& local = job.put->words[0];
+  const std::string& remote = job.put->words[1];
+  const std::string gone = server_.Gone();
+  const std::string problem =
+      !gone.empty() ? "not sent: connection lost: " + gone
+                    : Retried(session, server_, [&] { return session.Put(local, remote, job.ascii); });
+  if (problem.empty()) {
+    if (verbose_)
+      output_.Result("sent " + local + " to " + remote + " (" + std::to_string(session.LastBytes()) +
+                     " bytes)");
+    return;
+  }
+  output_.Failed(*job.put, problem);
+  const std::lock_guard<std::mutex> lock(mutex_);
+  failed_ = true;
+}
+
+void UploadPool::Finish() {
+  std::unique_lock<std::mutex> lock(mutex_);
+  ended_.wait(lock, [this] { return busy_ == 0 && (queue_.empty() || stopped_); });
+}
+
+void UploadPool::Stop() {
+  {
+    const std::lock_guard<std::mutex> lock(mutex_);
+    stopped_ = true;
+    if (opening_ != nullptr) opening_->Abandon();
+  }
+  ended_.notify_all();
+  waiting_.notify_all();
+}
+
+bool UploadPool::Stopped() const {
+  const std::lock_guard<std::mutex> lock(mutex_);
+  return stopped_;
+}
+
+bool UploadPool::Failed() const {
+  const std::lock_guard<std::mutex> lock(mutex_);
+  return failed_;
+}
+
+}  // namespace tessarin
