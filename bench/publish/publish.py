@@ -536,9 +536,9 @@ def measure_delay(args, cli, ftp_program, base, results, notes):
         servers.start()
         try:
             rtt = link.round_trip_ms(servers.ftp_port)
-            notes.append("slow link: %s, %d ms each way, ping round trip %s ms"
+            notes.append("slow link: %s, %d ms each way, a TCP connect in %s ms"
                          % (link.how, args.delay_ms, "%.1f" % rtt if rtt is not None else "unknown"))
-            print("== %d pages over a link of %d ms each way (%s; round trip %s ms), %d runs each =="
+            print("== %d pages over a link of %d ms each way (%s; a TCP connect in %s ms), %d runs each =="
                   % (site.pages, args.delay_ms, link.how, "%.1f" % rtt if rtt else "?", args.delay_reps), flush=True)
             pub = Publisher(site, servers, CLIENT_NS)
             reps = args.delay_reps
