@@ -92,11 +92,8 @@ int RunInstall(Run& run) {
   }
   if (remove) {
     // After the uploads, so that a renamed object's new file is there before its old one goes.
-    std::vector<FileResult> deleted =
-        state.SiteOptions.fFtp
-            ? DeleteBeneathFtpTarget(state, checked->check.extra, checked->check.folders)
-            : DeleteBeneathCopyTarget(target, checked->check.extra, checked->check.folders);
-    for (FileResult& file : deleted) results.files.push_back(std::move(file));
+    for (FileResult& file : DeleteWhatTheSiteDoesNotHave(state, checked->check))
+      results.files.push_back(std::move(file));
   }
   if (!run.options.quiet) {
     for (const FileResult& file : results.files) std::fprintf(run.out, "%s\n", ResultLine(file).c_str());
@@ -104,8 +101,10 @@ int RunInstall(Run& run) {
   }
   std::fill(state.SiteOptions.Password.begin(), state.SiteOptions.Password.end(), '\0');
   state.SiteOptions.Password = kept;
+  // The stamps of what arrived are kept even when other files failed, so the next run sends
+  // only the rest.
   run.WriteBack();
-  return 0;
+  return results.Count(FileResult::Kind::Failed) > 0 ? 1 : 0;
 }
 
 }  // namespace

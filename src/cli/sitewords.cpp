@@ -27,14 +27,15 @@ std::string* Box(SiteOptionsInput& in, const std::string& name) {
 
 std::string SiteWordsHelp() {
   return "src=DIR target=DIR url=URL method=copy|ftp machine=HOST user=NAME new-token=REF\n"
-         "new-days=N updated-token=REF updated-days=N check-links=yes|no";
+         "new-days=N updated-token=REF updated-days=N check-links=yes|no check-server=yes|no";
 }
 
 std::string FormatSiteWords(const SiteSettings& o) {
   return "src=" + o.SrcDir + "\ntarget=" + o.TargetDir + "\nurl=" + o.BaseUrl + "\nmethod=" + Method(o.fFtp) +
          "\nmachine=" + o.Machine + "\nuser=" + o.Username + "\nnew-token=" + o.NewToken +
          "\nnew-days=" + std::to_string(o.NewDays) + "\nupdated-token=" + o.UpdatedToken +
-         "\nupdated-days=" + std::to_string(o.UpdatedDays) + "\ncheck-links=" + YesNo(o.fCheckLinks) + "\n";
+         "\nupdated-days=" + std::to_string(o.UpdatedDays) + "\ncheck-links=" + YesNo(o.fCheckLinks) +
+         "\ncheck-server=" + YesNo(o.fCheckServer) + "\n";
 }
 
 bool ApplySiteWords(Run& run, const std::vector<std::string>& words, SiteOptionsInput& input) {
@@ -58,12 +59,12 @@ bool ApplySiteWords(Run& run, const std::vector<std::string>& words, SiteOptions
       input.fFtp = value == "ftp";
       continue;
     }
-    if (name == "check-links") {
+    if (name == "check-links" || name == "check-server") {
       if (value != "yes" && value != "no") {
-        run.state.ui.MessageBox("check-links is yes or no, not " + value, MsgStyle::Exclamation);
+        run.state.ui.MessageBox(name + " is yes or no, not " + value, MsgStyle::Exclamation);
         return false;
       }
-      input.fCheckLinks = value == "yes";
+      (name == "check-links" ? input.fCheckLinks : input.fCheckServer) = value == "yes";
       continue;
     }
     std::string* box = Box(input, name);

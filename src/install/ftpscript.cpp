@@ -35,10 +35,10 @@ bool WriteAll(int fd, const std::string& text) {
   return true;
 }
 
-std::string ReadAll(int fd) {
+std::string ReadAll(int fd, off_t from = 0) {
   std::string text;
   char block[8192];
-  for (off_t at = 0;;) {
+  for (off_t at = from;;) {
     const ssize_t got = pread(fd, block, sizeof block, at);
     if (got < 0 && errno == EINTR) continue;
     if (got <= 0) break;
@@ -115,5 +115,13 @@ bool FtpScript::Close() {
 std::string FtpScript::Errors() const { return ReadAll(errorFd_); }
 
 std::string FtpScript::Output() const { return ReadAll(outputFd_); }
+
+std::string FtpScript::NewOutputLines() {
+  std::string text = ReadAll(outputFd_, static_cast<off_t>(outputRead_));
+  // A line still being written is left for the next call.
+  text.erase(text.rfind('\n') == std::string::npos ? 0 : text.rfind('\n') + 1);
+  outputRead_ += static_cast<long long>(text.size());
+  return text;
+}
 
 }  // namespace tessarin

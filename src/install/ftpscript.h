@@ -34,9 +34,12 @@ class FtpScript {
   int ErrorFd() const { return errorFd_; }
   // What the FTP program wrote to its error output.
   std::string Errors() const;
-  // A third memory file, for a run whose standard output is its result (a listing).
+  // A third memory file, for the FTP program's standard output: a listing, or the lines that
+  // confirm each transfer.
   int OutputFd() const { return outputFd_; }
   std::string Output() const;
+  // The whole lines of the standard output written since the last call, while it runs.
+  std::string NewOutputLines();
 
  private:
   FtpScript(int fd, int errorFd, int outputFd) : fd_(fd), errorFd_(errorFd), outputFd_(outputFd) {}
@@ -44,6 +47,7 @@ class FtpScript {
   int fd_;
   int errorFd_;
   int outputFd_;
+  long long outputRead_ = 0;  // NewOutputLines has given the output up to here
   std::string lines_;
   bool writeFailed_ = false;
   bool closed_ = false;

@@ -5,11 +5,13 @@
 #include <algorithm>
 #include <filesystem>
 #include <system_error>
+#include <unordered_map>
 
 #include "generate/generateobj.h"
 #include "install/ftpwords.h"
 #include "install/installpaths.h"
 #include "model/siteops.h"
+#include "model/textutil.h"
 #include "model/treewalk.h"
 #include "model/typetable.h"
 #include "platform/filebytes.h"
@@ -95,15 +97,22 @@ void TransferByFtp(AppState& state, const InstallPlan& plan, const InstallStep& 
   }
   const std::string mode = FtpModeLine(step.binary);
   WriteScriptLine(run, mode);
+  PendingPut command{0, step.target, 0, FileResult::Kind::Uploaded, {}, false};
   if (!plan.refresh) {
     WriteScriptLine(run, step.folder ? FtpMkdirLine(step.target) : FtpPutLine(step.local, step.target));
-    if (!step.folder) run.ftpPuts.push_back({run.scriptLines, step.target, LocalSize(step.local)});
+    command.confirmation = step.folder ? MadeLine(step.target) : SentLine(step.local, step.target);
+    command.listed = !step.folder;
+    if (!step.folder) command.bytes = LocalSize(step.local);
   } else {
     WriteScriptLine(run,
                     step.folder ? FtpMgetLine(step.target, step.local) : FtpGetLine(step.target, step.local));
+    // A fetch of a whole folder confirms each file it got, never itself.
+    if (!step.folder) command.confirmation = GotLine(step.target, step.local);
   }
+  command.line = run.scriptLines;
   DateTime& stamp = plan.refresh ? obj.Updated : obj.Uploaded;
-  run.ftpStamps.push_back({obj.RefName, plan.refresh, stamp});
+  run.ftpStamps.push_back({obj.RefName, plan.refresh, stamp, run.ftpPuts.size()});
+  run.ftpPuts.push_back(std::move(command));
   stamp = state.Now();
   ui.ProgressText("Adding " + mode + " " + obj.Filename);
 }
@@ -126,9 +135,26 @@ void TransferByCopy(AppState& state, const InstallPlan& plan, const InstallStep&
       run.results.files.push_back({FileResult::Kind::Failed, step.target, 0, "could not copy " + step.local});
     return;
   }
-  if (file) run.results.files.push_back({FileResult::Kind::Uploaded, step.target, LocalSize(step.local), {}});
+  if (file) {
+    const long long bytes = LocalSize(step.local);
+    run.results.files.push_back({FileResult::Kind::Uploaded, step.target, bytes, {}});
+    run.progress.Arrived(step.target, bytes);
+  }
   (plan.refresh ? step.obj->Updated : step.obj->Uploaded) = state.Now();
   state.ui.ProgressText("Copied: " + step.obj->Filename);
+  run.progress.Show(state.ui);
+}
+
+// The files a copy hands over and their bytes, for the progress window.
+void StartCopyProgress(const InstallPlan& plan, InstallRun& run) {
+  std::size_t files = 0;
+  long long bytes = 0;
+  for (const InstallStep& step : plan.steps) {
+    if (step.kind != InstallStep::Kind::Transfer || step.folder) continue;
+    ++files;
+    bytes += LocalSize(step.local);
+  }
+  run.progress.Start(files, bytes);
 }
 
 }  // namespace
@@ -264,6 +290,7 @@ InstallRun BeginInstall(AppState& state, const InstallPlan& plan, std::unique_pt
       run.ended = true;
     } else {
       ui.ProgressText("Copying Files");
+      if (!plan.refresh) StartCopyProgress(plan, run);
       const std::string target = ToNativePath(state.SiteOptions.TargetDir);
       // A target folder that is not there yet is made, with its parents; one that cannot
       // be made fails each copy, which says so.
@@ -336,6 +363,7 @@ namespace {
 struct FtpOutcome {
   static constexpr int kCancelled = -2;
   int status;                    // the FTP program's exit status, -1 when it could not run, or a k constant
+  std::string output;            // what it wrote to its standard output: the confirmed transfers
   std::string errors;            // what the FTP program wrote to its error output, but the notice below
   bool sentUnencrypted = false;  // it said the password went over a connection without TLS
 };
@@ -349,30 +377,71 @@ void TakeUnencryptedNotice(FtpOutcome& outcome) {
   outcome.sentUnencrypted = true;
 }
 
+// Follows the FTP program's confirmations as it prints them, for the progress window.
+class ArrivalWatch {
+ public:
+  explicit ArrivalWatch(InstallRun& run) : run_(run) {
+    std::size_t files = 0;
+    long long bytes = 0;
+    for (std::size_t i = 0; i < run.ftpPuts.size(); ++i) {
+      const PendingPut& put = run.ftpPuts[i];
+      if (!put.listed) continue;
+      ++files;
+      bytes += put.bytes;
+      byConfirmation_.emplace(put.confirmation, i);
+    }
+    run.progress.Start(files, bytes);
+  }
+
+  void Read(UiServices& ui, bool last) {
+    for (const std::string& line : NonEmptyLines(run_.script->NewOutputLines())) {
+      const auto found = byConfirmation_.find(Confirmation(line));
+      if (found == byConfirmation_.end()) continue;
+      const PendingPut& put = run_.ftpPuts[found->second];
+      run_.progress.Arrived(put.path, put.bytes);
+    }
+    run_.progress.Show(ui, last);
+  }
+
+ private:
+  InstallRun& run_;
+  std::unordered_map<std::string, std::size_t> byConfirmation_;
+};
+
 FtpOutcome RunFtpProgram(AppState& state, InstallRun& run) {
   const bool written = run.script->Close();
   state.ui.ProgressText("Running FTP. Check output for errors");
-  FtpOutcome outcome{-1, {}, false};
+  FtpOutcome outcome{-1, {}, {}, false};
   if (written) {
+    ArrivalWatch arrivals(run);
     // Cancel in the progress window stops the transfer.
-    const auto cancelled = [&state] {
+    const auto cancelled = [&state, &arrivals] {
+      arrivals.Read(state.ui, false);
       state.ui.DoEvents();
       return state.fCancel;
     };
-    outcome.status = RunAndWaitUnless(
-        FtpProgramPath(state), {"-n", "-i", "-v", std::string("-s:") + FtpScript::kProgramPath}, "", "",
-        cancelled, {{run.script->Fd(), FtpScript::kProgramFd}, {run.script->ErrorFd(), STDERR_FILENO}});
+    outcome.status =
+        RunAndWaitUnless(FtpProgramPath(state),
+                         {"-n", "-i", "-v", std::string("-s:") + FtpScript::kProgramPath}, "", "", cancelled,
+                         {{run.script->Fd(), FtpScript::kProgramFd},
+                          {run.script->ErrorFd(), STDERR_FILENO},
+                          {run.script->OutputFd(), STDOUT_FILENO}});
     if (outcome.status == kRunStopped) outcome.status = FtpOutcome::kCancelled;
+    arrivals.Read(state.ui, true);
   }
-  if (outcome.status >= 0) outcome.errors = run.script->Errors();
+  if (outcome.status != -1) {
+    outcome.output = run.script->Output();
+    outcome.errors = run.script->Errors();
+  }
   TakeUnencryptedNotice(outcome);
   return outcome;
 }
 
-// Nothing the FTP program did not confirm counts as installed: every object of the run gets
-// back the date it had before.
-void TakeBackFtpStamps(AppState& state, const InstallRun& run) {
-  std::for_each(run.ftpStamps.rbegin(), run.ftpStamps.rend(), [&state](const FtpStamp& stamp) {
+// What the FTP program did not confirm does not count as installed: each such object of the
+// run gets back the date it had before.
+void TakeBackFtpStamps(AppState& state, const InstallRun& run, const std::vector<bool>& arrived) {
+  std::for_each(run.ftpStamps.rbegin(), run.ftpStamps.rend(), [&](const FtpStamp& stamp) {
+    if (arrived[stamp.command]) return;
     const auto obj = GetObj(state, stamp.RefName);
     if (obj.IsStored()) (stamp.refresh ? obj->Updated : obj->Uploaded) = stamp.previous;
   });
@@ -385,19 +454,12 @@ std::string FtpFailureMessage(const AppState& state, const FtpOutcome& outcome) 
   if (outcome.status == -1) return "Could not run ftp: " + state.ProgramOptions.FtpProgram;
   std::string lines;
   std::size_t count = 0;
-  std::size_t start = 0;
-  while (start < outcome.errors.size() && count < kFtpErrorLinesShown) {
-    std::size_t end = outcome.errors.find('\n', start);
-    if (end == std::string::npos) end = outcome.errors.size();
-    std::string line = outcome.errors.substr(start, end - start);
-    if (!line.empty() && line.back() == '\r') line.pop_back();
-    if (!line.empty()) {
-      lines += (count++ == 0 ? "" : "; ") + line;
-    }
-    start = end + 1;
+  for (const std::string& line : NonEmptyLines(outcome.errors)) {
+    if (count == kFtpErrorLinesShown) break;
+    lines += (count++ == 0 ? "" : "; ") + line;
   }
   std::string message = "FTP failed (exit status " + std::to_string(outcome.status) +
-                        "); the objects of this installation keep their previous dates";
+                        "); the objects it did not confirm keep their previous dates";
   return lines.empty() ? message + "." : message + ": " + lines;
 }
 
@@ -413,13 +475,16 @@ void FinishInstall(AppState& state, InstallRun& run) {
   }
   if (run.script) {
     const FtpOutcome outcome =
-        state.fCancel ? FtpOutcome{FtpOutcome::kCancelled, {}, false} : RunFtpProgram(state, run);
-    if (outcome.status != 0) TakeBackFtpStamps(state, run);
+        state.fCancel ? FtpOutcome{FtpOutcome::kCancelled, {}, {}, false} : RunFtpProgram(state, run);
     const std::string message = FtpFailureMessage(state, outcome);
+    const std::vector<bool> arrived =
+        SettleFtpPuts(run.ftpPuts, outcome.status, outcome.output, outcome.errors,
+                      outcome.status == FtpOutcome::kCancelled ? "cancelled" : message, run.results);
+    TakeBackFtpStamps(state, run, arrived);
     if (!message.empty()) ui.MessageBox(message);
     if (outcome.sentUnencrypted) ui.Notice(kSentUnencryptedMessage);
-    SettleFtpPuts(run.ftpPuts, outcome.status, outcome.errors,
-                  outcome.status == FtpOutcome::kCancelled ? "cancelled" : message, run.results);
+  } else {
+    run.progress.Show(ui, true);
   }
   run.results.took = std::chrono::steady_clock::now() - run.started;
   run.script.reset();

@@ -10,6 +10,7 @@
 #include "generate/tokenreplacer.h"
 #include "install/ftpscript.h"
 #include "install/installresults.h"
+#include "install/transferprogress.h"
 #include "model/appstate.h"
 #include "model/plannedstamps.h"
 #include "model/webobj.h"
@@ -105,11 +106,12 @@ InstallPlan StartPlan(const AppState& state, bool refresh);
 InstallPlan StartPlan(const SiteSettings& site, bool refresh);
 
 // A date an FTP run stamped on an object before the FTP program ran, with the value it
-// replaced: the stamp stands only once the program has reported success.
+// replaced: the stamp stands only once the program has confirmed the object's transfer.
 struct FtpStamp {
   std::string RefName;
   bool refresh = false;  // Updated was stamped, else Uploaded
   DateTime previous;
+  std::size_t command = 0;  // the object's transfer among the run's ftpPuts
 };
 
 // One installation being carried out, from BeginInstall to FinishInstall.
@@ -122,8 +124,9 @@ struct InstallRun {
   std::unordered_set<const WebObj*> notGenerated;  // due objects whose generation failed
   std::vector<FtpStamp> ftpStamps;                 // FTP only, in the order stamped
   int scriptLines = 0;                             // FTP only: the lines written so far
-  std::vector<PendingPut> ftpPuts;                 // FTP only: the files put into the script
+  std::vector<PendingPut> ftpPuts;                 // FTP only: the transfers of the script, folders too
   InstallResults results;                          // what became of each file, once finished
+  TransferProgress progress;                       // the files handed over so far, as they arrive
   std::chrono::steady_clock::time_point started;
 };
 
@@ -150,11 +153,13 @@ InstallRun BeginInstall(AppState& state, const InstallPlan& plan, std::unique_pt
 bool CarryOut(AppState& state, const InstallPlan& plan, std::size_t stepIndex, InstallRun& run);
 
 // Flushes the files the run wrote to the disk, runs the FTP program on the script unless the
-// run was cancelled, deletes the script,
-// and restores the pointer and closes the progress window. When the run was cancelled, or
-// the FTP program could not run or ended with a non-zero status, the objects of the run
-// get their previous dates back, and a failure is shown in one message with the error
-// output of the FTP program. The run's results then say what became of each file.
+// run was cancelled (the progress window showing the files as they arrive, its Cancel
+// stopping the program after the transfers in flight), deletes the script, and restores the
+// pointer and closes the progress window. An object whose transfer the FTP program did not
+// confirm gets its previous date back: all of them when the run was cancelled before the
+// program ran, or the program could not run, or ended with a non-zero status without
+// confirming single transfers. A failure is shown in one message with the error output of
+// the FTP program. The run's results then say what became of each file.
 void FinishInstall(AppState& state, InstallRun& run);
 
 }  // namespace tessarin

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cstdio>
 #include <map>
+#include <unordered_set>
 
 #include "install/ftpwords.h"
 #include "model/textutil.h"
@@ -66,36 +67,62 @@ std::string SummaryLine(const InstallResults& results) {
   return text;
 }
 
-void SettleFtpPuts(const std::vector<PendingPut>& puts, int status, const std::string& errors,
-                   const std::string& whyAll, InstallResults& results) {
+std::string SentLine(const std::string& local, const std::string& remote) {
+  return "sent " + local + " to " + remote;
+}
+
+std::string MadeLine(const std::string& remote) { return "made " + remote; }
+
+std::string GotLine(const std::string& remote, const std::string& local) {
+  return "got " + remote + " into " + local;
+}
+
+std::string DeletedLine(const std::string& remote) { return "deleted " + remote; }
+
+std::string Confirmation(const std::string& outputLine) {
+  if (outputLine.rfind("sent ", 0) != 0) return outputLine;
+  const std::size_t count = outputLine.rfind(" (");
+  return count == std::string::npos ? outputLine : outputLine.substr(0, count);
+}
+
+std::vector<bool> SettleFtpPuts(const std::vector<PendingPut>& puts, int status, const std::string& output,
+                                const std::string& errors, const std::string& whyAll,
+                                InstallResults& results) {
   std::map<int, const PendingPut*> byLine;
   for (const PendingPut& put : puts) byLine[put.line] = &put;
-  std::vector<std::string> lines = NonEmptyLines(errors);
-  // The warning about a password sent without TLS is about the login, not about any file.
-  lines.erase(std::remove(lines.begin(), lines.end(), std::string(kFtpSentUnencryptedLine)), lines.end());
+  std::unordered_set<std::string> confirmed;
+  if (status != 0) {
+    for (const std::string& line : NonEmptyLines(output)) confirmed.insert(Confirmation(line));
+  }
   std::map<int, std::string> failed;
-  bool perPut = status != 0 && !lines.empty();
-  for (const std::string& line : lines) {
+  std::string why;
+  for (const std::string& line : NonEmptyLines(errors)) {
+    // The warning about a password sent without TLS is about the login, not about any file.
+    if (line == kFtpSentUnencryptedLine) continue;
     const int number = LineNumber(line);
     const auto put = byLine.find(number);
-    if (put == byLine.end()) {
-      perPut = false;
-      break;
+    if (put != byLine.end()) {
+      failed.emplace(number, Problem(line, put->second->path));
+    } else if (why.empty()) {
+      why = line;
     }
-    failed.emplace(number, Problem(line, put->second->path));
   }
+  if (why.empty()) why = whyAll;
+  std::vector<bool> arrived;
+  arrived.reserve(puts.size());
   for (const PendingPut& put : puts) {
-    if (status == 0) {
+    const bool done = status == 0 || (!put.confirmation.empty() && confirmed.count(put.confirmation) != 0);
+    arrived.push_back(done);
+    if (!put.listed) continue;
+    if (done) {
       results.files.push_back({put.done, put.path, put.bytes, {}});
-    } else if (!perPut) {
-      results.files.push_back(
-          {FileResult::Kind::Failed, put.path, 0, lines.empty() ? whyAll : lines.front()});
     } else if (const auto problem = failed.find(put.line); problem != failed.end()) {
       results.files.push_back({FileResult::Kind::Failed, put.path, 0, problem->second});
     } else {
-      results.files.push_back({put.done, put.path, put.bytes, {}});
+      results.files.push_back({FileResult::Kind::Failed, put.path, 0, "not sent: " + why});
     }
   }
+  return arrived;
 }
 
 }  // namespace tessarin

@@ -32,22 +32,40 @@ std::string ResultLine(const FileResult& result);
 // "Uploaded N files (X MB) in T s, deleted M, failed F".
 std::string SummaryLine(const InstallResults& results);
 
-// A file put into an FTP script (or a delete) and not yet settled: the script line that
-// carries it.
+// A command of an FTP script not yet settled: a put, mkdir, get or delete, and the script line
+// that carries it.
 struct PendingPut {
   int line = 0;
   std::string path;
   long long bytes = 0;
   FileResult::Kind done = FileResult::Kind::Uploaded;  // what it is once it succeeded
+  // The line of the FTP program's standard output that confirms it, the byte count of a
+  // "sent" line left out; empty when no line does.
+  std::string confirmation;
+  bool listed = true;  // a file, with a line in the results; a folder is settled only
 };
 
-// Settles the puts of an FTP run from how the FTP program ended. With status 0 every put
-// arrived. Otherwise the program names each failed command on its error output as
-// "line N: COMMAND: PROBLEM"; when every line it names is a put of the script, the others
-// arrived, else (a failed login, a refused script, a program that could not run or was
-// stopped) none is known to have arrived and each fails with `whyAll`, or the first
-// error line when there is one.
-void SettleFtpPuts(const std::vector<PendingPut>& puts, int status, const std::string& errors,
-                   const std::string& whyAll, InstallResults& results);
+// The confirmation lines tessarin-ftp prints for the commands of a script.
+std::string SentLine(const std::string& local, const std::string& remote);
+std::string MadeLine(const std::string& remote);
+std::string GotLine(const std::string& remote, const std::string& local);
+std::string DeletedLine(const std::string& remote);
+
+// The confirmation an output line gives, as PendingPut::confirmation holds it: a "sent"
+// line without its " (N bytes)", any other line as it is.
+std::string Confirmation(const std::string& outputLine);
+
+// Settles the commands of an FTP run from how the FTP program ended and what it printed;
+// gives for each whether it arrived. With status 0 every command arrived. Otherwise a
+// command arrived when the program's standard output holds its confirmation line, so an
+// interrupted run keeps what it confirmed; a program that prints no such lines confirms
+// nothing but by status 0. A command that did not arrive fails with the problem of its own
+// error line ("line N: COMMAND: PROBLEM") when there is one, else as "not sent: " and the
+// reason the run gives: the first error line about no command of the list (a failed
+// login, a refused script), or else `whyAll` (a program that could not run, was stopped or
+// failed without a word). Only listed commands get a result.
+std::vector<bool> SettleFtpPuts(const std::vector<PendingPut>& puts, int status, const std::string& output,
+                                const std::string& errors, const std::string& whyAll,
+                                InstallResults& results);
 
 }  // namespace tessarin

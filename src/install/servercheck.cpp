@@ -7,8 +7,10 @@
 
 #include "install/ftprun.h"
 #include "install/ftpwords.h"
+#include "install/installcommands.h"
 #include "install/installpaths.h"
 #include "install/machinefields.h"
+#include "install/targetdelete.h"
 #include "model/templatecopy.h"
 #include "model/textutil.h"
 #include "model/typetable.h"
@@ -154,6 +156,36 @@ std::optional<ServerCheckPlan> PlanServerCheck(AppState& state) {
   plan.install = MakeVerifiedInstallPlan(state, plan.check);
   plan.summary = ServerCheckSummary(plan.install, plan.check);
   return plan;
+}
+
+std::vector<FileResult> DeleteWhatTheSiteDoesNotHave(AppState& state, const ServerCheck& check) {
+  return state.SiteOptions.fFtp
+             ? DeleteBeneathFtpTarget(state, check.extra, check.folders)
+             : DeleteBeneathCopyTarget(ToNativePath(state.SiteOptions.TargetDir), check.extra, check.folders);
+}
+
+std::optional<InstallResults> CheckServerCmd(AppState& state) {
+  const std::optional<ServerCheckPlan> checked = PlanServerCheck(state);
+  if (!checked) return std::nullopt;
+  const std::size_t extra = checked->check.extra.size();
+  bool remove = false;
+  if (state.ui.AskWithCheckBox(checked->summary,
+                               "Delete the " + std::to_string(extra) + " files the site does not have",
+                               extra > 0, remove) != MsgAnswer::Ok)
+    return std::nullopt;
+  if (remove && !DeleteRefusal(extra, checked->check.listed, std::nullopt).empty()) {
+    remove = state.ui.MessageBox("Delete all " + std::to_string(extra) +
+                                     " files at the target that the site does not have? That is more than "
+                                     "a run deletes without asking.",
+                                 MsgStyle::YesNoQuestionDefaultNo) == MsgAnswer::Yes;
+  }
+  InstallResults results = InstallPlannedCmd(state, checked->install);
+  // After the uploads, so that a renamed object's new file is there before its old one goes.
+  if (remove) {
+    for (FileResult& file : DeleteWhatTheSiteDoesNotHave(state, checked->check))
+      results.files.push_back(std::move(file));
+  }
+  return results;
 }
 
 std::string TestConnection(AppState& state, const SiteSettings& site) {

@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "install/install.h"
+#include "install/installresults.h"
 #include "install/targetlisting.h"
 #include "model/appstate.h"
 
@@ -41,6 +42,18 @@ struct ServerCheckPlan {
   std::string summary;
 };
 std::optional<ServerCheckPlan> PlanServerCheck(AppState& state);
+
+// Deletes the files at the target that the check found and no object installs, then the
+// folders they leave empty; one result per file.
+std::vector<FileResult> DeleteWhatTheSiteDoesNotHave(AppState& state, const ServerCheck& check);
+
+// Check Server of the window (and Install All with the site's option to check first): the
+// plan is shown with OK and Cancel and a check box that offers to delete the files on the
+// server that the site does not have. On OK the plan is installed and then, when the box was
+// ticked, those files deleted; a count over the guard that `install --delete` keeps is asked
+// about once more, No by default, and No deletes nothing. nullopt when the target could not
+// be listed or the plan was cancelled.
+std::optional<InstallResults> CheckServerCmd(AppState& state);
 
 // Test Connection in the site options: logs in with the settings given (not yet stored)
 // and lists their target folder, as Check Server does; the outcome in plain words.

@@ -99,7 +99,7 @@ std::vector<FileResult> DeleteBeneathFtpTarget(AppState& state, const std::vecto
   for (const std::string& name : names) {
     if (!IsSafeListedName(name) || !IsScriptSafe(remote(name))) continue;
     commands.push_back(FtpDeleteLine(remote(name)));
-    deletes.push_back({++line, remote(name), 0, FileResult::Kind::Deleted});
+    deletes.push_back({++line, remote(name), 0, FileResult::Kind::Deleted, DeletedLine(remote(name))});
     sent.push_back(name);
   }
   for (const std::string& folder : FoldersAbove(sent)) {
@@ -108,7 +108,7 @@ std::vector<FileResult> DeleteBeneathFtpTarget(AppState& state, const std::vecto
   InstallResults results;
   if (deletes.empty()) return results.files;
   const FtpRunOutcome run = RunFtpCommands(state, commands, kInstallCaption, "Deleting files");
-  SettleFtpPuts(deletes, run.status, run.errors, run.error, results);
+  SettleFtpPuts(deletes, run.status, run.output, run.errors, run.error, results);
   return results.files;
 }
 

@@ -96,7 +96,8 @@ SiteOptionsInput InputFrom(const SiteSettings& o) {
           o.Machine,
           o.Username,
           o.Password,
-          o.fCheckLinks};
+          o.fCheckLinks,
+          o.fCheckServer};
 }
 
 SiteSettings SettingsFrom(const SiteOptionsInput& in) {
@@ -113,6 +114,7 @@ SiteSettings SettingsFrom(const SiteOptionsInput& in) {
   o.Username = in.Username;
   o.Password = in.Password;
   o.fCheckLinks = in.fCheckLinks;
+  o.fCheckServer = in.fCheckServer;
   return o;
 }
 

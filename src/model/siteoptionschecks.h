@@ -23,6 +23,7 @@ struct SiteOptionsInput {
   std::string Username;
   std::string Password;
   bool fCheckLinks = false;
+  bool fCheckServer = false;
 };
 
 // A directory box on losing the focus: one trailing "/" or "\" is dropped. A Linux path

@@ -19,6 +19,8 @@ struct SiteSettings {
   std::string Machine;
   // Install All first checks the links of the pages (kept beside the site file).
   bool fCheckLinks = false;
+  // Install All first checks the server, as Check Server does (kept beside the site file).
+  bool fCheckServer = false;
 
   bool operator==(const SiteSettings&) const = default;
 };

@@ -57,4 +57,10 @@ void ConsoleServices::ProgressText(const std::string& text) {
   std::fflush(progress_);
 }
 
+void ConsoleServices::ProgressTransfer(const std::string& line, int, int) {
+  if (progress_ == nullptr) return;
+  std::fprintf(messages_, "%s\n", EscapedLine(line).c_str());
+  std::fflush(messages_);
+}
+
 }  // namespace tessarin

@@ -15,7 +15,8 @@ std::string EscapedLine(const std::string& text);
 // The batch command's services: every message box becomes one line "tessarin: " + text
 // on stderr, with control characters shown escaped (\n, \r, \t, \xNN); a question takes its
 // default button, and an input box or a file dialog gets no answer. Progress texts, one line
-// each in the same way, go to the progress stream unless it is null. The clipboard is a text
+// each in the same way, go to the progress stream unless it is null; the lines of a transfer
+// then go to the messages' stream, keeping the progress stream for the results. The clipboard is a text
 // kept for the run.
 class ConsoleServices final : public UiServices {
  public:
@@ -31,6 +32,7 @@ class ConsoleServices final : public UiServices {
   void DoEvents() override {}
   void ShowProgress(const std::string& caption, bool& cancelFlag) override;
   void ProgressText(const std::string& text) override;
+  void ProgressTransfer(const std::string& line, int done, int total) override;
   void CloseProgress() override {}
   std::string ClipboardText() override { return clipboard_; }
   void SetClipboardText(const std::string& text) override { clipboard_ = text; }

@@ -21,6 +21,17 @@ MsgAnswer ScriptedServices::MessageBox(const std::string& text, MsgStyle style) 
   return answer;
 }
 
+MsgAnswer ScriptedServices::AskWithCheckBox(const std::string& text, const std::string& checkText,
+                                            bool enabled, bool& checked) {
+  checkBoxes_.emplace_back(checkText, enabled);
+  const MsgAnswer answer = MessageBox(text, MsgStyle::OkCancelQuestion);
+  if (!checks_.empty()) {
+    if (enabled) checked = checks_.front();
+    checks_.pop_front();
+  }
+  return answer;
+}
+
 std::string ScriptedServices::InputBox(const std::string& prompt, const std::string& title,
                                        const std::string& defaultText) {
   recordedInputs_.push_back({prompt, title, defaultText});
@@ -40,7 +51,7 @@ std::string ScriptedServices::FileDialog(const std::string& filter, FileDialogMo
 
 void ScriptedServices::DoEvents() {
   if (progressFlag_ == nullptr) return;
-  if (++eventsSinceProgress_ == cancelAtEvent_) {
+  if (++eventsSinceProgress_ == cancelAtEvent_ || (cancelWhen_ && cancelWhen_())) {
     *progressFlag_ = true;
     progressFlag_ = nullptr;
   }
@@ -67,7 +78,9 @@ void ScriptedServices::Clear() {
   recordedFiles_.clear();
   progressTexts_.clear();
   progressCounts_.clear();
+  transferLines_.clear();
   progressCaptions_.clear();
+  checkBoxes_.clear();
 }
 
 }  // namespace tessarin

@@ -42,6 +42,16 @@ class UiServices {
   // icon, which the batch command prints without counting it as a failure.
   virtual void Notice(const std::string& text) { MessageBox(text, MsgStyle::Exclamation); }
 
+  // A question with OK (the default) and Cancel and one check box beneath the text, ticked
+  // as `checked` says and enabled as `enabled` says; `checked` gets the box's state back.
+  virtual MsgAnswer AskWithCheckBox(const std::string& text, const std::string& checkText, bool enabled,
+                                    bool& checked) {
+    (void)checkText;
+    (void)enabled;
+    (void)checked;
+    return MessageBox(text, MsgStyle::OkCancelQuestion);
+  }
+
   // OK gives the field's text; Cancel gives an empty text.
   virtual std::string InputBox(const std::string& prompt, const std::string& title,
                                const std::string& defaultText) = 0;
@@ -64,6 +74,13 @@ class UiServices {
   virtual void ProgressText(const std::string& text) = 0;
   // How far the command is: `done` of `total` objects taken up.
   virtual void ProgressCount(int /*done*/, int /*total*/) {}
+  // How far a transfer of many files is: one line ("N of M files, ...") and `done` of
+  // `total` files. The progress window shows it with its bar; the batch command prints it
+  // as a progress line on the error output, so that its standard output keeps the results.
+  virtual void ProgressTransfer(const std::string& line, int done, int total) {
+    ProgressText(line);
+    ProgressCount(done, total);
+  }
   virtual void CloseProgress() = 0;
 
   // The clipboard's text: Copy puts a reference name there, Paste reads whatever is there.

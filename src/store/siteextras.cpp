@@ -13,6 +13,7 @@ namespace tessarin {
 namespace {
 
 constexpr const char* kCheckLinks = "CheckLinksBeforeInstalling";
+constexpr const char* kCheckServer = "CheckServerBeforeInstallAll";
 
 }  // namespace
 
@@ -20,6 +21,7 @@ std::string SiteExtrasPath(const std::string& sitePath) { return sitePath + ".op
 
 void ReadSiteExtras(const std::string& sitePath, SiteSettings& options) {
   options.fCheckLinks = false;
+  options.fCheckServer = false;
   std::string text;
   if (!ReadWholeFile(SiteExtrasPath(sitePath), text)) return;
   ItemReader in(std::move(text));
@@ -28,6 +30,8 @@ void ReadSiteExtras(const std::string& sitePath, SiteSettings& options) {
       const std::string name = in.ReadText();
       if (name == kCheckLinks) {
         options.fCheckLinks = in.ReadBool();
+      } else if (name == kCheckServer) {
+        options.fCheckServer = in.ReadBool();
       } else {
         in.ReadText();
       }
@@ -41,6 +45,10 @@ std::string SiteExtrasText(const SiteSettings& options) {
   ItemWriter out;
   if (options.fCheckLinks) {
     out.Text(kCheckLinks).Bool(true);
+    out.EndLine();
+  }
+  if (options.fCheckServer) {
+    out.Text(kCheckServer).Bool(true);
     out.EndLine();
   }
   return out.TakeContents();

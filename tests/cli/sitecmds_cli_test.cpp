@@ -121,7 +121,7 @@ TEST_F(SiteCmdsCliTest, SiteOptionsPrintsWithoutThePasswordAndTakesItFromStandar
   EXPECT_EQ(shown.status, kExitClean) << shown.err;
   EXPECT_EQ(shown.out, "src=" + src + "\ntarget=" + target +
                            "\nurl=/\nmethod=ftp\nmachine=ftp.x.test\nuser=me\nnew-token=\nnew-days=0\n"
-                           "updated-token=\nupdated-days=0\ncheck-links=no\n");
+                           "updated-token=\nupdated-days=0\ncheck-links=no\ncheck-server=no\n");
 
   const CliResult noPassword = Cli({"site-options", siteFile, "--password-stdin"}, "");
   EXPECT_EQ(noPassword.status, kExitMessages);

@@ -71,7 +71,11 @@ class CliInstall : public ::testing::Test {
 TEST_F(CliInstall, NamedObjectsGoInTheOrderGivenAfterTheirParentsAndTheDatesAreSaved) {
   const Result r = Cli({"install", siteFile, "story"});
   EXPECT_EQ(r.status, kExitClean) << r.err;
-  EXPECT_EQ(r.err, "");
+  // How far the copy is goes to the error output, the results to the standard output.
+  EXPECT_TRUE(
+      std::regex_match(r.err, std::regex("1 of 1 files, 0\\.0 of 0\\.0 MB, " +
+                                         work.Path("dst/news/story.htm") + ", [0-9]+\\.[0-9] MB/s\n")))
+      << r.err;
   EXPECT_EQ(ListTree(work.Path("dst")), "news/\nnews/story.htm\n");
   EXPECT_NE(r.out.find("Copied: news\\story.tpl"), std::string::npos) << r.out;
   // One line per file, then the summary.

@@ -197,7 +197,7 @@ TEST_F(FtpInstall, AFailingProgramKeepsThePreviousDatesAndShowsOneMessageWithIts
 
   EXPECT_EQ(site.ui.MessageTexts(),
             (std::vector<std::string>{
-                "FTP failed (exit status 1); the objects of this installation keep their previous "
+                "FTP failed (exit status 1); the objects it did not confirm keep their previous "
                 "dates: line 2: put /src/a.gif: 550 Permission denied; line 4: mkdir "
                 "/www/site/sub: 553 No"}));
   EXPECT_EQ(site.Obj("sub").Uploaded, NeverDate());
@@ -216,7 +216,7 @@ TEST_F(FtpInstall, AFailedRefreshKeepsThePreviousUpdatedDates) {
   RefreshObjectCmd(site.state, {"logo"});
   EXPECT_EQ(logo.Updated, before);
   EXPECT_EQ(site.ui.MessageTexts().back(),
-            "FTP failed (exit status 3); the objects of this installation keep their previous dates.");
+            "FTP failed (exit status 3); the objects it did not confirm keep their previous dates.");
 }
 
 TEST_F(FtpInstall, ASourceDirectoryThatIsNotAnAbsolutePathRefusesTheInstallation) {

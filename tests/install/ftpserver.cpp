@@ -1,11 +1,10 @@
 #include "install/ftpserver.h"
 
+#include <crypt.h>
 #include <signal.h>
 #include <unistd.h>
 
 #include <filesystem>
-#include <map>
-#include <sstream>
 #include <utility>
 #include <vector>
 
@@ -30,7 +29,7 @@ std::string FtpServer::Unavailable() {
 
 FtpServer::FtpServer(const std::string& baseDir, const std::string& user, const std::string& password,
                      Tls tls, std::vector<std::string> options)
-    : tls_(tls), options_(std::move(options)) {
+    : tls_(tls), baseDir_(baseDir), options_(std::move(options)) {
   error_ = Unavailable();
   if (!error_.empty()) return;
   if (tls_ != Tls::Off && access(kOpenssl, X_OK) != 0) {
@@ -51,15 +50,20 @@ FtpServer::FtpServer(const std::string& baseDir, const std::string& user, const 
 FtpServer::~FtpServer() { Stop(); }
 
 bool FtpServer::MakeUser(const std::string& baseDir, const std::string& user, const std::string& password) {
-  const std::string answers = baseDir + "/password.in";
-  const std::string users = baseDir + "/pureftpd.passwd";
+  // The user line is written here rather than by pure-pw, whose memory-hard hash makes every
+  // login cost the server a second or more of processor time: the tests log in hundreds of
+  // times, often over several connections at once. A SHA-512 crypt hash is read by the same
+  // server code.
+  crypt_data data{};
+  const char* hash = crypt_r(password.c_str(), "$6$tessarintest$", &data);
+  if (hash == nullptr || hash[0] != '$') {
+    error_ = "cannot hash the FTP user's password";
+    return false;
+  }
   const std::string id = std::to_string(kUserId);
-  WriteFile(answers, password + "\n" + password + "\n");
-  const int added =
-      RunWithInput({kPasswordTool, "useradd", user, "-u", id, "-g", id, "-d", home_, "-f", users}, answers);
-  std::filesystem::remove(answers);
-  if (added != 0 ||
-      RunWithInput({kPasswordTool, "mkdb", baseDir + "/pureftpd.pdb", "-f", users}, "/dev/null") != 0) {
+  const std::string users = baseDir + "/pureftpd.passwd";
+  WriteFile(users, user + ":" + hash + ":" + id + ":" + id + "::" + home_ + "/./::::::::::::\n");
+  if (RunWithInput({kPasswordTool, "mkdb", baseDir + "/pureftpd.pdb", "-f", users}, "/dev/null") != 0) {
     error_ = "pure-pw could not make the FTP user";
     return false;
   }
@@ -67,7 +71,7 @@ bool FtpServer::MakeUser(const std::string& baseDir, const std::string& user, co
 }
 
 bool FtpServer::Start(const std::string& baseDir) {
-  port_ = FreePort();
+  if (port_ == 0) port_ = FreePort();
   std::vector<std::string> argv = {
       kServer,      "-S", "127.0.0.1," + std::to_string(port_), "-l", "puredb:" + baseDir + "/pureftpd.pdb",
       "-E",  // no anonymous logins
@@ -99,31 +103,8 @@ void FtpServer::Stop() {
 }
 
 int FtpServer::SignalSessions(int signal) const {
-  // The server serves each session in a child process of its own, which may have children.
-  std::multimap<pid_t, pid_t> children;
-  for (const auto& entry : std::filesystem::directory_iterator("/proc")) {
-    const std::string name = entry.path().filename().string();
-    if (name.find_first_not_of("0123456789") != std::string::npos) continue;
-    // "PID (NAME) STATE PARENT ...", where NAME may hold blanks.
-    const std::string stat = ReadFile((entry.path() / "stat").string());
-    const std::size_t close = stat.rfind(')');
-    if (close == std::string::npos) continue;
-    std::istringstream rest(stat.substr(close + 1));
-    std::string state;
-    pid_t parent = 0;
-    if (rest >> state >> parent) children.emplace(parent, static_cast<pid_t>(std::stol(stat)));
-  }
-  int signalled = 0;
-  std::vector<pid_t> pending{pid_};
-  while (!pending.empty()) {
-    const pid_t parent = pending.back();
-    pending.pop_back();
-    for (auto [at, end] = children.equal_range(parent); at != end; ++at) {
-      if (kill(at->second, signal) == 0) ++signalled;
-      pending.push_back(at->second);
-    }
-  }
-  return signalled;
+  // The server serves each session in a child process of its own.
+  return SignalDescendants(pid_, signal);
 }
 
 void FtpServer::Kill() {
@@ -132,6 +113,12 @@ void FtpServer::Kill() {
   kill(pid_, SIGSTOP);
   SignalSessions(SIGKILL);
   kill(-pid_, SIGKILL);
+}
+
+bool FtpServer::Restart() {
+  Stop();
+  error_.clear();
+  return Start(baseDir_);
 }
 
 std::string FtpServer::MakeDir(const std::string& name) const {

@@ -38,6 +38,9 @@ class FtpServer {
   int SignalSessions(int signal) const;
   // Kills the server and every session at once, as a machine that goes away.
   void Kill();
+  // Starts the killed server again on the same port, with the same user and home; false
+  // (and error() says why) when it does not come up.
+  bool Restart();
 
  private:
   bool MakeUser(const std::string& baseDir, const std::string& user, const std::string& password);
@@ -45,6 +48,7 @@ class FtpServer {
   void Stop();
 
   Tls tls_;
+  std::string baseDir_;
   std::vector<std::string> options_;
   std::string error_;
   std::string home_;

@@ -99,7 +99,7 @@ class FtpRealServer : public InstallTest {
     const std::string message = site.ui.MessageTexts()[0];
     EXPECT_EQ(
         message.rfind(
-            "FTP failed (exit status 1); the objects of this installation keep their previous dates: ", 0),
+            "FTP failed (exit status 1); the objects it did not confirm keep their previous dates: ", 0),
         0u)
         << message;
     EXPECT_NE(message.find(about), std::string::npos) << message;
@@ -313,7 +313,10 @@ TEST_F(FtpRealServer, AFailedTransferLeavesThatObjectDueAndNamesTheLine) {
             std::string::npos)
       << site.ui.MessageTexts()[0];
   EXPECT_EQ(site.Obj("logo").Uploaded, NeverDate());
-  EXPECT_EQ(PlanInstallAll(site.state).size(), 4u) << "every object of the failed run stays due";
+  // What arrived keeps its stamp: the folder and the page that went.
+  std::vector<std::string> due;
+  for (const InstallTransfer& transfer : PlanInstallAll(site.state)) due.push_back(transfer.RefName);
+  EXPECT_EQ(due, (std::vector<std::string>{"logo", "index"}));
 }
 
 // Refresh fetches the installed files back: a folder's files with "mget", a file with "get",

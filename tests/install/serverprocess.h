@@ -10,6 +10,9 @@
 #include <unistd.h>
 
 #include <chrono>
+#include <filesystem>
+#include <map>
+#include <sstream>
 #include <string>
 #include <thread>
 #include <vector>
@@ -103,6 +106,36 @@ inline pid_t StartServer(const std::vector<std::string>& argv, const std::string
   }
   error = argv[0] + " did not accept connections: " + ReadFile(log);
   return pid;
+}
+
+// Sends `signal` to every process beneath `root` (its children, theirs, and so on), however
+// they changed their process group or session; gives how many there were.
+inline int SignalDescendants(pid_t root, int signal) {
+  // The server serves each session in a child process of its own, which may have children.
+  std::multimap<pid_t, pid_t> children;
+  for (const auto& entry : std::filesystem::directory_iterator("/proc")) {
+    const std::string name = entry.path().filename().string();
+    if (name.find_first_not_of("0123456789") != std::string::npos) continue;
+    // "PID (NAME) STATE PARENT ...", where NAME may hold blanks.
+    const std::string stat = ReadFile((entry.path() / "stat").string());
+    const std::size_t close = stat.rfind(')');
+    if (close == std::string::npos) continue;
+    std::istringstream rest(stat.substr(close + 1));
+    std::string state;
+    pid_t parent = 0;
+    if (rest >> state >> parent) children.emplace(parent, static_cast<pid_t>(std::stol(stat)));
+  }
+  int signalled = 0;
+  std::vector<pid_t> pending{root};
+  while (!pending.empty()) {
+    const pid_t parent = pending.back();
+    pending.pop_back();
+    for (auto [at, end] = children.equal_range(parent); at != end; ++at) {
+      if (kill(at->second, signal) == 0) ++signalled;
+      pending.push_back(at->second);
+    }
+  }
+  return signalled;
 }
 
 // Stops the server and every process it started (they share its process group).

@@ -27,7 +27,8 @@ std::string SshServer::Unavailable() {
 }
 
 SshServer::SshServer(const std::string& baseDir, const std::string& sshDir,
-                     const std::vector<std::string>& hostKeyTypes) {
+                     const std::vector<std::string>& hostKeyTypes)
+    : baseDir_(baseDir) {
   error_ = Unavailable();
   if (!error_.empty()) return;
   const passwd* self = getpwuid(geteuid());
@@ -69,7 +70,7 @@ bool SshServer::Start(const std::string& baseDir) {
     std::filesystem::create_directories(kPrivsepDir, ignored);
     std::filesystem::permissions(kPrivsepDir, std::filesystem::perms(0755), ignored);
   }
-  port_ = FreePort();
+  if (port_ == 0) port_ = FreePort();
   const std::string config = baseDir + "/sshd_config";
   std::string hostKeyLines;
   for (const auto& [type, key] : hostKeys_) hostKeyLines += "HostKey " + key + "\n";
@@ -92,6 +93,22 @@ bool SshServer::Start(const std::string& baseDir) {
                         "Subsystem sftp internal-sftp\n");
   pid_ = StartServer({kServer, "-D", "-e", "-f", config}, baseDir + "/sshd.log", port_, error_);
   return error_.empty();
+}
+
+int SshServer::SignalSessions(int signal) const { return SignalDescendants(pid_, signal); }
+
+void SshServer::Kill() {
+  if (pid_ <= 0) return;
+  // Held still first, so that it starts no session while the others are ended.
+  kill(pid_, SIGSTOP);
+  SignalDescendants(pid_, SIGKILL);
+  kill(-pid_, SIGKILL);
+}
+
+bool SshServer::Restart() {
+  Stop();
+  error_.clear();
+  return Start(baseDir_);
 }
 
 void SshServer::Stop() {

@@ -32,11 +32,20 @@ class SshServer {
   // The known_hosts line that accepts this server's host key of that type (the first type
   // when none is given).
   std::string KnownHostsLine(const std::string& type = "") const;
+  // Sends `signal` to every session the server serves (SIGKILL: as connections that break;
+  // the server takes new ones). Gives how many processes there were.
+  int SignalSessions(int signal) const;
+  // Kills the server and every session it serves at once, as a machine that goes away.
+  void Kill();
+  // Starts the killed server again on the same port with the same keys; false (and error()
+  // says why) when it does not come up.
+  bool Restart();
 
  private:
   bool Start(const std::string& baseDir);
   void Stop();
 
+  std::string baseDir_;
   std::string error_;
   std::string user_;
   std::vector<std::pair<std::string, std::string>> hostKeys_;  // type, private key file

@@ -113,7 +113,10 @@ TEST_F(CheckLinksCliTest, TheSiteOptionIsSetAndShownByItsWord) {
   EXPECT_EQ(TempDir::Read(sitePath), before);
   EXPECT_TRUE(s.src.Exists("site.site.options"));
   EXPECT_NE(Cli({"site-options", sitePath}).out.find("\ncheck-links=yes\n"), std::string::npos);
-  EXPECT_EQ(Cli({"site-options", sitePath, "check-links=no"}).status, kExitClean);
+  EXPECT_EQ(Cli({"site-options", sitePath, "check-links=no", "check-server=yes"}).status, kExitClean);
+  EXPECT_NE(Cli({"site-options", sitePath}).out.find("\ncheck-links=no\ncheck-server=yes\n"),
+            std::string::npos);
+  EXPECT_EQ(Cli({"site-options", sitePath, "check-server=no"}).status, kExitClean);
   EXPECT_FALSE(s.src.Exists("site.site.options"));
 }
 

@@ -53,6 +53,16 @@ TEST_F(SiteExtrasTest, TheOptionLivesBesideTheSiteFileWhoseBytesStayTheSame) {
   EXPECT_FALSE(Reopened());
 }
 
+TEST_F(SiteExtrasTest, TheServerCheckBeforeInstallAllIsKeptToo) {
+  site.state.SiteOptions.fCheckServer = true;
+  ASSERT_EQ(CloseFile(site.state, path, passwords), SaveOutcome::Saved);
+  EXPECT_EQ(TempDir::Read(SiteExtrasPath(path)), "\"CheckServerBeforeInstallAll\",#TRUE#\r\n");
+  TestSite reread;
+  ASSERT_EQ(OpenFile(reread.state, path, passwords).outcome, OpenOutcome::Loaded);
+  EXPECT_TRUE(reread.state.SiteOptions.fCheckServer);
+  EXPECT_FALSE(reread.state.SiteOptions.fCheckLinks);
+}
+
 TEST_F(SiteExtrasTest, UnknownOrDamagedLinesArePassedOver) {
   ASSERT_EQ(CloseFile(site.state, path, passwords), SaveOutcome::Saved);
   const struct {

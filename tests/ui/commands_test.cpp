@@ -109,6 +109,66 @@ TEST_F(CommandsTest, CheckServerShowsThePlanAndPutsBackAMissingFileUnlessCancell
   EXPECT_EQ(site.ui.UnusedAnswers(), 0u);
 }
 
+// The plan's check box deletes what the site does not have, after the uploads; over the guard
+// the window asks once more, No by default.
+TEST_F(CommandsTest, CheckServerDeletesTheExtraFilesWhenTickedAndAsksAgainOverTheGuard) {
+  window.mnuToolsGenerateAll->trigger();
+  window.mnuToolsInstallAll->trigger();
+  ASSERT_TRUE(Messages().empty());
+  site.ui.QueueAnswer(MsgAnswer::Ok);
+  window.mnuToolsCheckServer->trigger();
+  ASSERT_EQ(site.ui.CheckBoxes().size(), 1u);
+  EXPECT_EQ(site.ui.CheckBoxes()[0],
+            (std::pair<std::string, bool>{"Delete the 0 files the site does not have", false}))
+      << "nothing to delete: the box is off";
+
+  testing_support::WriteFile(targetDir + "/old.htm", "left over");
+  site.ui.Clear();
+  site.ui.QueueAnswer(MsgAnswer::Ok);
+  site.ui.QueueCheck(true);
+  window.mnuToolsCheckServer->trigger();
+  EXPECT_EQ(site.ui.CheckBoxes()[0],
+            (std::pair<std::string, bool>{"Delete the 1 files the site does not have", true}));
+  EXPECT_FALSE(std::filesystem::exists(targetDir + "/old.htm"));
+  EXPECT_TRUE(window.lblSummary->text().endsWith(", deleted 1, failed 0"))
+      << window.lblSummary->text().toStdString();
+
+  // More than a quarter of the files at the target.
+  for (const char* name : {"/a.htm", "/b.htm", "/c.htm", "/d.htm", "/e.htm"})
+    testing_support::WriteFile(targetDir + name, "left over");
+  for (const MsgAnswer again : {MsgAnswer::No, MsgAnswer::Yes}) {
+    site.ui.Clear();
+    site.ui.QueueAnswer(MsgAnswer::Ok);
+    site.ui.QueueCheck(true);
+    site.ui.QueueAnswer(again);
+    window.mnuToolsCheckServer->trigger();
+    ASSERT_EQ(site.ui.Messages().size(), 2u);
+    EXPECT_EQ(site.ui.Messages()[1].text,
+              "Delete all 5 files at the target that the site does not have? That is more than a run deletes "
+              "without asking.");
+    EXPECT_EQ(site.ui.Messages()[1].style, MsgStyle::YesNoQuestionDefaultNo);
+    EXPECT_EQ(std::filesystem::exists(targetDir + "/a.htm"), again == MsgAnswer::No);
+  }
+  EXPECT_EQ(site.ui.UnusedAnswers(), 0u);
+}
+
+// With the site's option Install All checks the server first: a file removed there goes again
+// though its stamps say nothing is due.
+TEST_F(CommandsTest, InstallAllChecksTheServerFirstWhenTheSiteSaysSo) {
+  window.mnuToolsGenerateAll->trigger();
+  window.mnuToolsInstallAll->trigger();
+  std::filesystem::remove(targetDir + "/index.htm");
+  site.state.SiteOptions.fCheckServer = true;
+  site.ui.QueueAnswer(MsgAnswer::Ok);
+  window.mnuToolsInstallAll->trigger();
+  ASSERT_EQ(Messages().size(), 1u);
+  EXPECT_EQ(Messages()[0], "1 to upload, 0 differ, 0 on the server that the site does not have");
+  EXPECT_EQ(ReadFile(targetDir + "/index.htm"), ReadFile(srcDir + "/index.htm"));
+  EXPECT_TRUE(window.lblSummary->text().startsWith("Uploaded 1 files"))
+      << window.lblSummary->text().toStdString();
+  EXPECT_EQ(site.ui.UnusedAnswers(), 0u);
+}
+
 TEST_F(CommandsTest, GenerateAllAndInstallAllLeaveASummaryUntilTheNextCommand) {
   EXPECT_EQ(window.lblSummary->text(), "");
   window.mnuToolsGenerateAll->trigger();

@@ -133,6 +133,7 @@ TEST_F(SiteOptionsChecks, OkStoresTheBoxesAndMarksTheSiteChanged) {
   good.SrcDir += "/";
   dialog.SetInput(good);
   dialog.chkCheckLinks->setChecked(true);
+  dialog.chkCheckServer->setChecked(true);
   dialog.txtUsername->setText("say \"hi\"");
   emit dialog.txtUsername->editingFinished();
   dialog.NormaliseBoxes();
@@ -147,6 +148,7 @@ TEST_F(SiteOptionsChecks, OkStoresTheBoxesAndMarksTheSiteChanged) {
   EXPECT_EQ(o.Username, "say 'hi'");
   EXPECT_FALSE(o.fFtp);
   EXPECT_TRUE(o.fCheckLinks);
+  EXPECT_TRUE(o.fCheckServer);
   EXPECT_TRUE(site.state.fSiteChanged);
   EXPECT_FALSE(dialog.isVisible());
 }
@@ -312,12 +314,12 @@ TEST_F(SiteOptionsChecks, TabFollowsReadingOrderEscCancelsEnterIsOk) {
   {
     frmEditProject dialog(site.state, {});
     dialog.show();
-    EXPECT_EQ(
-        testing_support::TabOrder(&dialog, dialog.txtSrcDir),
-        (std::vector<std::string>{
-            "txtSrcDir", "cmdBrowseSrcDir", "txtTargetDir", "cmdBrowseTargetDir", "txtBaseUrl", "txtNewToken",
-            "txtNewDays", "txtUpdatedToken", "txtUpdatedDays", "cboMethod", "txtHost", "txtPort",
-            "txtUsername", "txtPassword", "chkCheckLinks", "cmdTestConnection", "cmdOk", "cmdCancel"}));
+    EXPECT_EQ(testing_support::TabOrder(&dialog, dialog.txtSrcDir),
+              (std::vector<std::string>{"txtSrcDir", "cmdBrowseSrcDir", "txtTargetDir", "cmdBrowseTargetDir",
+                                        "txtBaseUrl", "txtNewToken", "txtNewDays", "txtUpdatedToken",
+                                        "txtUpdatedDays", "cboMethod", "txtHost", "txtPort", "txtUsername",
+                                        "txtPassword", "chkCheckLinks", "chkCheckServer", "cmdTestConnection",
+                                        "cmdOk", "cmdCancel"}));
     dialog.txtHost->setText("changed.example.org");
     QTest::keyClick(dialog.txtHost, Qt::Key_Escape);
     EXPECT_FALSE(dialog.isVisible());

@@ -110,10 +110,13 @@ frmEditProject::frmEditProject(AppState& state, std::function<void()> onNewSite,
   chkCheckLinks = new QCheckBox("Check links before installing", Frame1);
   chkCheckLinks->setObjectName("chkCheckLinks");
   install->addWidget(chkCheckLinks, 4, 0, 1, 4);
+  chkCheckServer = new QCheckBox("Check the server before Install All", Frame1);
+  chkCheckServer->setObjectName("chkCheckServer");
+  install->addWidget(chkCheckServer, 5, 0, 1, 4);
   cmdTestConnection = new QPushButton("&Test Connection", Frame1);
   cmdTestConnection->setObjectName("cmdTestConnection");
   cmdTestConnection->setAutoDefault(false);
-  install->addWidget(cmdTestConnection, 5, 0, 1, 2);
+  install->addWidget(cmdTestConnection, 6, 0, 1, 2);
   connect(cmdTestConnection, &QPushButton::clicked, this,
           [this] { state_.ui.MessageBox(TestConnection(state_, SettingsFrom(Input()))); });
   connect(cboMethod, &QComboBox::currentIndexChanged, this, &frmEditProject::cboMethod_Changed);
@@ -139,9 +142,10 @@ frmEditProject::frmEditProject(AppState& state, std::function<void()> onNewSite,
   setMinimumWidth(Twips(5400));
   // Tab in reading order: along each row, then down.
   const std::initializer_list<QWidget*> order = {
-      txtSrcDir,   cmdBrowseSrcDir, txtTargetDir,   cmdBrowseTargetDir, txtBaseUrl, txtNewToken,
-      txtNewDays,  txtUpdatedToken, txtUpdatedDays, cboMethod,          txtHost,    txtPort,
-      txtUsername, txtPassword,     chkCheckLinks,  cmdTestConnection,  cmdOk,      cmdCancel};
+      txtSrcDir,      cmdBrowseSrcDir,   txtTargetDir,    cmdBrowseTargetDir, txtBaseUrl,
+      txtNewToken,    txtNewDays,        txtUpdatedToken, txtUpdatedDays,     cboMethod,
+      txtHost,        txtPort,           txtUsername,     txtPassword,        chkCheckLinks,
+      chkCheckServer, cmdTestConnection, cmdOk,           cmdCancel};
   for (auto next = order.begin() + 1; next != order.end(); ++next) setTabOrder(*(next - 1), *next);
 
   SetInput(InputFrom(state_.SiteOptions));
@@ -161,7 +165,8 @@ SiteOptionsInput frmEditProject::Input() const {
           Machine(),
           FromQ(txtUsername->text(), was.Username),
           FromQ(txtPassword->text(), was.Password),
-          chkCheckLinks->isChecked()};
+          chkCheckLinks->isChecked(),
+          chkCheckServer->isChecked()};
 }
 
 void frmEditProject::SetInput(const SiteOptionsInput& in) {
@@ -181,6 +186,7 @@ void frmEditProject::SetInput(const SiteOptionsInput& in) {
   txtUsername->setText(ToQ(in.Username));
   txtPassword->setText(ToQ(in.Password));
   chkCheckLinks->setChecked(in.fCheckLinks);
+  chkCheckServer->setChecked(in.fCheckServer);
   const int index = in.fFtp ? kCopyMethod + 1 + static_cast<int>(shownMachine_.method) : kCopyMethod;
   cboMethod->setCurrentIndex(index);
   cboMethod_Changed(index);

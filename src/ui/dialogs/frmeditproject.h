@@ -42,6 +42,7 @@ class frmEditProject : public QDialog {
   QComboBox* cboMethod;
   QLineEdit *txtHost, *txtPort, *txtUsername, *txtPassword;
   QCheckBox* chkCheckLinks;
+  QCheckBox* chkCheckServer;
   QPushButton *cmdOk, *cmdCancel;
   // Logs in with the boxes' settings and lists the target folder; says what happened.
   QPushButton* cmdTestConnection;

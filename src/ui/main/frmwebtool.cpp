@@ -681,6 +681,12 @@ void frmWebTool::mnuToolsInstallObject_Click() {
 
 void frmWebTool::mnuToolsInstallAll_Click() {
   if (!LinksAllowInstallAll(state_)) return;
+  if (state_.SiteOptions.fCheckServer) {
+    const std::optional<InstallResults> results = CheckServerCmd(state_);
+    if (results) lblSummary->setText(ToQ(SummaryLine(*results)));
+    RefreshGrid();
+    return;
+  }
   // What the plan would hand over and did not get its Uploaded stamp has failed.
   std::vector<std::string> due;
   for (const InstallTransfer& transfer : MakeInstallAllPlan(state_).Transfers())
@@ -694,9 +700,9 @@ void frmWebTool::mnuToolsInstallAll_Click() {
 
 void frmWebTool::mnuToolsCheckServer_Click() {
   if (!LinksAllowInstallAll(state_)) return;
-  const std::optional<ServerCheckPlan> checked = PlanServerCheck(state_);
-  if (!checked || state_.ui.MessageBox(checked->summary, MsgStyle::OkCancelQuestion) != MsgAnswer::Ok) return;
-  lblSummary->setText(ToQ(SummaryLine(InstallPlannedCmd(state_, checked->install))));
+  const std::optional<InstallResults> results = CheckServerCmd(state_);
+  if (!results) return;
+  lblSummary->setText(ToQ(SummaryLine(*results)));
   RefreshGrid();
 }
 

@@ -67,10 +67,12 @@ void frmGenerate::Add(const QString& text) {
   repaint();
 }
 
-void frmGenerate::Count(int done, int total) {
+void frmGenerate::Count(int done, int total) { Count(done, total, QString("%1 of %2").arg(done).arg(total)); }
+
+void frmGenerate::Count(int done, int total, const QString& line) {
   prgDone->setRange(0, total);
   prgDone->setValue(done);
-  lblCount->setText(QString("%1 of %2").arg(done).arg(total));
+  lblCount->setText(line);
   prgDone->show();
   lblCount->show();
   repaint();

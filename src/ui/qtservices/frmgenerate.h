@@ -23,6 +23,8 @@ class frmGenerate : public QDialog {
   // Shows the bar and "N of M" once the command knows how many objects it takes up.
   void Count(int done, int total);
   QString CountText() const;
+  // The same with a line of its own in place of "N of M": how far a transfer of files is.
+  void Count(int done, int total, const QString& line);
   QPushButton* CancelButton() const { return cmdOk; }
   // Cancel, and also Escape: sets the flag and closes the window.
   void reject() override;

@@ -1,6 +1,7 @@
 #include "ui/qtservices/qtservices.h"
 
 #include <QApplication>
+#include <QCheckBox>
 #include <QClipboard>
 #include <QFileDialog>
 #include <QInputDialog>
@@ -35,6 +36,22 @@ MsgAnswer QtServices::MessageBox(const std::string& text, MsgStyle style) {
   box.setDefaultButton(look.defaultButton);
   const NormalPointer pointer;
   return AnswerFor(static_cast<QMessageBox::StandardButton>(box.exec()));
+}
+
+MsgAnswer QtServices::AskWithCheckBox(const std::string& text, const std::string& checkText, bool enabled,
+                                      bool& checked) {
+  const MsgBoxLook look = LookFor(MsgStyle::OkCancelQuestion);
+  QMessageBox box(look.icon, kTitle, DisplayText(text), look.buttons, parent_);
+  box.setDefaultButton(look.defaultButton);
+  auto* check = new QCheckBox(ToQ(checkText), &box);
+  check->setObjectName("chkAsked");
+  check->setChecked(checked);
+  check->setEnabled(enabled);
+  box.setCheckBox(check);
+  const NormalPointer pointer;
+  const MsgAnswer answer = AnswerFor(static_cast<QMessageBox::StandardButton>(box.exec()));
+  checked = check->isChecked();
+  return answer;
 }
 
 std::string QtServices::InputBox(const std::string& prompt, const std::string& title,
@@ -90,6 +107,10 @@ void QtServices::ProgressText(const std::string& text) {
 
 void QtServices::ProgressCount(int done, int total) {
   if (progress_) progress_->Count(done, total);
+}
+
+void QtServices::ProgressTransfer(const std::string& line, int done, int total) {
+  if (progress_) progress_->Count(done, total, ToQ(line));
 }
 
 void QtServices::CloseProgress() {

@@ -18,6 +18,8 @@ class QtServices final : public UiServices {
   void SetParentWindow(QWidget* parent) { parent_ = parent; }
 
   MsgAnswer MessageBox(const std::string& text, MsgStyle style) override;
+  MsgAnswer AskWithCheckBox(const std::string& text, const std::string& checkText, bool enabled,
+                            bool& checked) override;
   std::string InputBox(const std::string& prompt, const std::string& title,
                        const std::string& defaultText) override;
   std::string FileDialog(const std::string& filter, FileDialogMode mode) override;
@@ -27,6 +29,7 @@ class QtServices final : public UiServices {
   void ShowProgress(const std::string& caption, bool& cancelFlag) override;
   void ProgressText(const std::string& text) override;
   void ProgressCount(int done, int total) override;
+  void ProgressTransfer(const std::string& line, int done, int total) override;
   void CloseProgress() override;
   std::string ClipboardText() override;
   void SetClipboardText(const std::string& text) override;
