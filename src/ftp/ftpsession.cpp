@@ -150,6 +150,7 @@ struct FtpSession::Impl {
   bool tlsAccepted = false;  // an FTP server took up TLS ("234" to AUTH TLS)
   bool noMlsd = false;       // the server refused MLSD once
   bool transient = false;    // the last failure may pass when tried again
+  CURLcode lastCode = CURLE_OK;
   std::atomic<bool> abandoned{false};
 
   bool Sftp() const { return target.protocol == FtpProtocol::Sftp; }
@@ -316,6 +317,7 @@ struct FtpSession::Impl {
   std::string Perform() {
     hostKeyMatch = -1;
     const CURLcode code = Transfer();
+    lastCode = code;
     curl_off_t moved = 0;
     curl_easy_getinfo(curl, CURLINFO_SIZE_UPLOAD_T, &moved);
     bytes = moved;
@@ -334,8 +336,45 @@ struct FtpSession::Impl {
     return problem;
   }
 
-  // Sends the open file, from where it stands, to `remote`.
-  std::string Upload(std::FILE* file, off_t size, const std::string& remote, bool ascii) {
+  // The renaming connection of an SFTP session, made on first use; null where the server
+  // cannot rename over a file. `problem` says why when that connection is lost.
+  SftpRenamer* Renamer(std::string& problem) {
+    if (!renamer)
+      renamer = std::make_unique<SftpRenamer>(target.host, EffectivePort(target), login.user, login.password,
+                                              login.sshDir, knownKeys);
+    if (renamer->Offered()) return renamer.get();
+    if (renamer->Lost()) {
+      // The next request opens a connection of its own again.
+      renamer.reset();
+      transient = true;
+      problem = "the SSH connection for renaming failed";
+    }
+    return nullptr;
+  }
+
+  // After a failure of the renaming connection: a broken one is dropped, to be made again.
+  std::string RenamerResult(std::string problem) {
+    transient = !problem.empty() && renamer->Lost();
+    if (transient) renamer.reset();
+    return problem;
+  }
+
+  // Sends the open file, from where it stands, to `remote`; by FTP the same request renames
+  // it to `renameTo` once it arrived, and `renamed` says whether that went through.
+  std::string Upload(std::FILE* file, off_t size, const std::string& remote, bool ascii,
+                     const std::string& renameTo, bool& renamed) {
+    renamed = false;
+    if (Sftp()) {
+      transient = false;
+      std::string problem;
+      if (SftpRenamer* writer = Renamer(problem)) {
+        long long sent = 0;
+        problem = RenamerResult(writer->Write(file, remote, sent));
+        bytes = sent;
+        return problem;
+      }
+      if (!problem.empty()) return problem;
+    }
     Prepare(remote);
     curl_easy_setopt(curl, CURLOPT_UPLOAD, 1L);
     // Text goes in its wire form, each line end one CR LF, as the bytes of a binary
@@ -349,7 +388,20 @@ struct FtpSession::Impl {
       curl_easy_setopt(curl, CURLOPT_READDATA, file);
       curl_easy_setopt(curl, CURLOPT_INFILESIZE_LARGE, static_cast<curl_off_t>(size));
     }
-    return Perform();
+    CommandList rename;
+    if (!Sftp()) {
+      rename.Add("RNFR " + remote);
+      rename.Add("RNTO " + renameTo);
+      curl_easy_setopt(curl, CURLOPT_POSTQUOTE, rename.Get());
+    }
+    std::string problem = Perform();
+    renamed = problem.empty() && !Sftp();
+    // The file arrived and only the rename failed: it is renamed the long way.
+    if (lastCode == CURLE_QUOTE_ERROR) {
+      transient = false;
+      return {};
+    }
+    return problem;
   }
 
   // Runs commands on the server with no transfer.
@@ -430,18 +482,10 @@ struct FtpSession::Impl {
   std::string Rename(const std::string& from, const std::string& to) {
     CommandList commands;
     if (Sftp()) {
-      if (!renamer)
-        renamer = std::make_unique<SftpRenamer>(target.host, EffectivePort(target), login.user,
-                                                login.password, login.sshDir, knownKeys);
-      const bool offered = renamer->Offered();
-      if (offered || renamer->Lost()) {
-        std::string problem =
-            offered ? renamer->RenameOver(from, to) : "the SSH connection for renaming failed";
-        transient = !problem.empty() && renamer->Lost();
-        // The next rename opens a connection of its own again.
-        if (transient) renamer.reset();
-        return problem;
-      }
+      transient = false;
+      std::string problem;
+      if (SftpRenamer* renaming = Renamer(problem)) return RenamerResult(renaming->RenameOver(from, to));
+      if (!problem.empty()) return problem;
       commands.Add("*rm " + SftpArgument(to));
       commands.Add("rename " + SftpArgument(from) + " " + SftpArgument(to));
       return Quote(commands);
@@ -537,7 +581,8 @@ std::string FtpSession::Put(const std::string& local, const std::string& remote,
     return local + ": " + std::strerror(errno);
   }
   const std::string partial = DirOf(remote) + ".tessarin-" + NameOf(remote) + ".part";
-  std::string problem = impl_->Upload(file, info.st_size, partial, ascii);
+  bool renamed = false;
+  std::string problem = impl_->Upload(file, info.st_size, partial, ascii, remote, renamed);
   // A folder that is not there yet is made, with its parents, and the file sent again; a
   // connection that broke says nothing of the folder.
   const std::string dir = DirOf(remote);
@@ -545,11 +590,11 @@ std::string FtpSession::Put(const std::string& local, const std::string& remote,
     const std::string made = impl_->MakeDir(dir.substr(0, dir.size() - 1));
     impl_->transient = false;
     if (made.empty() && std::fseek(file, 0, SEEK_SET) == 0)
-      problem = impl_->Upload(file, info.st_size, partial, ascii);
+      problem = impl_->Upload(file, info.st_size, partial, ascii, remote, renamed);
   }
   const long long sent = impl_->bytes;
   std::fclose(file);
-  if (problem.empty()) problem = impl_->Rename(partial, remote);
+  if (problem.empty() && !renamed) problem = impl_->Rename(partial, remote);
   if (!problem.empty()) {
     const bool transient = impl_->transient;
     if (!transient) impl_->Remove(partial);

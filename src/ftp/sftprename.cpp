@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <cstdint>
+#include <string_view>
 
 namespace tessarin {
 namespace {
@@ -12,7 +13,15 @@ constexpr const char* kPosixRename = "posix-rename@openssh.com";
 // The few SFTP packets needed (version 3, with the OpenSSH extension).
 constexpr unsigned char kInit = 1;
 constexpr unsigned char kVersion = 2;
+constexpr unsigned char kOpen = 3;
+constexpr unsigned char kClose = 4;
+constexpr unsigned char kWrite = 6;
 constexpr unsigned char kStatus = 101;
+constexpr unsigned char kHandle = 102;
+constexpr std::uint32_t kOpenForWriting = 0x02 | 0x08 | 0x10;  // write, create, truncate
+// An upload goes in blocks this large, with at most this many unanswered at a time.
+constexpr std::size_t kBlockBytes = std::size_t{32} * 1024;
+constexpr int kMostPending = 32;
 constexpr unsigned char kExtended = 200;
 constexpr std::uint32_t kProtocolVersion = 3;
 // A reply larger than this is no reply to these requests.
@@ -22,7 +31,12 @@ void PutNumber(std::string& packet, std::uint32_t value) {
   for (int shift = 24; shift >= 0; shift -= 8) packet += static_cast<char>((value >> shift) & 0xff);
 }
 
-void PutText(std::string& packet, const std::string& text) {
+void PutNumber64(std::string& packet, std::uint64_t value) {
+  PutNumber(packet, static_cast<std::uint32_t>(value >> 32));
+  PutNumber(packet, static_cast<std::uint32_t>(value & 0xffffffffU));
+}
+
+void PutText(std::string& packet, std::string_view text) {
   PutNumber(packet, static_cast<std::uint32_t>(text.size()));
   packet += text;
 }
@@ -169,6 +183,85 @@ struct SftpRenamer::Impl {
     return ReadExactly(body, size - 1);
   }
 
+  std::string Lost(const char* what) {
+    lost = true;
+    return std::string("the SSH connection for ") + what + " failed";
+  }
+
+  // Reads one status reply; the first failure it reports goes into `problem`. False when the
+  // connection broke.
+  bool ReadStatus(std::string& problem) {
+    std::string reply;
+    unsigned char type = 0;
+    if (!Receive(type, reply)) return false;
+    PacketReader status(reply);
+    std::uint32_t id = 0, code = 0;
+    std::string message;
+    if (type != kStatus || !status.Number(id) || !status.Number(code)) {
+      if (problem.empty()) problem = "the server's reply to the upload cannot be read";
+    } else if (code != 0 && problem.empty()) {
+      status.Text(message);
+      problem = "upload failed: " + (message.empty() ? "status " + std::to_string(code) : message);
+    }
+    return true;
+  }
+
+  // Opens `remote` for writing, sends the file in blocks and closes it, answers read only
+  // when too many wait: the file costs two round trips, whatever its size.
+  std::string Write(std::FILE* file, const std::string& remote, long long& sent) {
+    const std::uint32_t openId = nextId++;
+    std::string request;
+    PutNumber(request, openId);
+    PutText(request, remote);
+    PutNumber(request, kOpenForWriting);
+    PutNumber(request, 0);  // no attributes
+    std::string reply;
+    unsigned char type = 0;
+    if (!Send(kOpen, request) || !Receive(type, reply)) return Lost("uploading");
+    PacketReader answer(reply);
+    std::uint32_t id = 0, code = 0;
+    std::string handle;
+    if (!answer.Number(id) || id != openId) return "the server's reply to the upload cannot be read";
+    if (type == kStatus) {
+      std::string message;
+      answer.Number(code);
+      answer.Text(message);
+      return remote + " cannot be written: " + (message.empty() ? "status " + std::to_string(code) : message);
+    }
+    if (type != kHandle || !answer.Text(handle)) return "the server's reply to the upload cannot be read";
+    std::string problem;
+    std::uint64_t offset = 0;
+    int pending = 0;
+    std::string block(kBlockBytes, '\0');
+    for (;;) {
+      const std::size_t got = std::fread(block.data(), 1, block.size(), file);
+      if (got == 0) {
+        if (std::ferror(file)) problem = "the local file cannot be read";
+        break;
+      }
+      request.clear();
+      PutNumber(request, nextId++);
+      PutText(request, handle);
+      PutNumber64(request, offset);
+      PutText(request, std::string_view(block.data(), got));
+      if (!Send(kWrite, request)) return Lost("uploading");
+      offset += got;
+      if (++pending >= kMostPending) {
+        if (!ReadStatus(problem)) return Lost("uploading");
+        --pending;
+      }
+    }
+    request.clear();
+    PutNumber(request, nextId++);
+    PutText(request, handle);
+    if (!Send(kClose, request)) return Lost("uploading");
+    for (++pending; pending > 0; --pending) {
+      if (!ReadStatus(problem)) return Lost("uploading");
+    }
+    sent = static_cast<long long>(offset);
+    return problem;
+  }
+
   // Sends the rename and reads its status: empty, or the server's reason.
   std::string PosixRename(const std::string& from, const std::string& to) {
     const std::uint32_t id = nextId++;
@@ -179,10 +272,7 @@ struct SftpRenamer::Impl {
     PutText(request, to);
     std::string reply;
     unsigned char type = 0;
-    if (!Send(kExtended, request) || !Receive(type, reply)) {
-      lost = true;
-      return "the SSH connection for renaming failed";
-    }
+    if (!Send(kExtended, request) || !Receive(type, reply)) return Lost("renaming");
     PacketReader status(reply);
     std::uint32_t replyId = 0, code = 0;
     std::string message;
@@ -223,6 +313,11 @@ bool SftpRenamer::Offered() {
 }
 
 bool SftpRenamer::Lost() const { return impl_->lost; }
+
+std::string SftpRenamer::Write(std::FILE* file, const std::string& remote, long long& sent) {
+  if (!Offered()) return "the server cannot rename over a file";
+  return impl_->Write(file, remote, sent);
+}
 
 std::string SftpRenamer::RenameOver(const std::string& from, const std::string& to) {
   if (!Offered()) return "the server cannot rename over a file";

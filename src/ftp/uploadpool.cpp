@@ -1,5 +1,6 @@
 #include "ftp/uploadpool.h"
 
+#include <algorithm>
 #include <utility>
 
 namespace tessarin {
@@ -12,15 +13,15 @@ UploadPool::~UploadPool() {
   {
     const std::lock_guard<std::mutex> lock(mutex_);
     closing_ = true;
-    // Not needed any more: the run ends without waiting for the login.
-    if (opening_ != nullptr) opening_->Abandon();
+    // Not needed any more: the run ends without waiting for their logins.
+    for (FtpSession* session : opening_) session->Abandon();
   }
   waiting_.notify_all();
   for (;;) {
     std::vector<std::thread> threads;
     {
       std::unique_lock<std::mutex> lock(mutex_);
-      ended_.wait(lock, [this] { return opening_ == nullptr; });
+      ended_.wait(lock, [this] { return opening_.empty(); });
       threads.swap(threads_);
     }
     if (threads.empty()) break;
@@ -40,30 +41,28 @@ void UploadPool::Add(const FtpCommand& put, bool ascii) {
   waiting_.notify_one();
 }
 
-// Called with the lock held.
+// Called with the lock held. Connections log in side by side, no more of them than puts wait.
 void UploadPool::OpenAnother() {
-  if (queue_.size() < 2 || opened_ >= connections_ || opening_ != nullptr || stopped_ || closing_ ||
-      !server_.Gone().empty())
-    return;
-  ++opened_;
-  std::unique_ptr<FtpSession> session = first_.Twin();
-  opening_ = session.get();
-  threads_.emplace_back([this, owned = std::move(session)]() mutable {
-    const std::string refused = owned->Connect();
-    std::unique_lock<std::mutex> lock(mutex_);
-    opening_ = nullptr;
-    if (!refused.empty()) {
-      // The server takes no more connections (or this one failed its checks): the puts go
-      // on over those there are, and no more are tried.
-      opened_ = connections_;
+  while (queue_.size() >= 2 && static_cast<std::size_t>(opened_) <= queue_.size() && opened_ < connections_ &&
+         !stopped_ && !closing_ && server_.Gone().empty()) {
+    ++opened_;
+    std::unique_ptr<FtpSession> session = first_.Twin();
+    opening_.push_back(session.get());
+    threads_.emplace_back([this, owned = std::move(session)]() mutable {
+      const std::string refused = owned->Connect();
+      std::unique_lock<std::mutex> lock(mutex_);
+      opening_.erase(std::find(opening_.begin(), opening_.end(), owned.get()));
       ended_.notify_all();
-      return;
-    }
-    OpenAnother();
-    ended_.notify_all();
-    lock.unlock();
-    Work(*owned);
-  });
+      if (!refused.empty()) {
+        // The server takes no more connections (or this one failed its checks): the puts go
+        // on over those there are, and no more are tried.
+        opened_ = connections_;
+        return;
+      }
+      lock.unlock();
+      Work(*owned);
+    });
+  }
 }
 
 void UploadPool::Work(FtpSession& session) {
@@ -110,7 +109,7 @@ void UploadPool::Stop() {
   {
     const std::lock_guard<std::mutex> lock(mutex_);
     stopped_ = true;
-    if (opening_ != nullptr) opening_->Abandon();
+    for (FtpSession* session : opening_) session->Abandon();
   }
   ended_.notify_all();
   waiting_.notify_all();

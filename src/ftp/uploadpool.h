@@ -16,8 +16,8 @@ namespace tessarin {
 
 // Runs the "put" commands of a script over up to `connections` connections at once. The
 // first connection is the run's own, already logged in; the others open only while at
-// least two puts wait, and each is driven by one thread of its own, which takes the next
-// waiting put. Each put prints its "sent" line or its failure as it ends.
+// least two puts wait, no more than there are puts waiting, and each is driven by one thread
+// of its own, which takes the next waiting put. Each put prints its "sent" line or its failure as it ends.
 class UploadPool {
  public:
   UploadPool(FtpSession& first, int connections, bool verbose, ServerState& server, FtpOutput& output);
@@ -57,9 +57,9 @@ class UploadPool {
   std::condition_variable ended_;    // a put ended
   std::deque<Job> queue_;
   std::vector<std::thread> threads_;
-  int busy_ = 0;                   // puts under way
-  int opened_ = 0;                 // connections that were started, the first included
-  FtpSession* opening_ = nullptr;  // the connection logging in
+  int busy_ = 0;                      // puts under way
+  int opened_ = 0;                    // connections that were started, the first included
+  std::vector<FtpSession*> opening_;  // the connections logging in
   bool stopped_ = false;
   bool closing_ = false;
   bool failed_ = false;

@@ -10,6 +10,7 @@
 #include <filesystem>
 #include <map>
 #include <optional>
+#include <random>
 #include <set>
 #include <sstream>
 #include <thread>
@@ -17,6 +18,7 @@
 #include "ftp/ftpadapter.h"
 #include "install/ftpserver.h"
 #include "install/serverprocess.h"
+#include "install/sshserver.h"
 #include "support/tempdir.h"
 #include "support/treefiles.h"
 
@@ -27,6 +29,7 @@ using testing_support::Argv;
 using testing_support::FtpServer;
 using testing_support::ListTree;
 using testing_support::ReadFile;
+using testing_support::SshServer;
 using testing_support::TempDir;
 using testing_support::WriteFile;
 
@@ -339,6 +342,99 @@ TEST_F(FtpParallel, EachLineIsOutAsSoonAsItsPutEnded) {
   EXPECT_EQ(connected, "connected to 127.0.0.1");
   EXPECT_EQ(first, "sent " + Local(0) + " to /site/a/p0.htm (" + std::to_string(Page(0).size()) + " bytes)");
   EXPECT_EQ(adapter.Finish(), 0) << Errors();
+}
+
+// By SFTP, connections that break mid-run are made again and every page arrives, once
+// reported.
+TEST(SftpParallel, ConnectionsThatBreakAreMadeAgainAndEveryPutArrives) {
+  const std::string why = SshServer::Unavailable();
+  if (!why.empty()) GTEST_SKIP() << why;
+  TempDir dir;
+  std::filesystem::create_directories(dir.Path("server"));
+  const SshServer server(dir.Path("server"), dir.Path("home/.ssh"));
+  ASSERT_EQ(server.error(), "");
+  WriteFile(dir.Path("home/.ssh/known_hosts"), server.KnownHostsLine());
+  std::string script =
+      "open sftp://127.0.0.1:" + std::to_string(server.port()) + "\nuser " + server.user() + "\nbin\n";
+  for (int i = 0; i < 300; ++i) {
+    const std::string name = "p" + std::to_string(i) + ".htm";
+    WriteFile(dir.Path("src/" + name), "<p>" + std::to_string(i) + "</p>\r\n");
+    script += "put " + dir.Path("src/" + name) + " " + dir.Path("remote/" + name) + "\n";
+  }
+  WriteFile(dir.Path("ftp.tmp"), script);
+  std::filesystem::create_directories(dir.Path("remote"));
+  const char* home = std::getenv("HOME");
+  const std::string savedHome = home ? home : "";
+  setenv("HOME", dir.Path("home").c_str(), 1);
+  RunningAdapter adapter({"-v", "-s:" + dir.Path("ftp.tmp")}, dir.Path("errors"));
+  bool midway = true;
+  for (int i = 0; i < 10 && midway; ++i) midway = adapter.ReadUntil("sent ");
+  const int ended = server.SignalSessions(SIGKILL);
+  const int status = adapter.Finish();
+  setenv("HOME", savedHome.c_str(), 1);
+  ASSERT_TRUE(midway);
+  EXPECT_GE(ended, 1);
+  ASSERT_EQ(status, 0) << ReadFile(dir.Path("errors"));
+  EXPECT_EQ(ReadFile(dir.Path("errors")), "");
+  std::set<std::string> sent;
+  for (const std::string& line : adapter.lines()) {
+    if (line.rfind("sent ", 0) == 0) {
+      EXPECT_TRUE(sent.insert(line).second) << line;
+    }
+  }
+  EXPECT_EQ(sent.size(), 300u);
+  for (int i = 0; i < 300; ++i) {
+    EXPECT_EQ(ReadFile(dir.Path("remote/p" + std::to_string(i) + ".htm")),
+              "<p>" + std::to_string(i) + "</p>\r\n");
+  }
+}
+
+// By SFTP the pages, a file of many blocks and a file that replaces one on the server arrive
+// byte for byte over the connections at once.
+TEST(SftpParallel, PagesALargeFileAndAReplacementArriveByteForByte) {
+  const std::string why = SshServer::Unavailable();
+  if (!why.empty()) GTEST_SKIP() << why;
+  TempDir dir;
+  std::filesystem::create_directories(dir.Path("server"));
+  const SshServer server(dir.Path("server"), dir.Path("home/.ssh"));
+  ASSERT_EQ(server.error(), "");
+  WriteFile(dir.Path("home/.ssh/known_hosts"), server.KnownHostsLine());
+  std::mt19937 random(7);
+  std::string large(3 * 1024 * 1024 + 17, '\0');
+  for (char& byte : large) byte = static_cast<char>(random());
+  WriteFile(dir.Path("src/large.bin"), large);
+  WriteFile(dir.Path("remote/old.htm"), "old");
+  std::string script = "open sftp://127.0.0.1:" + std::to_string(server.port()) + "\nuser " + server.user() +
+                       "\nbin\nput " + dir.Path("src/large.bin") + " " + dir.Path("remote/large.bin") + "\n";
+  WriteFile(dir.Path("src/old.htm"), "new\r\n");
+  script += "put " + dir.Path("src/old.htm") + " " + dir.Path("remote/old.htm") + "\n";
+  for (int i = 0; i < 40; ++i) {
+    const std::string name = "p" + std::to_string(i) + ".htm";
+    WriteFile(dir.Path("src/" + name), "<p>" + std::to_string(i) + "</p>\r\n");
+    script += "put " + dir.Path("src/" + name) + " " + dir.Path("remote/sub/" + name) + "\n";
+  }
+  WriteFile(dir.Path("ftp.tmp"), script);
+  const char* home = std::getenv("HOME");
+  const std::string savedHome = home ? home : "";
+  setenv("HOME", dir.Path("home").c_str(), 1);
+  RunningAdapter adapter({"-v", "-s:" + dir.Path("ftp.tmp")}, dir.Path("errors"));
+  const int status = adapter.Finish();
+  setenv("HOME", savedHome.c_str(), 1);
+  ASSERT_EQ(status, 0) << ReadFile(dir.Path("errors"));
+  EXPECT_EQ(ReadFile(dir.Path("errors")), "");
+  EXPECT_TRUE(ReadFile(dir.Path("remote/large.bin")) == large) << "the large file changed";
+  EXPECT_EQ(ReadFile(dir.Path("remote/old.htm")), "new\r\n");
+  for (int i = 0; i < 40; ++i) {
+    EXPECT_EQ(ReadFile(dir.Path("remote/sub/p" + std::to_string(i) + ".htm")),
+              "<p>" + std::to_string(i) + "</p>\r\n");
+  }
+  EXPECT_EQ(std::count_if(adapter.lines().begin(), adapter.lines().end(),
+                          [](const std::string& line) { return line.rfind("sent ", 0) == 0; }),
+            42);
+  EXPECT_NE(std::find(adapter.lines().begin(), adapter.lines().end(),
+                      "sent " + dir.Path("src/large.bin") + " to " + dir.Path("remote/large.bin") + " (" +
+                          std::to_string(large.size()) + " bytes)"),
+            adapter.lines().end());
 }
 
 }  // namespace

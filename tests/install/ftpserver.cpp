@@ -1,11 +1,10 @@
 #include "install/ftpserver.h"
 
+#include <crypt.h>
 #include <signal.h>
 #include <unistd.h>
 
 #include <filesystem>
-#include <map>
-#include <sstream>
 #include <utility>
 #include <vector>
 
@@ -51,15 +50,20 @@ FtpServer::FtpServer(const std::string& baseDir, const std::string& user, const 
 FtpServer::~FtpServer() { Stop(); }
 
 bool FtpServer::MakeUser(const std::string& baseDir, const std::string& user, const std::string& password) {
-  const std::string answers = baseDir + "/password.in";
-  const std::string users = baseDir + "/pureftpd.passwd";
+  // The user line is written here rather than by pure-pw, whose memory-hard hash makes every
+  // login cost the server a second or more of processor time: the tests log in hundreds of
+  // times, often over several connections at once. A SHA-512 crypt hash is read by the same
+  // server code.
+  crypt_data data{};
+  const char* hash = crypt_r(password.c_str(), "$6$tessarintest$", &data);
+  if (hash == nullptr || hash[0] != '$') {
+    error_ = "cannot hash the FTP user's password";
+    return false;
+  }
   const std::string id = std::to_string(kUserId);
-  WriteFile(answers, password + "\n" + password + "\n");
-  const int added =
-      RunWithInput({kPasswordTool, "useradd", user, "-u", id, "-g", id, "-d", home_, "-f", users}, answers);
-  std::filesystem::remove(answers);
-  if (added != 0 ||
-      RunWithInput({kPasswordTool, "mkdb", baseDir + "/pureftpd.pdb", "-f", users}, "/dev/null") != 0) {
+  const std::string users = baseDir + "/pureftpd.passwd";
+  WriteFile(users, user + ":" + hash + ":" + id + ":" + id + "::" + home_ + "/./::::::::::::\n");
+  if (RunWithInput({kPasswordTool, "mkdb", baseDir + "/pureftpd.pdb", "-f", users}, "/dev/null") != 0) {
     error_ = "pure-pw could not make the FTP user";
     return false;
   }
@@ -98,7 +102,10 @@ void FtpServer::Stop() {
   pid_ = -1;
 }
 
-int FtpServer::SignalSessions(int signal) const { return SignalDescendants(pid_, signal); }
+int FtpServer::SignalSessions(int signal) const {
+  // The server serves each session in a child process of its own.
+  return SignalDescendants(pid_, signal);
+}
 
 void FtpServer::Kill() {
   if (pid_ <= 0) return;

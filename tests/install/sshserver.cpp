@@ -95,6 +95,8 @@ bool SshServer::Start(const std::string& baseDir) {
   return error_.empty();
 }
 
+int SshServer::SignalSessions(int signal) const { return SignalDescendants(pid_, signal); }
+
 void SshServer::Kill() {
   if (pid_ <= 0) return;
   // Held still first, so that it starts no session while the others are ended.

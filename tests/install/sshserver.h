@@ -32,6 +32,9 @@ class SshServer {
   // The known_hosts line that accepts this server's host key of that type (the first type
   // when none is given).
   std::string KnownHostsLine(const std::string& type = "") const;
+  // Sends `signal` to every session the server serves (SIGKILL: as connections that break;
+  // the server takes new ones). Gives how many processes there were.
+  int SignalSessions(int signal) const;
   // Kills the server and every session it serves at once, as a machine that goes away.
   void Kill();
   // Starts the killed server again on the same port with the same keys; false (and error()
