@@ -38,7 +38,8 @@ constexpr const char* kSecret = "para11el-secret";
 constexpr auto kLongestWait = std::chrono::seconds(60);
 
 // The FTP program running, its standard output a pipe the test reads line by line. A small
-// pipe makes the program wait on its output until the test reads on.
+// pipe makes the program wait on its output until the test reads on: a test that acts
+// mid-run finds the run still there, however fast the server.
 class RunningAdapter {
  public:
   RunningAdapter(const std::vector<std::string>& args, const std::string& errors, int pipeBytes = 0) {
@@ -270,7 +271,7 @@ TEST_F(FtpOneConnectionPerClient, EveryPutGoesOverTheOneConnection) {
 // Each session the server serves is ended while the puts go on: the connections are made
 // again and every page arrives, each reported once.
 TEST_F(FtpParallel, ConnectionsThatBreakAreMadeAgainAndEveryPutArrives) {
-  RunningAdapter adapter(Args(Puts("/site/a", 0, 300)), dir.Path("errors"));
+  RunningAdapter adapter(Args(Puts("/site/a", 0, 300)), dir.Path("errors"), 4096);
   for (int i = 0; i < 10; ++i) ASSERT_TRUE(adapter.ReadUntil("sent "));
   EXPECT_GE(server_->SignalSessions(SIGKILL), 1);
   ASSERT_EQ(adapter.Finish(), 0) << Errors();
@@ -283,7 +284,7 @@ TEST_F(FtpParallel, ConnectionsThatBreakAreMadeAgainAndEveryPutArrives) {
 // pages that arrived and a failure line for every other. A page the server renamed into
 // place just before it died may have arrived without its answer, at most one per connection.
 TEST_F(FtpParallel, AServerThatDiesEndsTheRunWithALineForEveryPut) {
-  RunningAdapter adapter(Args(Puts("/site/a", 0, 300) + "mkdir /site/b\r\n"), dir.Path("errors"));
+  RunningAdapter adapter(Args(Puts("/site/a", 0, 300) + "mkdir /site/b\r\n"), dir.Path("errors"), 4096);
   for (int i = 0; i < 20; ++i) ASSERT_TRUE(adapter.ReadUntil("sent "));
   server_->Kill();
   ASSERT_EQ(adapter.Finish(), 1);
@@ -295,13 +296,15 @@ TEST_F(FtpParallel, AServerThatDiesEndsTheRunWithALineForEveryPut) {
     ASSERT_EQ(line.rfind("line ", 0), 0u) << line;
     EXPECT_TRUE(failed.emplace(std::stoi(line.substr(5)), line).second) << line;
   }
-  int lost = 0;
+  // Each connection fails what it had under way; all else fails at once as lost.
+  std::size_t lost = 0;
   for (const auto& [number, line] : failed) {
-    if (line.find(": not sent: connection lost: ") != std::string::npos) ++lost;
+    if (line.find(": connection lost: ") != std::string::npos) ++lost;
   }
   EXPECT_EQ(sent.size() + failed.size(), 301u);
   EXPECT_NE(failed.find(304), failed.end()) << "the mkdir after the puts";
-  EXPECT_GT(lost, 200);
+  EXPECT_LE(failed.size() - lost, 8u);
+  EXPECT_GT(lost, 200u);
   const std::set<std::string> arrived = Arrived("a");
   std::size_t unanswered = 0;
   for (const std::string& page : sent) EXPECT_EQ(arrived.count(page), 1u) << page;
@@ -310,7 +313,7 @@ TEST_F(FtpParallel, AServerThatDiesEndsTheRunWithALineForEveryPut) {
 }
 
 // SIGTERM: the puts under way end and print their lines, no other starts, and the run ends
-// with status 1. The small pipe holds the run until the test reads.
+// with status 1.
 TEST_F(FtpParallel, SigtermEndsThePutsUnderWayAndStartsNoOther) {
   RunningAdapter adapter(Args(Puts("/site/a", 0, 300) + "mkdir /site/b\r\n"), dir.Path("errors"), 4096);
   ASSERT_TRUE(adapter.ReadUntil("sent "));
@@ -366,7 +369,7 @@ TEST(SftpParallel, ConnectionsThatBreakAreMadeAgainAndEveryPutArrives) {
   const char* home = std::getenv("HOME");
   const std::string savedHome = home ? home : "";
   setenv("HOME", dir.Path("home").c_str(), 1);
-  RunningAdapter adapter({"-v", "-s:" + dir.Path("ftp.tmp")}, dir.Path("errors"));
+  RunningAdapter adapter({"-v", "-s:" + dir.Path("ftp.tmp")}, dir.Path("errors"), 4096);
   bool midway = true;
   for (int i = 0; i < 10 && midway; ++i) midway = adapter.ReadUntil("sent ");
   const int ended = server.SignalSessions(SIGKILL);
