@@ -13,6 +13,9 @@ namespace {
 
 constexpr const char* kOldFolderPrefix = "tessarin-ftp-";
 constexpr std::size_t kOldFolderSuffix = 6;  // the XXXXXX of mkdtemp
+// How much of the script is held before it goes into the memory file, and how much of the
+// FTP program's output is read at once.
+constexpr std::size_t kBlock = 65536;
 
 // A memory file closed on exec, at a descriptor above the standard three and the one the FTP
 // program gets, so that handing it over never collides with another.
@@ -101,13 +104,18 @@ void FtpScript::WriteLine(const std::string& line) {
   }
   lines_ += line;
   lines_ += "\r\n";
+  if (lines_.size() >= kBlock) WriteHeld();
+}
+
+void FtpScript::WriteHeld() {
+  if (!WriteAll(fd_, lines_)) writeFailed_ = true;
+  Forget(lines_);
 }
 
 bool FtpScript::Close() {
   if (!closed_) {
     closed_ = true;
-    if (!WriteAll(fd_, lines_)) writeFailed_ = true;
-    Forget(lines_);
+    WriteHeld();
   }
   return !writeFailed_;
 }
@@ -116,10 +124,26 @@ std::string FtpScript::Errors() const { return ReadAll(errorFd_); }
 
 std::string FtpScript::Output() const { return ReadAll(outputFd_); }
 
-std::string FtpScript::NewOutputLines() {
-  std::string text = ReadAll(outputFd_, static_cast<off_t>(outputRead_));
+std::string FtpScript::NewOutputLines(bool toTheEnd) {
+  std::string text;
+  char block[8192];
+  bool atEnd = false;
+  // At least one whole line, however long, unless the output ends first.
+  for (auto at = static_cast<off_t>(outputRead_);;) {
+    const ssize_t got = pread(outputFd_, block, sizeof block, at);
+    if (got < 0 && errno == EINTR) continue;
+    if (got <= 0) {
+      atEnd = true;
+      break;
+    }
+    text.append(block, static_cast<std::size_t>(got));
+    at += got;
+    if (text.size() >= kBlock &&
+        text.find('\n', text.size() - static_cast<std::size_t>(got)) != std::string::npos)
+      break;
+  }
   // A line still being written is left for the next call.
-  text.erase(text.rfind('\n') == std::string::npos ? 0 : text.rfind('\n') + 1);
+  if (!(toTheEnd && atEnd)) text.erase(text.rfind('\n') == std::string::npos ? 0 : text.rfind('\n') + 1);
   outputRead_ += static_cast<long long>(text.size());
   return text;
 }

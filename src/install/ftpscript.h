@@ -25,9 +25,10 @@ class FtpScript {
   FtpScript(const FtpScript&) = delete;
   FtpScript& operator=(const FtpScript&) = delete;
 
-  // Appends a line ended by CR LF.
+  // Appends a line ended by CR LF; the lines go into the script's memory file a block at a
+  // time, so the script is never held whole.
   void WriteLine(const std::string& line);
-  // Puts the lines into the script's memory file; false when that failed.
+  // Puts the lines still held into the script's memory file; false when a write failed.
   bool Close();
   // The script's and the error output's descriptors, for the FTP program.
   int Fd() const { return fd_; }
@@ -38,17 +39,20 @@ class FtpScript {
   // confirm each transfer.
   int OutputFd() const { return outputFd_; }
   std::string Output() const;
-  // The whole lines of the standard output written since the last call, while it runs.
-  std::string NewOutputLines();
+  // The whole lines of the standard output written since the last call, while it runs, about
+  // a block at a time: empty once there are no more. With `toTheEnd` the last line counts
+  // even without its line end.
+  std::string NewOutputLines(bool toTheEnd = false);
 
  private:
   FtpScript(int fd, int errorFd, int outputFd) : fd_(fd), errorFd_(errorFd), outputFd_(outputFd) {}
+  void WriteHeld();
 
   int fd_;
   int errorFd_;
   int outputFd_;
   long long outputRead_ = 0;  // NewOutputLines has given the output up to here
-  std::string lines_;
+  std::string lines_;         // the lines not yet in the memory file
   bool writeFailed_ = false;
   bool closed_ = false;
 };
