@@ -86,28 +86,29 @@ void WriteScriptLine(InstallRun& run, const std::string& line) {
 void TransferByFtp(AppState& state, const InstallPlan& plan, const InstallStep& step, InstallRun& run) {
   UiServices& ui = state.ui;
   WebObj& obj = *step.obj;
+  const std::string local = plan.Local(step);
+  const std::string target = plan.Target(step);
   if (plan.refresh) {
     // The local file is kept as ".bak" before the fetched one replaces it.
     std::error_code error;
     const std::string root = ToNativePath(state.SiteOptions.SrcDir);
-    if (fs::is_regular_file(step.local, error) && !CopyFileBeneath(step.local, root, step.name + ".bak")) {
-      ui.MessageBox("Could not Copy " + step.local + " to " + step.local + ".bak");
+    if (fs::is_regular_file(local, error) && !CopyFileBeneath(local, root, step.name + ".bak")) {
+      ui.MessageBox("Could not Copy " + local + " to " + local + ".bak");
       return;
     }
   }
   const std::string mode = FtpModeLine(step.binary);
   WriteScriptLine(run, mode);
-  PendingPut command{0, step.target, 0, FileResult::Kind::Uploaded, {}, false};
+  PendingPut command{0, target, 0, FileResult::Kind::Uploaded, {}, false};
   if (!plan.refresh) {
-    WriteScriptLine(run, step.folder ? FtpMkdirLine(step.target) : FtpPutLine(step.local, step.target));
-    command.confirmation = step.folder ? MadeLine(step.target) : SentLine(step.local, step.target);
+    WriteScriptLine(run, step.folder ? FtpMkdirLine(target) : FtpPutLine(local, target));
+    command.confirmation = step.folder ? MadeLine(target) : SentLine(local, target);
     command.listed = !step.folder;
-    if (!step.folder) command.bytes = LocalSize(step.local);
+    if (!step.folder) command.bytes = LocalSize(local);
   } else {
-    WriteScriptLine(run,
-                    step.folder ? FtpMgetLine(step.target, step.local) : FtpGetLine(step.target, step.local));
+    WriteScriptLine(run, step.folder ? FtpMgetLine(target, local) : FtpGetLine(target, local));
     // A fetch of a whole folder confirms each file it got, never itself.
-    if (!step.folder) command.confirmation = GotLine(step.target, step.local);
+    if (!step.folder) command.confirmation = GotLine(target, local);
   }
   command.line = run.scriptLines;
   DateTime& stamp = plan.refresh ? obj.Updated : obj.Uploaded;
@@ -119,26 +120,27 @@ void TransferByFtp(AppState& state, const InstallPlan& plan, const InstallStep& 
 
 // Copies into the target directory, or for a refresh back over the local file (kept as
 // ".bak"); no write leaves the directory it is meant for.
-bool CopyInto(const InstallPlan& plan, const InstallStep& step, InstallRun& run) {
+bool CopyInto(const InstallPlan& plan, const InstallStep& step, const std::string& local,
+              const std::string& target, InstallRun& run) {
   if (plan.refresh)
-    return run.sourceCopier->Copy(step.local, step.name + ".bak") &&
-           run.sourceCopier->Copy(step.target, step.name);
+    return run.sourceCopier->Copy(local, step.name + ".bak") && run.sourceCopier->Copy(target, step.name);
   if (step.folder) return run.targetCopier->MakeDir(step.name);
-  return run.targetCopier->Copy(step.local, step.name);
+  return run.targetCopier->Copy(local, step.name);
 }
 
 void TransferByCopy(AppState& state, const InstallPlan& plan, const InstallStep& step, InstallRun& run) {
   const bool file = !plan.refresh && !step.folder;
-  if (!CopyInto(plan, step, run)) {
-    state.ui.MessageBox("Could not Copy " + step.local + " to " + step.target);
-    if (file)
-      run.results.files.push_back({FileResult::Kind::Failed, step.target, 0, "could not copy " + step.local});
+  const std::string local = plan.Local(step);
+  const std::string target = plan.Target(step);
+  if (!CopyInto(plan, step, local, target, run)) {
+    state.ui.MessageBox("Could not Copy " + local + " to " + target);
+    if (file) run.results.files.push_back({FileResult::Kind::Failed, target, 0, "could not copy " + local});
     return;
   }
   if (file) {
-    const long long bytes = LocalSize(step.local);
-    run.results.files.push_back({FileResult::Kind::Uploaded, step.target, bytes, {}});
-    run.progress.Arrived(step.target, bytes);
+    const long long bytes = LocalSize(local);
+    run.results.files.push_back({FileResult::Kind::Uploaded, target, bytes, {}});
+    run.progress.Arrived(target, bytes);
   }
   (plan.refresh ? step.obj->Updated : step.obj->Uploaded) = state.Now();
   state.ui.ProgressText("Copied: " + step.obj->Filename);
@@ -152,7 +154,7 @@ void StartCopyProgress(const InstallPlan& plan, InstallRun& run) {
   for (const InstallStep& step : plan.steps) {
     if (step.kind != InstallStep::Kind::Transfer || step.folder) continue;
     ++files;
-    bytes += LocalSize(step.local);
+    bytes += LocalSize(plan.Local(step));
   }
   run.progress.Start(files, bytes);
 }
@@ -162,10 +164,14 @@ void StartCopyProgress(const InstallPlan& plan, InstallRun& run) {
 std::vector<InstallTransfer> InstallPlan::Transfers() const {
   std::vector<InstallTransfer> transfers;
   for (const InstallStep& step : steps) {
-    if (step.kind == InstallStep::Kind::Transfer) transfers.push_back({step.obj->RefName, step.target});
+    if (step.kind == InstallStep::Kind::Transfer) transfers.push_back({step.obj->RefName, Target(step)});
   }
   return transfers;
 }
+
+std::string InstallPlan::Local(const InstallStep& step) const { return srcDir + "/" + step.name; }
+
+std::string InstallPlan::Target(const InstallStep& step) const { return targetDir + "/" + step.name; }
 
 InstallPlan StartPlan(const AppState& state, bool refresh) { return StartPlan(state.SiteOptions, refresh); }
 
@@ -192,7 +198,16 @@ InstallPlan StartPlan(const SiteSettings& site, bool refresh) {
 }
 
 InstallPlanner::InstallPlanner(AppState& state, InstallPlan& plan)
-    : state_(state), plan_(plan), stamps_(state.Now()), generation_(state, stamps_) {}
+    : state_(state), plan_(plan), stamps_(state.Now()), generation_(state, stamps_) {
+  plan_.srcDir = ToNativePath(state.SiteOptions.SrcDir);
+  plan_.targetDir = ToNativePath(state.SiteOptions.TargetDir);
+}
+
+void InstallPlanner::Expect(std::size_t objects) {
+  // A transfer and a Yield each, and with automatic generation a generation too.
+  const std::size_t perObject = state_.ProgramOptions.fAutoGenerate ? 3 : 2;
+  plan_.steps.reserve(plan_.steps.size() + objects * perObject);
+}
 
 void InstallPlanner::Add(WebObj& obj) {
   if (plan_.refused || !decided_.insert(&obj).second) return;
@@ -224,7 +239,8 @@ void InstallPlanner::Decide(WebObj& obj) {
     generation_.Add(obj, generation);
     for (const GenerationStep& due : generation) {
       InstallStep step = MakeStep(InstallStep::Kind::Generate, due.obj);
-      step.generation = due;
+      step.generation = due.kind;
+      step.message = due.reason;
       plan_.steps.push_back(std::move(step));
     }
   }
@@ -246,18 +262,16 @@ void InstallPlanner::DecideTransfer(WebObj& obj) {
   }
   InstallStep step = MakeStep(InstallStep::Kind::Transfer, &obj);
   step.name = ToNativePath(name);
-  step.local = JoinNativePath(state_.SiteOptions.SrcDir, name);
-  step.target = JoinNativePath(state_.SiteOptions.TargetDir, name);
   step.folder = obj.ObjType == kFolderType;
   step.binary = type->fBinary;
   if (plan_.ftp) {
-    if (!IsScriptSafe(step.local) || !IsScriptSafe(step.target)) {
+    if (!IsScriptSafe(plan_.Local(step)) || !IsScriptSafe(plan_.Target(step))) {
       Refuse(obj, obj.RefName +
                       ": the file name holds a line break, another control character or a double quote, "
                       "which an FTP script cannot carry. Not installed.");
       return;
     }
-  } else if (step.local == step.target) {
+  } else if (plan_.srcDir == plan_.targetDir) {
     step.kind = InstallStep::Kind::Same;
     plan_.steps.push_back(std::move(step));
     return;
@@ -324,7 +338,8 @@ bool CarryOut(AppState& state, const InstallPlan& plan, std::size_t stepIndex, I
   switch (step.kind) {
     case InstallStep::Kind::Generate:
       // The page joins the run's one flush instead of flushing on its own.
-      if (!CarryOut(state, step.generation, *run.replacer, AtomicFile::Commits::InBatch))
+      if (!CarryOut(state, GenerationStep{step.generation, step.obj, step.message}, *run.replacer,
+                    AtomicFile::Commits::InBatch))
         run.notGenerated.insert(step.obj);
       run.sourceCopier->Wrote();
       return true;
@@ -363,7 +378,7 @@ namespace {
 struct FtpOutcome {
   static constexpr int kCancelled = -2;
   int status;                    // the FTP program's exit status, -1 when it could not run, or a k constant
-  std::string output;            // what it wrote to its standard output: the confirmed transfers
+  std::vector<bool> confirmed;   // for each command, whether a line of its standard output confirmed it
   std::string errors;            // what the FTP program wrote to its error output, but the notice below
   bool sentUnencrypted = false;  // it said the password went over a connection without TLS
 };
@@ -377,35 +392,41 @@ void TakeUnencryptedNotice(FtpOutcome& outcome) {
   outcome.sentUnencrypted = true;
 }
 
-// Follows the FTP program's confirmations as it prints them, for the progress window.
+// Follows the FTP program's confirmations as it prints them, for the progress window and
+// for settling the commands once it ended; the output is never held whole.
 class ArrivalWatch {
  public:
-  explicit ArrivalWatch(InstallRun& run) : run_(run) {
+  explicit ArrivalWatch(InstallRun& run)
+      : run_(run), index_(run.ftpPuts), confirmed_(run.ftpPuts.size(), false) {
     std::size_t files = 0;
     long long bytes = 0;
-    for (std::size_t i = 0; i < run.ftpPuts.size(); ++i) {
-      const PendingPut& put = run.ftpPuts[i];
+    for (const PendingPut& put : run.ftpPuts) {
       if (!put.listed) continue;
       ++files;
       bytes += put.bytes;
-      byConfirmation_.emplace(put.confirmation, i);
     }
     run.progress.Start(files, bytes);
   }
 
   void Read(UiServices& ui, bool last) {
-    for (const std::string& line : NonEmptyLines(run_.script->NewOutputLines())) {
-      const auto found = byConfirmation_.find(Confirmation(line));
-      if (found == byConfirmation_.end()) continue;
-      const PendingPut& put = run_.ftpPuts[found->second];
-      run_.progress.Arrived(put.path, put.bytes);
+    for (std::string lines; !(lines = run_.script->NewOutputLines(last)).empty();) {
+      for (const std::string& line : NonEmptyLines(lines)) {
+        index_.ForEachConfirmed(line, [this](std::size_t at) {
+          const PendingPut& put = run_.ftpPuts[at];
+          if (put.listed && !confirmed_[at]) run_.progress.Arrived(put.path, put.bytes);
+          confirmed_[at] = true;
+        });
+      }
     }
     run_.progress.Show(ui, last);
   }
 
+  std::vector<bool> TakeConfirmed() { return std::move(confirmed_); }
+
  private:
   InstallRun& run_;
-  std::unordered_map<std::string, std::size_t> byConfirmation_;
+  ConfirmationIndex index_;
+  std::vector<bool> confirmed_;
 };
 
 FtpOutcome RunFtpProgram(AppState& state, InstallRun& run) {
@@ -428,11 +449,9 @@ FtpOutcome RunFtpProgram(AppState& state, InstallRun& run) {
                           {run.script->OutputFd(), STDOUT_FILENO}});
     if (outcome.status == kRunStopped) outcome.status = FtpOutcome::kCancelled;
     arrivals.Read(state.ui, true);
+    if (outcome.status != -1) outcome.confirmed = arrivals.TakeConfirmed();
   }
-  if (outcome.status != -1) {
-    outcome.output = run.script->Output();
-    outcome.errors = run.script->Errors();
-  }
+  if (outcome.status != -1) outcome.errors = run.script->Errors();
   TakeUnencryptedNotice(outcome);
   return outcome;
 }
@@ -478,8 +497,8 @@ void FinishInstall(AppState& state, InstallRun& run) {
         state.fCancel ? FtpOutcome{FtpOutcome::kCancelled, {}, {}, false} : RunFtpProgram(state, run);
     const std::string message = FtpFailureMessage(state, outcome);
     const std::vector<bool> arrived =
-        SettleFtpPuts(run.ftpPuts, outcome.status, outcome.output, outcome.errors,
-                      outcome.status == FtpOutcome::kCancelled ? "cancelled" : message, run.results);
+        SettleConfirmedPuts(std::move(run.ftpPuts), outcome.status, outcome.confirmed, outcome.errors,
+                            outcome.status == FtpOutcome::kCancelled ? "cancelled" : message, run.results);
     TakeBackFtpStamps(state, run, arrived);
     if (!message.empty()) ui.MessageBox(message);
     if (outcome.sentUnencrypted) ui.Notice(kSentUnencryptedMessage);

@@ -33,7 +33,7 @@ struct InstallTransfer {
   bool operator==(const InstallTransfer&) const = default;
 };
 
-// One step of an installation.
+// One step of an installation. Its paths are those of `name` beneath the plan's directories.
 struct InstallStep {
   enum class Kind {
     Generate,  // automatic generation of a due object (a step of generation's plan)
@@ -46,11 +46,9 @@ struct InstallStep {
   };
   Kind kind;
   WebObj* obj = nullptr;
-  GenerationStep generation{GenerationStep::Kind::Yield, nullptr, {}};  // for Generate
-  std::string message;                                                  // for Refuse
-  std::string local;                                                    // native
-  std::string target;  // native when copying, the remote path for FTP
-  std::string name;    // the installed name, native: the target relative to TargetDir
+  GenerationStep::Kind generation = GenerationStep::Kind::Yield;  // for Generate, its reason in `message`
+  std::string message;                                            // for Refuse
+  std::string name;  // the installed name, native: the target relative to TargetDir
   bool folder = false;
   bool binary = false;
 };
@@ -61,10 +59,15 @@ struct InstallPlan {
   std::string message;
   bool ftp = false;
   bool refresh = false;
+  std::string srcDir;     // native
+  std::string targetDir;  // native when copying, the remote folder for FTP
   std::vector<InstallStep> steps;
 
   // The transfers it makes, in order.
   std::vector<InstallTransfer> Transfers() const;
+  // A step's file in the source directory, and at the target.
+  std::string Local(const InstallStep& step) const;
+  std::string Target(const InstallStep& step) const;
 };
 
 // Decides the steps of installing (refresh false) or fetching back (refresh true) objects:
@@ -76,6 +79,8 @@ class InstallPlanner {
  public:
   InstallPlanner(AppState& state, InstallPlan& plan);
 
+  // Makes room for the steps of `objects` objects added one by one, each with a Yield.
+  void Expect(std::size_t objects);
   void Add(WebObj& obj);
   // Marks an object to be installed again whatever its stamps say (its file at the target is
   // missing or differs); call before the object is added.

@@ -28,6 +28,11 @@ void PlanSelected(AppState& state, InstallPlanner& planner, const std::vector<st
 }
 
 void PlanGenerated(AppState& state, InstallPlanner& planner) {
+  std::size_t due = 0;
+  for (int i = 1; i <= state.SiteObjects.NoOfObjects(); ++i) {
+    if (planner.GeneratedSinceUpload(state.SiteObjects.Item(i))) ++due;
+  }
+  planner.Expect(due);
   for (int i = 1; i <= state.SiteObjects.NoOfObjects(); ++i) {
     WebObj& obj = state.SiteObjects.Item(i);
     // Also an object that this command generates as the child of an earlier one.

@@ -3,7 +3,7 @@
 #include <algorithm>
 #include <cstdio>
 #include <map>
-#include <unordered_set>
+#include <utility>
 
 #include "install/ftpwords.h"
 #include "model/textutil.h"
@@ -79,21 +79,36 @@ std::string GotLine(const std::string& remote, const std::string& local) {
 
 std::string DeletedLine(const std::string& remote) { return "deleted " + remote; }
 
-std::string Confirmation(const std::string& outputLine) {
+std::string_view Confirmation(std::string_view outputLine) {
   if (outputLine.rfind("sent ", 0) != 0) return outputLine;
   const std::size_t count = outputLine.rfind(" (");
-  return count == std::string::npos ? outputLine : outputLine.substr(0, count);
+  return count == std::string_view::npos ? outputLine : outputLine.substr(0, count);
+}
+
+ConfirmationIndex::ConfirmationIndex(const std::vector<PendingPut>& puts) {
+  byConfirmation_.reserve(puts.size());
+  for (std::size_t i = 0; i < puts.size(); ++i) {
+    if (!puts[i].confirmation.empty()) byConfirmation_.emplace(puts[i].confirmation, i);
+  }
 }
 
 std::vector<bool> SettleFtpPuts(const std::vector<PendingPut>& puts, int status, const std::string& output,
                                 const std::string& errors, const std::string& whyAll,
                                 InstallResults& results) {
+  std::vector<bool> confirmed(puts.size(), false);
+  if (status != 0) {
+    const ConfirmationIndex index(puts);
+    for (const std::string& line : NonEmptyLines(output))
+      index.ForEachConfirmed(line, [&confirmed](std::size_t put) { confirmed[put] = true; });
+  }
+  return SettleConfirmedPuts(puts, status, std::move(confirmed), errors, whyAll, results);
+}
+
+std::vector<bool> SettleConfirmedPuts(std::vector<PendingPut> puts, int status, std::vector<bool> confirmed,
+                                      const std::string& errors, const std::string& whyAll,
+                                      InstallResults& results) {
   std::map<int, const PendingPut*> byLine;
   for (const PendingPut& put : puts) byLine[put.line] = &put;
-  std::unordered_set<std::string> confirmed;
-  if (status != 0) {
-    for (const std::string& line : NonEmptyLines(output)) confirmed.insert(Confirmation(line));
-  }
   std::map<int, std::string> failed;
   std::string why;
   for (const std::string& line : NonEmptyLines(errors)) {
@@ -108,18 +123,18 @@ std::vector<bool> SettleFtpPuts(const std::vector<PendingPut>& puts, int status,
     }
   }
   if (why.empty()) why = whyAll;
-  std::vector<bool> arrived;
-  arrived.reserve(puts.size());
-  for (const PendingPut& put : puts) {
-    const bool done = status == 0 || (!put.confirmation.empty() && confirmed.count(put.confirmation) != 0);
-    arrived.push_back(done);
+  std::vector<bool> arrived = std::move(confirmed);
+  arrived.resize(puts.size(), false);
+  if (status == 0) arrived.assign(puts.size(), true);
+  for (std::size_t i = 0; i < puts.size(); ++i) {
+    PendingPut& put = puts[i];
     if (!put.listed) continue;
-    if (done) {
-      results.files.push_back({put.done, put.path, put.bytes, {}});
+    if (arrived[i]) {
+      results.files.push_back({put.done, std::move(put.path), put.bytes, {}});
     } else if (const auto problem = failed.find(put.line); problem != failed.end()) {
-      results.files.push_back({FileResult::Kind::Failed, put.path, 0, problem->second});
+      results.files.push_back({FileResult::Kind::Failed, std::move(put.path), 0, problem->second});
     } else {
-      results.files.push_back({FileResult::Kind::Failed, put.path, 0, "not sent: " + why});
+      results.files.push_back({FileResult::Kind::Failed, std::move(put.path), 0, "not sent: " + why});
     }
   }
   return arrived;

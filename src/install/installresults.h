@@ -2,6 +2,8 @@
 
 #include <chrono>
 #include <string>
+#include <string_view>
+#include <unordered_map>
 #include <vector>
 
 namespace tessarin {
@@ -53,7 +55,23 @@ std::string DeletedLine(const std::string& remote);
 
 // The confirmation an output line gives, as PendingPut::confirmation holds it: a "sent"
 // line without its " (N bytes)", any other line as it is.
-std::string Confirmation(const std::string& outputLine);
+std::string_view Confirmation(std::string_view outputLine);
+
+// The commands a line of the FTP program's standard output confirms, looked up by their
+// confirmation without a copy of it: the commands must outlive the index and stay in place.
+class ConfirmationIndex {
+ public:
+  explicit ConfirmationIndex(const std::vector<PendingPut>& puts);
+  // Calls `confirmed` with the index of each command the line confirms.
+  template <class Fn>
+  void ForEachConfirmed(std::string_view outputLine, Fn&& confirmed) const {
+    const auto [first, last] = byConfirmation_.equal_range(Confirmation(outputLine));
+    for (auto at = first; at != last; ++at) confirmed(at->second);
+  }
+
+ private:
+  std::unordered_multimap<std::string_view, std::size_t> byConfirmation_;
+};
 
 // Settles the commands of an FTP run from how the FTP program ended and what it printed;
 // gives for each whether it arrived. With status 0 every command arrived. Otherwise a
@@ -67,5 +85,11 @@ std::string Confirmation(const std::string& outputLine);
 std::vector<bool> SettleFtpPuts(const std::vector<PendingPut>& puts, int status, const std::string& output,
                                 const std::string& errors, const std::string& whyAll,
                                 InstallResults& results);
+
+// The same with the standard output already read: `confirmed` says for each command whether
+// a line of it confirmed the command. The paths move from the commands into the results.
+std::vector<bool> SettleConfirmedPuts(std::vector<PendingPut> puts, int status, std::vector<bool> confirmed,
+                                      const std::string& errors, const std::string& whyAll,
+                                      InstallResults& results);
 
 }  // namespace tessarin

@@ -122,9 +122,17 @@ InstallPlan MakeVerifiedInstallPlan(AppState& state, const ServerCheck& check) {
   InstallPlan plan = StartPlan(state, false);
   InstallPlanner planner(state, plan);
   for (const WebObj* obj : check.resend) planner.Resend(*obj);
+  const auto due = [&](const WebObj& obj) {
+    return planner.GeneratedSinceUpload(obj) || check.resend.count(&obj) != 0;
+  };
+  std::size_t dueCount = 0;
+  for (int i = 1; i <= state.SiteObjects.NoOfObjects(); ++i) {
+    if (due(state.SiteObjects.Item(i))) ++dueCount;
+  }
+  planner.Expect(dueCount);
   for (int i = 1; i <= state.SiteObjects.NoOfObjects(); ++i) {
     WebObj& obj = state.SiteObjects.Item(i);
-    if (!planner.GeneratedSinceUpload(obj) && check.resend.count(&obj) == 0) continue;
+    if (!due(obj)) continue;
     planner.Add(obj);
     planner.Yield();
   }
