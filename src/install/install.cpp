@@ -320,6 +320,12 @@ InstallRun BeginInstall(AppState& state, const InstallPlan& plan, std::unique_pt
     run.ended = true;
     return run;
   }
+  // One command and one stamp for each transfer.
+  const auto transfers = static_cast<std::size_t>(
+      std::count_if(plan.steps.begin(), plan.steps.end(),
+                    [](const InstallStep& step) { return step.kind == InstallStep::Kind::Transfer; }));
+  run.ftpPuts.reserve(transfers);
+  run.ftpStamps.reserve(transfers);
   run.script = FtpScript::Create();
   if (!run.script) {
     ui.MessageBox("Error Opening FTP File", MsgStyle::Critical);

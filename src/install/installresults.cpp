@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cstdio>
+#include <iterator>
 #include <map>
 #include <utility>
 
@@ -107,17 +108,20 @@ std::vector<bool> SettleFtpPuts(const std::vector<PendingPut>& puts, int status,
 std::vector<bool> SettleConfirmedPuts(std::vector<PendingPut> puts, int status, std::vector<bool> confirmed,
                                       const std::string& errors, const std::string& whyAll,
                                       InstallResults& results) {
-  std::map<int, const PendingPut*> byLine;
-  for (const PendingPut& put : puts) byLine[put.line] = &put;
+  // The command of a script line: the commands are in the order of their lines.
+  const auto byLine = [&puts](int number) -> const PendingPut* {
+    const auto after = std::upper_bound(puts.begin(), puts.end(), number,
+                                        [](int line, const PendingPut& put) { return line < put.line; });
+    return after == puts.begin() || std::prev(after)->line != number ? nullptr : &*std::prev(after);
+  };
   std::map<int, std::string> failed;
   std::string why;
   for (const std::string& line : NonEmptyLines(errors)) {
     // The warning about a password sent without TLS is about the login, not about any file.
     if (line == kFtpSentUnencryptedLine) continue;
     const int number = LineNumber(line);
-    const auto put = byLine.find(number);
-    if (put != byLine.end()) {
-      failed.emplace(number, Problem(line, put->second->path));
+    if (const PendingPut* put = byLine(number)) {
+      failed.emplace(number, Problem(line, put->path));
     } else if (why.empty()) {
       why = line;
     }
@@ -126,6 +130,9 @@ std::vector<bool> SettleConfirmedPuts(std::vector<PendingPut> puts, int status, 
   std::vector<bool> arrived = std::move(confirmed);
   arrived.resize(puts.size(), false);
   if (status == 0) arrived.assign(puts.size(), true);
+  results.files.reserve(results.files.size() +
+                        static_cast<std::size_t>(std::count_if(
+                            puts.begin(), puts.end(), [](const PendingPut& put) { return put.listed; })));
   for (std::size_t i = 0; i < puts.size(); ++i) {
     PendingPut& put = puts[i];
     if (!put.listed) continue;

@@ -81,7 +81,8 @@ class ConfirmationIndex {
 // error line ("line N: COMMAND: PROBLEM") when there is one, else as "not sent: " and the
 // reason the run gives: the first error line about no command of the list (a failed
 // login, a refused script), or else `whyAll` (a program that could not run, was stopped or
-// failed without a word). Only listed commands get a result.
+// failed without a word). Only listed commands get a result. The commands are in the order
+// of their lines.
 std::vector<bool> SettleFtpPuts(const std::vector<PendingPut>& puts, int status, const std::string& output,
                                 const std::string& errors, const std::string& whyAll,
                                 InstallResults& results);
