@@ -124,26 +124,20 @@ std::string FtpScript::Errors() const { return ReadAll(errorFd_); }
 
 std::string FtpScript::Output() const { return ReadAll(outputFd_); }
 
-std::string FtpScript::NewOutputLines(bool toTheEnd) {
+std::string FtpScript::NewOutputLines() {
   std::string text;
   char block[8192];
-  bool atEnd = false;
   // At least one whole line, however long, unless the output ends first.
   for (auto at = static_cast<off_t>(outputRead_);;) {
     const ssize_t got = pread(outputFd_, block, sizeof block, at);
     if (got < 0 && errno == EINTR) continue;
-    if (got <= 0) {
-      atEnd = true;
-      break;
-    }
+    if (got <= 0) break;
     text.append(block, static_cast<std::size_t>(got));
     at += got;
-    if (text.size() >= kBlock &&
-        text.find('\n', text.size() - static_cast<std::size_t>(got)) != std::string::npos)
-      break;
+    if (text.size() >= kBlock && text.find('\n') != std::string::npos) break;
   }
   // A line still being written is left for the next call.
-  if (!(toTheEnd && atEnd)) text.erase(text.rfind('\n') == std::string::npos ? 0 : text.rfind('\n') + 1);
+  text.erase(text.rfind('\n') == std::string::npos ? 0 : text.rfind('\n') + 1);
   outputRead_ += static_cast<long long>(text.size());
   return text;
 }

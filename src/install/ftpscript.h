@@ -40,9 +40,8 @@ class FtpScript {
   int OutputFd() const { return outputFd_; }
   std::string Output() const;
   // The whole lines of the standard output written since the last call, while it runs, about
-  // a block at a time: empty once there are no more. With `toTheEnd` the last line counts
-  // even without its line end.
-  std::string NewOutputLines(bool toTheEnd = false);
+  // a block at a time: empty once there are no more.
+  std::string NewOutputLines();
 
  private:
   FtpScript(int fd, int errorFd, int outputFd) : fd_(fd), errorFd_(errorFd), outputFd_(outputFd) {}

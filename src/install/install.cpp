@@ -99,16 +99,16 @@ void TransferByFtp(AppState& state, const InstallPlan& plan, const InstallStep& 
   }
   const std::string mode = FtpModeLine(step.binary);
   WriteScriptLine(run, mode);
-  PendingPut command{0, target, 0, FileResult::Kind::Uploaded, {}, false};
+  PendingPut command{0, target, 0, FileResult::Kind::Uploaded, PendingPut::Confirm::None, false};
   if (!plan.refresh) {
     WriteScriptLine(run, step.folder ? FtpMkdirLine(target) : FtpPutLine(local, target));
-    command.confirmation = step.folder ? MadeLine(target) : SentLine(local, target);
+    command.confirm = step.folder ? PendingPut::Confirm::Made : PendingPut::Confirm::Sent;
     command.listed = !step.folder;
     if (!step.folder) command.bytes = LocalSize(local);
   } else {
     WriteScriptLine(run, step.folder ? FtpMgetLine(target, local) : FtpGetLine(target, local));
     // A fetch of a whole folder confirms each file it got, never itself.
-    if (!step.folder) command.confirmation = GotLine(target, local);
+    if (!step.folder) command.confirm = PendingPut::Confirm::Got;
   }
   command.line = run.scriptLines;
   DateTime& stamp = plan.refresh ? obj.Updated : obj.Uploaded;
@@ -415,13 +415,13 @@ class ArrivalWatch {
   }
 
   void Read(UiServices& ui, bool last) {
-    for (std::string lines; !(lines = run_.script->NewOutputLines(last)).empty();) {
+    for (std::string lines; !(lines = run_.script->NewOutputLines()).empty();) {
       for (const std::string& line : NonEmptyLines(lines)) {
-        index_.ForEachConfirmed(line, [this](std::size_t at) {
+        for (const std::size_t at : index_.Confirmed(line)) {
           const PendingPut& put = run_.ftpPuts[at];
           if (put.listed && !confirmed_[at]) run_.progress.Arrived(put.path, put.bytes);
           confirmed_[at] = true;
-        });
+        }
       }
     }
     run_.progress.Show(ui, last);

@@ -4,6 +4,7 @@
 #include <cstdio>
 #include <iterator>
 #include <map>
+#include <optional>
 #include <utility>
 
 #include "install/ftpwords.h"
@@ -68,29 +69,47 @@ std::string SummaryLine(const InstallResults& results) {
   return text;
 }
 
-std::string SentLine(const std::string& local, const std::string& remote) {
-  return "sent " + local + " to " + remote;
-}
-
-std::string MadeLine(const std::string& remote) { return "made " + remote; }
-
-std::string GotLine(const std::string& remote, const std::string& local) {
-  return "got " + remote + " into " + local;
-}
-
-std::string DeletedLine(const std::string& remote) { return "deleted " + remote; }
-
-std::string_view Confirmation(std::string_view outputLine) {
-  if (outputLine.rfind("sent ", 0) != 0) return outputLine;
-  const std::size_t count = outputLine.rfind(" (");
-  return count == std::string_view::npos ? outputLine : outputLine.substr(0, count);
-}
-
-ConfirmationIndex::ConfirmationIndex(const std::vector<PendingPut>& puts) {
-  byConfirmation_.reserve(puts.size());
+ConfirmationIndex::ConfirmationIndex(const std::vector<PendingPut>& puts) : puts_(puts) {
+  byPath_.reserve(puts.size());
   for (std::size_t i = 0; i < puts.size(); ++i) {
-    if (!puts[i].confirmation.empty()) byConfirmation_.emplace(puts[i].confirmation, i);
+    if (puts[i].confirm != PendingPut::Confirm::None) byPath_.emplace(puts[i].path, i);
   }
+}
+
+bool ConfirmationIndex::Add(PendingPut::Confirm confirm, std::string_view path,
+                            std::vector<std::size_t>& found) const {
+  const std::size_t before = found.size();
+  const auto [first, last] = byPath_.equal_range(path);
+  for (auto at = first; at != last; ++at) {
+    if (puts_[at->second].confirm == confirm) found.push_back(at->second);
+  }
+  return found.size() > before;
+}
+
+std::vector<std::size_t> ConfirmationIndex::Confirmed(std::string_view outputLine) const {
+  using Confirm = PendingPut::Confirm;
+  std::vector<std::size_t> found;
+  const auto after = [outputLine](std::string_view word) {
+    return outputLine.rfind(word, 0) == 0 ? std::optional(outputLine.substr(word.size())) : std::nullopt;
+  };
+  // A local path may hold the words that part it from the remote one: the remote path is tried
+  // at each place, the longest first.
+  if (auto sent = after("sent ")) {
+    sent = sent->substr(0, sent->rfind(" ("));
+    for (std::size_t to = sent->find(" to "); to != std::string_view::npos; to = sent->find(" to ", to + 1)) {
+      if (Add(Confirm::Sent, sent->substr(to + 4), found)) break;
+    }
+  } else if (const auto got = after("got ")) {
+    for (std::size_t into = got->rfind(" into "); into != std::string_view::npos;
+         into = into == 0 ? std::string_view::npos : got->rfind(" into ", into - 1)) {
+      if (Add(Confirm::Got, got->substr(0, into), found)) break;
+    }
+  } else if (const auto made = after("made ")) {
+    Add(Confirm::Made, *made, found);
+  } else if (const auto deleted = after("deleted ")) {
+    Add(Confirm::Deleted, *deleted, found);
+  }
+  return found;
 }
 
 std::vector<bool> SettleFtpPuts(const std::vector<PendingPut>& puts, int status, const std::string& output,
@@ -99,8 +118,10 @@ std::vector<bool> SettleFtpPuts(const std::vector<PendingPut>& puts, int status,
   std::vector<bool> confirmed(puts.size(), false);
   if (status != 0) {
     const ConfirmationIndex index(puts);
-    for (const std::string& line : NonEmptyLines(output))
-      index.ForEachConfirmed(line, [&confirmed](std::size_t put) { confirmed[put] = true; });
+    // A last line without its line end was still being written: it confirms nothing.
+    for (const std::string& line : NonEmptyLines(output.substr(0, output.rfind('\n') + 1))) {
+      for (const std::size_t put : index.Confirmed(line)) confirmed[put] = true;
+    }
   }
   return SettleConfirmedPuts(puts, status, std::move(confirmed), errors, whyAll, results);
 }

@@ -37,40 +37,32 @@ std::string SummaryLine(const InstallResults& results);
 // A command of an FTP script not yet settled: a put, mkdir, get or delete, and the script line
 // that carries it.
 struct PendingPut {
+  // The line of the FTP program's standard output that confirms it: "sent LOCAL to PATH
+  // (N bytes)", "made PATH", "got PATH into LOCAL" or "deleted PATH"; none for a fetch of a
+  // whole folder, which confirms each file it got, never itself.
+  enum class Confirm { None, Sent, Made, Got, Deleted };
   int line = 0;
   std::string path;
   long long bytes = 0;
   FileResult::Kind done = FileResult::Kind::Uploaded;  // what it is once it succeeded
-  // The line of the FTP program's standard output that confirms it, the byte count of a
-  // "sent" line left out; empty when no line does.
-  std::string confirmation;
+  Confirm confirm = Confirm::None;
   bool listed = true;  // a file, with a line in the results; a folder is settled only
 };
 
-// The confirmation lines tessarin-ftp prints for the commands of a script.
-std::string SentLine(const std::string& local, const std::string& remote);
-std::string MadeLine(const std::string& remote);
-std::string GotLine(const std::string& remote, const std::string& local);
-std::string DeletedLine(const std::string& remote);
-
-// The confirmation an output line gives, as PendingPut::confirmation holds it: a "sent"
-// line without its " (N bytes)", any other line as it is.
-std::string_view Confirmation(std::string_view outputLine);
-
-// The commands a line of the FTP program's standard output confirms, looked up by their
-// confirmation without a copy of it: the commands must outlive the index and stay in place.
+// The commands a whole line of the FTP program's standard output confirms, found by the
+// path the line names: the commands must outlive the index and stay in place.
 class ConfirmationIndex {
  public:
   explicit ConfirmationIndex(const std::vector<PendingPut>& puts);
-  // Calls `confirmed` with the index of each command the line confirms.
-  template <class Fn>
-  void ForEachConfirmed(std::string_view outputLine, Fn&& confirmed) const {
-    const auto [first, last] = byConfirmation_.equal_range(Confirmation(outputLine));
-    for (auto at = first; at != last; ++at) confirmed(at->second);
-  }
+  // The indexes of the commands the line confirms.
+  std::vector<std::size_t> Confirmed(std::string_view outputLine) const;
 
  private:
-  std::unordered_multimap<std::string_view, std::size_t> byConfirmation_;
+  // Adds to `found` the commands of `path` that a line of the kind confirms; false when none.
+  bool Add(PendingPut::Confirm confirm, std::string_view path, std::vector<std::size_t>& found) const;
+
+  const std::vector<PendingPut>& puts_;
+  std::unordered_multimap<std::string_view, std::size_t> byPath_;
 };
 
 // Settles the commands of an FTP run from how the FTP program ended and what it printed;

@@ -99,7 +99,7 @@ std::vector<FileResult> DeleteBeneathFtpTarget(AppState& state, const std::vecto
   for (const std::string& name : names) {
     if (!IsSafeListedName(name) || !IsScriptSafe(remote(name))) continue;
     commands.push_back(FtpDeleteLine(remote(name)));
-    deletes.push_back({++line, remote(name), 0, FileResult::Kind::Deleted, DeletedLine(remote(name))});
+    deletes.push_back({++line, remote(name), 0, FileResult::Kind::Deleted, PendingPut::Confirm::Deleted});
     sent.push_back(name);
   }
   for (const std::string& folder : FoldersAbove(sent)) {

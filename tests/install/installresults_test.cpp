@@ -16,9 +16,10 @@ using Kind = FileResult::Kind;
 // How the FTP program's end settles the commands of the script: lines 4 and 6 put /s/a and
 // "/s/b c", line 8 makes the folder /s/d, which has no line in the results.
 TEST(InstallResults, TheFtpProgramsConfirmationsAndErrorLinesSettleEachCommand) {
-  const std::vector<PendingPut> puts{{4, "/s/a", 10, Kind::Uploaded, SentLine("/l/a", "/s/a")},
-                                     {6, "/s/b c", 20, Kind::Uploaded, SentLine("/l/b c", "/s/b c")},
-                                     {8, "/s/d", 0, Kind::Uploaded, MadeLine("/s/d"), false}};
+  using Confirm = PendingPut::Confirm;
+  const std::vector<PendingPut> puts{{4, "/s/a", 10, Kind::Uploaded, Confirm::Sent},
+                                     {6, "/s/b c", 20, Kind::Uploaded, Confirm::Sent},
+                                     {8, "/s/d", 0, Kind::Uploaded, Confirm::Made, false}};
   const std::string sentA = "sent /l/a to /s/a (10 bytes)\n";
   const std::string sentB = "sent /l/b c to /s/b c (20 bytes)\n";
   const FileResult uploadedA{Kind::Uploaded, "/s/a", 10, {}};
@@ -101,6 +102,35 @@ TEST(InstallResults, TheFtpProgramsConfirmationsAndErrorLinesSettleEachCommand) 
     EXPECT_EQ(SettleFtpPuts(puts, c.status, c.output, c.errors, c.whyAll, results), c.arrived) << c.about;
     EXPECT_EQ(results.files, c.settled) << c.about;
   }
+}
+
+// Each line names the remote path of the command it confirms, with the word of its kind;
+// a local path may hold the words that part the two.
+TEST(InstallResults, AnOutputLineConfirmsTheCommandOfItsPathAndKind) {
+  using Confirm = PendingPut::Confirm;
+  const std::vector<PendingPut> puts{{3, "/s/a", 1, Kind::Uploaded, Confirm::Sent},
+                                     {4, "/s/x to /s/y", 1, Kind::Uploaded, Confirm::Sent},
+                                     {5, "/s/d", 0, Kind::Uploaded, Confirm::Made, false},
+                                     {6, "/s/g into h", 0, Kind::Uploaded, Confirm::Got},
+                                     {7, "/s/old", 0, Kind::Deleted, Confirm::Deleted},
+                                     {8, "/s/all", 0, Kind::Uploaded, Confirm::None, false}};
+  const ConfirmationIndex index(puts);
+  const std::pair<const char*, std::vector<std::size_t>> cases[] = {
+      {"sent /l/a to /s/a (1 bytes)", {0}},
+      {"sent /l/a to /s/a", {0}},
+      {"sent /l/a to b to /s/a (1 bytes)", {0}},
+      {"sent /l/x to /s/y to /s/x to /s/y (1 bytes)", {1}},
+      {"made /s/d", {2}},
+      {"got /s/g into h into /l/g into h", {3}},
+      {"deleted /s/old", {4}},
+      {"made /s/a", {}},
+      {"deleted /s/a", {}},
+      {"sent /l/a", {}},
+      {"sent /l/a to /s/ab (1 bytes)", {}},
+      {"got /s/all into /l/all", {}},
+      {"226 Transfer complete", {}},
+  };
+  for (const auto& [line, confirmed] : cases) EXPECT_EQ(index.Confirmed(line), confirmed) << line;
 }
 
 TEST(InstallResults, OneLinePerFileAndTheSummary) {
