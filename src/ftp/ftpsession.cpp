@@ -74,6 +74,21 @@ std::string NameOf(const std::string& path) {
   return slash == std::string::npos ? path : path.substr(slash + 1);
 }
 
+// Where an upload goes until it is complete.
+std::string PartialName(const std::string& remote) {
+  return DirOf(remote) + ".tessarin-" + NameOf(remote) + ".part";
+}
+
+// A local file opened for reading, only if it is a regular file (opening never blocks on a
+// FIFO or a device); null where it is not.
+std::FILE* OpenLocal(const std::string& local) {
+  const int fd = OpenRegularFile(local);
+  if (fd < 0) return nullptr;
+  std::FILE* file = fdopen(fd, "rb");
+  if (file == nullptr) close(fd);
+  return file;
+}
+
 class CommandList {
  public:
   CommandList() = default;
@@ -580,7 +595,7 @@ std::string FtpSession::Put(const std::string& local, const std::string& remote,
     close(fd);
     return local + ": " + std::strerror(errno);
   }
-  const std::string partial = DirOf(remote) + ".tessarin-" + NameOf(remote) + ".part";
+  const std::string partial = PartialName(remote);
   bool renamed = false;
   std::string problem = impl_->Upload(file, info.st_size, partial, ascii, remote, renamed);
   // A folder that is not there yet is made, with its parents, and the file sent again; a
@@ -602,6 +617,39 @@ std::string FtpSession::Put(const std::string& local, const std::string& remote,
   }
   impl_->bytes = sent;
   return problem;
+}
+
+bool FtpSession::BatchesPuts() {
+  if (!impl_->Sftp()) return false;
+  std::string problem;
+  return impl_->Renamer(problem) != nullptr;
+}
+
+void FtpSession::PutBatch(std::vector<BatchPut>& puts, const std::function<void(const BatchPut&)>& sent) {
+  std::string problem;
+  SftpRenamer* writer = impl_->Sftp() ? impl_->Renamer(problem) : nullptr;
+  if (writer == nullptr) return;
+  std::vector<SftpUpload> uploads;
+  std::vector<BatchPut*> owners;
+  for (BatchPut& put : puts) {
+    std::FILE* file = OpenLocal(*put.local);
+    if (file == nullptr) continue;
+    SftpUpload upload;
+    upload.file = file;
+    upload.partial = PartialName(*put.remote);
+    upload.target = *put.remote;
+    uploads.push_back(std::move(upload));
+    owners.push_back(&put);
+  }
+  writer->WriteAndRename(uploads, [&](SftpUpload& upload) {
+    BatchPut& put = *owners[static_cast<std::size_t>(&upload - uploads.data())];
+    put.bytes = upload.sent;
+    put.sent = true;
+    sent(put);
+  });
+  for (SftpUpload& upload : uploads) std::fclose(upload.file);
+  // The puts left over go on their own, over a connection made again.
+  if (writer->Lost()) impl_->renamer.reset();
 }
 
 std::string FtpSession::Get(const std::string& remote, const std::string& local, bool ascii) {

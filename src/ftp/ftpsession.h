@@ -1,5 +1,6 @@
 #pragma once
 
+#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
@@ -46,6 +47,21 @@ class FtpSession {
   // file), so the target is never served half uploaded; a missing folder on
   // the way is made. Text (ascii) goes to an FTP server with each line end as one CR LF.
   std::string Put(const std::string& local, const std::string& remote, bool ascii);
+  // One put of a batch; `bytes` and `sent` are set once its rename was confirmed.
+  struct BatchPut {
+    const std::string* local;
+    const std::string* remote;
+    long long bytes = 0;
+    bool sent = false;
+  };
+  // Whether PutBatch can send puts with their requests in flight together: by SFTP, where
+  // the server renames over files in one step. Connects for that on first use.
+  bool BatchesPuts();
+  // Sends the puts at once, each to its temporary name and renamed over its target; `sent`
+  // is called for each as soon as its rename was confirmed. A put that did not arrive is
+  // left unsent, for Put to send on its own (which makes a missing folder, tries again after
+  // a passing failure and says what failed).
+  void PutBatch(std::vector<BatchPut>& puts, const std::function<void(const BatchPut&)>& sent);
   // Downloads a remote file over a local one, which is replaced only once complete.
   std::string Get(const std::string& remote, const std::string& local, bool ascii);
   // Every file beneath a remote directory, with its name relative to it ("/" between the

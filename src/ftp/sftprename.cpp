@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <cstdint>
 #include <string_view>
+#include <unordered_map>
 
 namespace tessarin {
 namespace {
@@ -262,6 +263,138 @@ struct SftpRenamer::Impl {
     return problem;
   }
 
+  // What a reply to one upload's request stands for.
+  enum class Asked { Open, Write, Close, Rename };
+  enum class Step { Opening, Writing, Closing, Renaming, Ended };
+  struct Flight {
+    Step step = Step::Opening;
+    std::string handle;
+    std::uint64_t offset = 0;
+    int unanswered = 0;  // writes and the close awaiting their status
+  };
+  struct Request {
+    std::size_t upload;
+    Asked asked;
+  };
+
+  // Sends a request of `type` whose body follows its id; the id's answer belongs to `upload`.
+  bool Ask(unsigned char type, const std::string& rest, std::size_t upload, Asked asked,
+           std::unordered_map<std::uint32_t, Request>& requests) {
+    const std::uint32_t id = nextId++;
+    std::string request;
+    PutNumber(request, id);
+    request += rest;
+    requests.emplace(id, Request{upload, asked});
+    return Send(type, request);
+  }
+
+  static std::string Reason(PacketReader& status, std::uint32_t code) {
+    std::string message;
+    status.Text(message);
+    return message.empty() ? "status " + std::to_string(code) : message;
+  }
+
+  void WriteAndRename(std::vector<SftpUpload>& uploads, const std::function<void(SftpUpload&)>& renamed) {
+    std::vector<Flight> flights(uploads.size());
+    std::unordered_map<std::uint32_t, Request> requests;
+    const auto lose = [&] {
+      Lost("uploading");
+      for (std::size_t i = 0; i < uploads.size(); ++i) {
+        if (flights[i].step != Step::Ended && uploads[i].problem.empty())
+          uploads[i].problem = "the SSH connection for uploading failed";
+      }
+    };
+    for (std::size_t i = 0; i < uploads.size(); ++i) {
+      std::string rest;
+      PutText(rest, uploads[i].partial);
+      PutNumber(rest, kOpenForWriting);
+      PutNumber(rest, 0);  // no attributes
+      if (!Ask(kOpen, rest, i, Asked::Open, requests)) return lose();
+    }
+    int blocksOut = 0;
+    std::size_t writer = 0;  // no upload before it has blocks left to send
+    std::string block(kBlockBytes, '\0');
+    while (!requests.empty()) {
+      // The blocks go out file after file, no more of them unanswered than the window holds.
+      while (blocksOut < kMostPending) {
+        while (writer < flights.size() && flights[writer].step != Step::Writing &&
+               flights[writer].step != Step::Opening)
+          ++writer;
+        if (writer == flights.size() || flights[writer].step != Step::Writing) break;
+        Flight& flight = flights[writer];
+        SftpUpload& upload = uploads[writer];
+        std::size_t got = 0;
+        if (upload.problem.empty()) {
+          got = std::fread(block.data(), 1, block.size(), upload.file);
+          if (got == 0 && std::ferror(upload.file)) upload.problem = "the local file cannot be read";
+        }
+        std::string rest;
+        PutText(rest, flight.handle);
+        if (got == 0) {
+          if (!Ask(kClose, rest, writer, Asked::Close, requests)) return lose();
+          flight.step = Step::Closing;
+        } else {
+          PutNumber64(rest, flight.offset);
+          PutText(rest, std::string_view(block.data(), got));
+          if (!Ask(kWrite, rest, writer, Asked::Write, requests)) return lose();
+          flight.offset += got;
+          ++blocksOut;
+        }
+        ++flight.unanswered;
+      }
+      std::string reply;
+      unsigned char type = 0;
+      if (!Receive(type, reply)) return lose();
+      PacketReader answer(reply);
+      std::uint32_t id = 0, code = 0;
+      const auto request = answer.Number(id) ? requests.find(id) : requests.end();
+      // An answer to nothing asked: the replies cannot be matched to the files any more.
+      if (request == requests.end()) return lose();
+      const std::size_t index = request->second.upload;
+      const Asked asked = request->second.asked;
+      requests.erase(request);
+      Flight& flight = flights[index];
+      SftpUpload& upload = uploads[index];
+      const bool status = type == kStatus && answer.Number(code);
+      if (asked == Asked::Open) {
+        if (type == kHandle && answer.Text(flight.handle)) {
+          flight.step = Step::Writing;
+        } else {
+          upload.problem = upload.partial + " cannot be written: " +
+                           (status ? Reason(answer, code) : "the server's reply cannot be read");
+          flight.step = Step::Ended;
+        }
+        continue;
+      }
+      if (asked == Asked::Rename) {
+        flight.step = Step::Ended;
+        if (status && code == 0) {
+          upload.renamed = true;
+          renamed(upload);
+        } else {
+          upload.problem = "rename failed: " + (status ? Reason(answer, code) : "the reply cannot be read");
+        }
+        continue;
+      }
+      if (asked == Asked::Write) --blocksOut;
+      --flight.unanswered;
+      if (upload.problem.empty() && (!status || code != 0))
+        upload.problem = "upload failed: " + (status ? Reason(answer, code) : "the reply cannot be read");
+      if (flight.step != Step::Closing || flight.unanswered > 0) continue;
+      upload.sent = static_cast<long long>(flight.offset);
+      if (!upload.problem.empty()) {
+        flight.step = Step::Ended;
+        continue;
+      }
+      std::string rest;
+      PutText(rest, kPosixRename);
+      PutText(rest, upload.partial);
+      PutText(rest, upload.target);
+      if (!Ask(kExtended, rest, index, Asked::Rename, requests)) return lose();
+      flight.step = Step::Renaming;
+    }
+  }
+
   // Sends the rename and reads its status: empty, or the server's reason.
   std::string PosixRename(const std::string& from, const std::string& to) {
     const std::uint32_t id = nextId++;
@@ -317,6 +450,15 @@ bool SftpRenamer::Lost() const { return impl_->lost; }
 std::string SftpRenamer::Write(std::FILE* file, const std::string& remote, long long& sent) {
   if (!Offered()) return "the server cannot rename over a file";
   return impl_->Write(file, remote, sent);
+}
+
+void SftpRenamer::WriteAndRename(std::vector<SftpUpload>& uploads,
+                                 const std::function<void(SftpUpload&)>& renamed) {
+  if (!Offered()) {
+    for (SftpUpload& upload : uploads) upload.problem = "the server cannot rename over a file";
+    return;
+  }
+  impl_->WriteAndRename(uploads, renamed);
 }
 
 std::string SftpRenamer::RenameOver(const std::string& from, const std::string& to) {

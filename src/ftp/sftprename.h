@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstdio>
+#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
@@ -15,6 +16,16 @@ namespace tessarin {
 // would find nothing there for a moment; and it waits for the answer to every request of an
 // upload, where this connection sends them in a row. The server's key must be one of the known keys;
 // the login is the one the transfer used (the SSH agent, a key of `sshDir`, the password).
+// One file to upload to `partial` and then rename over `target`.
+struct SftpUpload {
+  std::FILE* file = nullptr;  // open, read from where it stands
+  std::string partial;
+  std::string target;
+  long long sent = 0;    // bytes written
+  std::string problem;   // what failed; empty once renamed
+  bool renamed = false;  // the server confirmed the rename
+};
+
 class SftpRenamer {
  public:
   SftpRenamer(std::string host, int port, std::string user, std::string password, std::string sshDir,
@@ -32,6 +43,11 @@ class SftpRenamer {
   std::string Write(std::FILE* file, const std::string& remote, long long& sent);
   // Renames `from` over `to`; empty, or what failed.
   std::string RenameOver(const std::string& from, const std::string& to);
+  // Uploads and renames every file with their requests in flight together, each file going
+  // on as its answers come: open, blocks and close, rename. `renamed` is called for each
+  // upload as soon as its rename is confirmed; one that fails says why and leaves the others
+  // going. Only where the server renames over files.
+  void WriteAndRename(std::vector<SftpUpload>& uploads, const std::function<void(SftpUpload&)>& renamed);
 
  private:
   struct Impl;

@@ -4,6 +4,13 @@
 #include <utility>
 
 namespace tessarin {
+namespace {
+
+// The most puts one connection has in flight at once: enough to fill a slow link with
+// small files, few enough that open local files and buffers stay small.
+constexpr std::size_t kPutsInFlight = 32;
+
+}  // namespace
 
 UploadPool::UploadPool(FtpSession& first, int connections, bool verbose, ServerState& server,
                        FtpOutput& output)
@@ -66,16 +73,25 @@ void UploadPool::OpenAnother() {
 }
 
 void UploadPool::Work(FtpSession& session) {
+  const bool batches = session.BatchesPuts();
   std::unique_lock<std::mutex> lock(mutex_);
   for (;;) {
     waiting_.wait(lock, [this] { return closing_ || (!stopped_ && !queue_.empty()); });
     if (stopped_ || queue_.empty()) return;
-    const Job job = queue_.front();
-    queue_.pop_front();
+    // A batch takes its share of what waits, so the last puts still spread over the
+    // connections.
+    const std::size_t share = queue_.size() / static_cast<std::size_t>(connections_);
+    const std::size_t take = batches ? std::clamp<std::size_t>(share, 1, kPutsInFlight) : 1;
+    std::vector<Job> jobs(queue_.begin(), queue_.begin() + static_cast<std::ptrdiff_t>(take));
+    queue_.erase(queue_.begin(), queue_.begin() + static_cast<std::ptrdiff_t>(take));
     ++busy_;
     OpenAnother();
     lock.unlock();
-    Send(session, job);
+    if (jobs.size() == 1) {
+      Send(session, jobs.front());
+    } else {
+      SendBatch(session, jobs);
+    }
     lock.lock();
     --busy_;
     ended_.notify_all();
@@ -98,6 +114,22 @@ void UploadPool::Send(FtpSession& session, const Job& job) {
   output_.Failed(*job.put, problem);
   const std::lock_guard<std::mutex> lock(mutex_);
   failed_ = true;
+}
+
+void UploadPool::SendBatch(FtpSession& session, const std::vector<Job>& jobs) {
+  std::vector<FtpSession::BatchPut> puts;
+  puts.reserve(jobs.size());
+  for (const Job& job : jobs) puts.push_back(FtpSession::BatchPut{&job.put->words[0], &job.put->words[1]});
+  if (server_.Gone().empty()) {
+    session.PutBatch(puts, [this](const FtpSession::BatchPut& put) {
+      if (verbose_)
+        output_.Result("sent " + *put.local + " to " + *put.remote + " (" + std::to_string(put.bytes) +
+                       " bytes)");
+    });
+  }
+  for (std::size_t i = 0; i < jobs.size(); ++i) {
+    if (!puts[i].sent) Send(session, jobs[i]);
+  }
 }
 
 void UploadPool::Finish() {
