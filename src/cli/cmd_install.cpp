@@ -29,7 +29,9 @@ int RunInstall(Run& run) {
   }
   if (unknown) return 1;
   const bool remove = run.options.Flag("--delete");
-  const bool verify = run.options.Flag("--verify") || remove;
+  // The site's option to check the server before Install All holds for a run without names.
+  const bool verify =
+      run.options.Flag("--verify") || remove || (run.args.empty() && state.SiteOptions.fCheckServer);
   if (verify && !run.args.empty()) {
     state.ui.MessageBox("--verify and --delete check every object: give no names with them.",
                         MsgStyle::Exclamation);
@@ -118,7 +120,8 @@ extern const Command kInstall{
     "first when the options say so; with the site's option to check links before installing,\n"
     "installing every object stops when a local link of the pages is broken; with --verify the\n"
     "target is listed first and every file of the site that is missing there or differs in\n"
-    "size is installed again, whatever its stamps say",
+    "size is installed again, whatever its stamps say; without names the same happens when the\n"
+    "site's option check-server is yes",
     0,
     -1,
     {{"--dry-run", "print each object that would be installed and its target path; change nothing"},

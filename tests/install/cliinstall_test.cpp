@@ -112,6 +112,17 @@ TEST_F(CliInstall, DryRunPrintsEachObjectAndItsTargetAndChangesNothing) {
   EXPECT_EQ(ReadFile(siteFile), before);
 }
 
+TEST_F(CliInstall, TheSitesOptionMakesInstallingEverythingCheckTheTargetFirst) {
+  ASSERT_EQ(Cli({"-q", "install", siteFile}).status, kExitClean);
+  std::filesystem::remove(work.Path("dst/logo.gif"));
+  ASSERT_EQ(Cli({"site-options", siteFile, "check-server=yes"}).status, kExitClean);
+  const Result r = Cli({"install", siteFile});
+  EXPECT_EQ(r.status, kExitClean) << r.err;
+  EXPECT_EQ(r.out.rfind("1 to upload, 0 differ, 0 on the server that the site does not have\n", 0), 0u)
+      << r.out;
+  EXPECT_EQ(ReadFile(work.Path("dst/logo.gif")), "GIF89a");
+}
+
 TEST_F(CliInstall, ANameThatMatchesNoObjectInstallsNothing) {
   const std::string before = ReadFile(siteFile);
   const Result r = Cli({"install", siteFile, "logo", "ghost"});

@@ -68,6 +68,19 @@ std::size_t Arrived(const std::string& dir) {
   return count;
 }
 
+// Waits (bounded) while the FTP program runs until some files have arrived at the target;
+// for a hook of the progress window's events, which come every 50 ms, a span in which a
+// fast run could end. Gives whether they arrived. Events before the program runs pass.
+bool SomeArrivedWhileTheProgramRuns(const ScriptedServices& ui, const std::string& target) {
+  if (ui.ProgressTexts().empty() || ui.ProgressTexts().back() != "Running FTP. Check output for errors")
+    return false;
+  for (int i = 0; i < 10000; ++i) {
+    if (Arrived(target) >= 20) return true;
+    std::this_thread::sleep_for(std::chrono::milliseconds(1));
+  }
+  return false;
+}
+
 // A saved site of kFiles images of different sizes, published by FTP to a real server.
 class InterruptedInstall : public ::testing::Test {
  protected:
@@ -198,7 +211,7 @@ class CancelledInstall : public InstallTest {
 };
 
 TEST_F(CancelledInstall, CancelKeepsTheStampsOfWhatArrivedAndTheNextRunSendsTheRest) {
-  site.ui.CancelWhen([this] { return Arrived(target) >= 20; });
+  site.ui.CancelWhen([this] { return SomeArrivedWhileTheProgramRuns(site.ui, target); });
   const InstallResults first = InstallAllCmd(site.state);
 
   std::set<std::string> confirmed;
@@ -296,7 +309,7 @@ TEST_F(InterruptedSftpInstall, ASecondRunAfterTheServerDiedSendsOnlyWhatDidNotAr
   // The progress window's events come while the program runs: the server dies in one of them.
   bool killed = false;
   site.ui.CancelWhen([&] {
-    if (!killed && Arrived(target) >= 20) {
+    if (!killed && SomeArrivedWhileTheProgramRuns(site.ui, target)) {
       server->Kill();
       killed = true;
     }

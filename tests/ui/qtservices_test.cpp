@@ -2,10 +2,14 @@
 
 #include <gtest/gtest.h>
 
+#include <QApplication>
+#include <QCheckBox>
 #include <QCoreApplication>
 #include <QKeyEvent>
 #include <QLabel>
+#include <QProgressBar>
 #include <QPushButton>
+#include <QTimer>
 
 #include "ui/qtservices/frmgenerate.h"
 #include "ui/qtservices/msgboxlook.h"
@@ -127,6 +131,52 @@ TEST(ProgressWindow, ShowsStepsAndCancelSetsTheFlagAndCloses) {
   QCoreApplication::sendEvent(&other, &escape);
   EXPECT_TRUE(escaped);
   EXPECT_FALSE(other.isVisible());
+}
+
+// The plan's question: the check box comes back as the user left it, and a box that is off
+// cannot be ticked.
+TEST(QtServices, AQuestionWithACheckBoxGivesBackTheAnswerAndTheBox) {
+  QtServices ui;
+  for (const bool enabled : {true, false}) {
+    SCOPED_TRACE(enabled);
+    bool seenEnabled = !enabled;
+    QTimer::singleShot(0, [&] {
+      auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
+      ASSERT_NE(box, nullptr);
+      auto* check = box->findChild<QCheckBox*>("chkAsked");
+      ASSERT_NE(check, nullptr);
+      EXPECT_EQ(check->text(), "Delete the 2 files");
+      seenEnabled = check->isEnabled();
+      check->click();
+      box->button(QMessageBox::Ok)->click();
+    });
+    // Should the box not be found, it is closed all the same, and the test fails; the timer
+    // goes with this round.
+    QTimer failSafe;
+    failSafe.setSingleShot(true);
+    QObject::connect(&failSafe, &QTimer::timeout, [] {
+      if (auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget())) box->reject();
+    });
+    failSafe.start(5000);
+    bool checked = false;
+    EXPECT_EQ(ui.AskWithCheckBox("2 to upload", "Delete the 2 files", enabled, checked), MsgAnswer::Ok);
+    EXPECT_EQ(seenEnabled, enabled);
+    EXPECT_EQ(checked, enabled);
+  }
+}
+
+TEST(ProgressWindow, ATransferShowsItsLineAndTheBar) {
+  QtServices ui;
+  bool cancel = false;
+  ui.ShowProgress("Tessarin - Installing", cancel);
+  ui.ProgressTransfer("2 of 5 files, 0.1 of 0.3 MB, /s/a.htm, 1.0 MB/s", 2, 5);
+  ASSERT_NE(ui.Progress(), nullptr);
+  EXPECT_EQ(ui.Progress()->CountText(), "2 of 5 files, 0.1 of 0.3 MB, /s/a.htm, 1.0 MB/s");
+  const auto* bar = ui.Progress()->findChild<QProgressBar*>();
+  ASSERT_NE(bar, nullptr);
+  EXPECT_EQ(bar->value(), 2);
+  EXPECT_EQ(bar->maximum(), 5);
+  ui.CloseProgress();
 }
 
 TEST(ProgressWindow, OnlyTheProgressWindowTakesInputWhileACommandRuns) {
