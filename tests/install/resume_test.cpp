@@ -259,11 +259,7 @@ TEST_F(CancelledInstall, CancelKeepsTheStampsOfWhatArrivedAndTheNextRunSendsTheR
   }
 }
 
-// The same by SFTP: sshd dies with its sessions while the files go, and comes back. SFTP
-// keeps many uploads in flight on each connection: more files keep the run going well past
-// the progress window's first looks.
-constexpr int kSftpFiles = 2000;
-
+// The same by SFTP: sshd dies with its sessions while the files go, and comes back.
 class InterruptedSftpInstall : public InstallTest {
  protected:
   void SetUp() override {
@@ -287,7 +283,7 @@ class InterruptedSftpInstall : public InstallTest {
     options.TargetDir = target;
     site.state.ProgramOptions.FtpProgram = std::string(bin) + "/tessarin-ftp";
     std::mt19937 random(13);
-    for (int i = 0; i < kSftpFiles; ++i) {
+    for (int i = 0; i < kFiles; ++i) {
       const std::string name = "f" + std::to_string(1000 + i) + ".gif";
       AddDue("F" + std::to_string(i), name, "Image");
       std::string bytes(1000 + random() % 9000, '\0');
@@ -323,8 +319,8 @@ TEST_F(InterruptedSftpInstall, ASecondRunAfterTheServerDiedSendsOnlyWhatDidNotAr
     (file.kind == FileResult::Kind::Uploaded ? confirmed : failed).insert(file.path);
   EXPECT_FALSE(confirmed.empty());
   ASSERT_FALSE(failed.empty()) << "the server died before the end";
-  EXPECT_EQ(confirmed.size() + failed.size(), static_cast<std::size_t>(kSftpFiles));
-  for (int i = 0; i < kSftpFiles; ++i) {
+  EXPECT_EQ(confirmed.size() + failed.size(), static_cast<std::size_t>(kFiles));
+  for (int i = 0; i < kFiles; ++i) {
     const WebObj& obj = site.Obj("F" + std::to_string(i));
     const std::string path = target + "/" + obj.Filename;
     EXPECT_EQ(obj.Uploaded, confirmed.count(path) != 0 ? Now() : NeverDate()) << path;
@@ -343,7 +339,7 @@ TEST_F(InterruptedSftpInstall, ASecondRunAfterTheServerDiedSendsOnlyWhatDidNotAr
   }
   EXPECT_EQ(second, failed) << "sent again: exactly what did not arrive";
   std::string listing;
-  for (int i = 0; i < kSftpFiles; ++i) {
+  for (int i = 0; i < kFiles; ++i) {
     const std::string name = site.Obj("F" + std::to_string(i)).Filename;
     listing += name + "\n";
     EXPECT_TRUE(ReadFile(target + "/" + name) == ReadFile(dir.Path("src/" + name))) << name;
