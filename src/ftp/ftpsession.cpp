@@ -13,6 +13,7 @@
 #include <cstdio>
 #include <cstring>
 #include <filesystem>
+#include <unordered_map>
 
 #include "ftp/ftpretry.h"
 #include "ftp/knownhosts.h"
@@ -619,37 +620,51 @@ std::string FtpSession::Put(const std::string& local, const std::string& remote,
   return problem;
 }
 
-bool FtpSession::BatchesPuts() {
+bool FtpSession::PutsFly() {
   if (!impl_->Sftp()) return false;
   std::string problem;
   return impl_->Renamer(problem) != nullptr;
 }
 
-void FtpSession::PutBatch(std::vector<BatchPut>& puts, const std::function<void(const BatchPut&)>& sent) {
+bool FtpSession::PutInFlight(std::size_t most, const std::function<bool(FlyingPut&)>& next,
+                             const std::function<void(const FlyingPut&)>& ended) {
   std::string problem;
   SftpRenamer* writer = impl_->Sftp() ? impl_->Renamer(problem) : nullptr;
-  if (writer == nullptr) return;
-  std::vector<SftpUpload> uploads;
-  std::vector<BatchPut*> owners;
-  for (BatchPut& put : puts) {
-    std::FILE* file = OpenLocal(*put.local);
-    if (file == nullptr) continue;
-    SftpUpload upload;
-    upload.file = file;
-    upload.partial = PartialName(*put.remote);
-    upload.target = *put.remote;
-    uploads.push_back(std::move(upload));
-    owners.push_back(&put);
-  }
-  writer->WriteAndRename(uploads, [&](SftpUpload& upload) {
-    BatchPut& put = *owners[static_cast<std::size_t>(&upload - uploads.data())];
-    put.bytes = upload.sent;
-    put.sent = true;
-    sent(put);
-  });
-  for (SftpUpload& upload : uploads) std::fclose(upload.file);
+  if (writer == nullptr) return false;
+  std::unordered_map<std::size_t, FlyingPut> flying;
+  std::size_t started = 0;
+  writer->WriteAndRename(
+      most,
+      [&](SftpUpload& upload) {
+        FlyingPut put;
+        while (next(put)) {
+          std::FILE* file = OpenLocal(*put.local);
+          if (file == nullptr) {
+            ended(put);
+            put = FlyingPut();
+            continue;
+          }
+          upload.tag = started++;
+          upload.file = file;
+          upload.partial = PartialName(*put.remote);
+          upload.target = *put.remote;
+          flying.emplace(upload.tag, put);
+          return true;
+        }
+        return false;
+      },
+      [&](SftpUpload& upload) {
+        std::fclose(upload.file);
+        const auto found = flying.find(upload.tag);
+        FlyingPut put = found->second;
+        flying.erase(found);
+        put.sent = upload.renamed;
+        put.bytes = upload.sent;
+        ended(put);
+      });
   // The puts left over go on their own, over a connection made again.
   if (writer->Lost()) impl_->renamer.reset();
+  return true;
 }
 
 std::string FtpSession::Get(const std::string& remote, const std::string& local, bool ascii) {

@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <cstdint>
+#include <map>
 #include <string_view>
 #include <unordered_map>
 
@@ -265,26 +266,29 @@ struct SftpRenamer::Impl {
 
   // What a reply to one upload's request stands for.
   enum class Asked { Open, Write, Close, Rename };
-  enum class Step { Opening, Writing, Closing, Renaming, Ended };
+  enum class Step { Opening, Writing, Closing, Renaming };
   struct Flight {
+    SftpUpload upload;
     Step step = Step::Opening;
     std::string handle;
     std::uint64_t offset = 0;
     int unanswered = 0;  // writes and the close awaiting their status
   };
   struct Request {
-    std::size_t upload;
+    std::uint64_t flight;
     Asked asked;
   };
+  using Flights = std::map<std::uint64_t, Flight>;  // in the order they started
+  using Requests = std::unordered_map<std::uint32_t, Request>;
 
-  // Sends a request of `type` whose body follows its id; the id's answer belongs to `upload`.
-  bool Ask(unsigned char type, const std::string& rest, std::size_t upload, Asked asked,
-           std::unordered_map<std::uint32_t, Request>& requests) {
+  // Sends a request of `type` whose body follows its id; the answer belongs to `flight`.
+  bool Ask(unsigned char type, const std::string& rest, std::uint64_t flight, Asked asked,
+           Requests& requests) {
     const std::uint32_t id = nextId++;
     std::string request;
     PutNumber(request, id);
     request += rest;
-    requests.emplace(id, Request{upload, asked});
+    requests.emplace(id, Request{flight, asked});
     return Send(type, request);
   }
 
@@ -294,104 +298,122 @@ struct SftpRenamer::Impl {
     return message.empty() ? "status " + std::to_string(code) : message;
   }
 
-  void WriteAndRename(std::vector<SftpUpload>& uploads, const std::function<void(SftpUpload&)>& renamed) {
-    std::vector<Flight> flights(uploads.size());
-    std::unordered_map<std::uint32_t, Request> requests;
+  // Sends the next blocks, file after file, no more of them unanswered than the window
+  // holds; a file whose blocks are all out is closed. False when the connection broke.
+  bool SendBlocks(Flights& flights, Requests& requests, int& blocksOut, std::string& block) {
+    while (blocksOut < kMostPending) {
+      const auto writer = std::find_if(flights.begin(), flights.end(), [](const Flights::value_type& entry) {
+        return entry.second.step == Step::Writing || entry.second.step == Step::Opening;
+      });
+      if (writer == flights.end() || writer->second.step != Step::Writing) return true;
+      Flight& flight = writer->second;
+      std::size_t got = 0;
+      if (flight.upload.problem.empty()) {
+        got = std::fread(block.data(), 1, block.size(), flight.upload.file);
+        if (got == 0 && std::ferror(flight.upload.file))
+          flight.upload.problem = "the local file cannot be read";
+      }
+      std::string rest;
+      PutText(rest, flight.handle);
+      if (got == 0) {
+        if (!Ask(kClose, rest, writer->first, Asked::Close, requests)) return false;
+        flight.step = Step::Closing;
+      } else {
+        PutNumber64(rest, flight.offset);
+        PutText(rest, std::string_view(block.data(), got));
+        if (!Ask(kWrite, rest, writer->first, Asked::Write, requests)) return false;
+        flight.offset += got;
+        ++blocksOut;
+      }
+      ++flight.unanswered;
+    }
+    return true;
+  }
+
+  // Takes the reply to one of the flight's requests; true once the flight has ended, false
+  // while it goes on. Sends the rename once the file is complete.
+  bool Answered(std::uint64_t key, Flight& flight, Asked asked, unsigned char type, PacketReader& answer,
+                Requests& requests, int& blocksOut) {
+    SftpUpload& upload = flight.upload;
+    std::uint32_t code = 0;
+    const bool status = type == kStatus && answer.Number(code);
+    if (asked == Asked::Open) {
+      if (type == kHandle && answer.Text(flight.handle)) {
+        flight.step = Step::Writing;
+        return false;
+      }
+      upload.problem = upload.partial + " cannot be written: " +
+                       (status ? Reason(answer, code) : "the server's reply cannot be read");
+      return true;
+    }
+    if (asked == Asked::Rename) {
+      upload.renamed = status && code == 0;
+      if (!upload.renamed)
+        upload.problem = "rename failed: " + (status ? Reason(answer, code) : "the reply cannot be read");
+      return true;
+    }
+    if (asked == Asked::Write) --blocksOut;
+    --flight.unanswered;
+    if (upload.problem.empty() && (!status || code != 0))
+      upload.problem = "upload failed: " + (status ? Reason(answer, code) : "the reply cannot be read");
+    if (flight.step != Step::Closing || flight.unanswered > 0) return false;
+    upload.sent = static_cast<long long>(flight.offset);
+    if (!upload.problem.empty()) return true;
+    std::string rest;
+    PutText(rest, kPosixRename);
+    PutText(rest, upload.partial);
+    PutText(rest, upload.target);
+    flight.step = Step::Renaming;
+    if (Ask(kExtended, rest, key, Asked::Rename, requests)) return false;
+    upload.problem = Lost("renaming");
+    return true;
+  }
+
+  void WriteAndRename(std::size_t most, const std::function<bool(SftpUpload&)>& next,
+                      const std::function<void(SftpUpload&)>& ended) {
+    Flights flights;
+    Requests requests;
+    std::uint64_t started = 0;
+    int blocksOut = 0;
+    std::string block(kBlockBytes, '\0');
     const auto lose = [&] {
       Lost("uploading");
-      for (std::size_t i = 0; i < uploads.size(); ++i) {
-        if (flights[i].step != Step::Ended && uploads[i].problem.empty())
-          uploads[i].problem = "the SSH connection for uploading failed";
+      for (auto& [key, flight] : flights) {
+        if (flight.upload.problem.empty()) flight.upload.problem = "the SSH connection for uploading failed";
+        ended(flight.upload);
       }
     };
-    for (std::size_t i = 0; i < uploads.size(); ++i) {
-      std::string rest;
-      PutText(rest, uploads[i].partial);
-      PutNumber(rest, kOpenForWriting);
-      PutNumber(rest, 0);  // no attributes
-      if (!Ask(kOpen, rest, i, Asked::Open, requests)) return lose();
-    }
-    int blocksOut = 0;
-    std::size_t writer = 0;  // no upload before it has blocks left to send
-    std::string block(kBlockBytes, '\0');
-    while (!requests.empty()) {
-      // The blocks go out file after file, no more of them unanswered than the window holds.
-      while (blocksOut < kMostPending) {
-        while (writer < flights.size() && flights[writer].step != Step::Writing &&
-               flights[writer].step != Step::Opening)
-          ++writer;
-        if (writer == flights.size() || flights[writer].step != Step::Writing) break;
-        Flight& flight = flights[writer];
-        SftpUpload& upload = uploads[writer];
-        std::size_t got = 0;
-        if (upload.problem.empty()) {
-          got = std::fread(block.data(), 1, block.size(), upload.file);
-          if (got == 0 && std::ferror(upload.file)) upload.problem = "the local file cannot be read";
-        }
+    for (;;) {
+      // New files start as others end, so the connection never waits for a whole batch.
+      SftpUpload upload;
+      while (flights.size() < most && next(upload)) {
+        const std::uint64_t key = started++;
+        Flight& flight = flights[key];
+        flight.upload = std::move(upload);
+        upload = SftpUpload();
         std::string rest;
-        PutText(rest, flight.handle);
-        if (got == 0) {
-          if (!Ask(kClose, rest, writer, Asked::Close, requests)) return lose();
-          flight.step = Step::Closing;
-        } else {
-          PutNumber64(rest, flight.offset);
-          PutText(rest, std::string_view(block.data(), got));
-          if (!Ask(kWrite, rest, writer, Asked::Write, requests)) return lose();
-          flight.offset += got;
-          ++blocksOut;
-        }
-        ++flight.unanswered;
+        PutText(rest, flight.upload.partial);
+        PutNumber(rest, kOpenForWriting);
+        PutNumber(rest, 0);  // no attributes
+        if (!Ask(kOpen, rest, key, Asked::Open, requests)) return lose();
       }
+      if (flights.empty()) return;
+      if (!SendBlocks(flights, requests, blocksOut, block)) return lose();
       std::string reply;
       unsigned char type = 0;
       if (!Receive(type, reply)) return lose();
       PacketReader answer(reply);
-      std::uint32_t id = 0, code = 0;
+      std::uint32_t id = 0;
       const auto request = answer.Number(id) ? requests.find(id) : requests.end();
       // An answer to nothing asked: the replies cannot be matched to the files any more.
       if (request == requests.end()) return lose();
-      const std::size_t index = request->second.upload;
-      const Asked asked = request->second.asked;
+      const Request asked = request->second;
       requests.erase(request);
-      Flight& flight = flights[index];
-      SftpUpload& upload = uploads[index];
-      const bool status = type == kStatus && answer.Number(code);
-      if (asked == Asked::Open) {
-        if (type == kHandle && answer.Text(flight.handle)) {
-          flight.step = Step::Writing;
-        } else {
-          upload.problem = upload.partial + " cannot be written: " +
-                           (status ? Reason(answer, code) : "the server's reply cannot be read");
-          flight.step = Step::Ended;
-        }
-        continue;
+      const auto flight = flights.find(asked.flight);
+      if (Answered(asked.flight, flight->second, asked.asked, type, answer, requests, blocksOut)) {
+        ended(flight->second.upload);
+        flights.erase(flight);
       }
-      if (asked == Asked::Rename) {
-        flight.step = Step::Ended;
-        if (status && code == 0) {
-          upload.renamed = true;
-          renamed(upload);
-        } else {
-          upload.problem = "rename failed: " + (status ? Reason(answer, code) : "the reply cannot be read");
-        }
-        continue;
-      }
-      if (asked == Asked::Write) --blocksOut;
-      --flight.unanswered;
-      if (upload.problem.empty() && (!status || code != 0))
-        upload.problem = "upload failed: " + (status ? Reason(answer, code) : "the reply cannot be read");
-      if (flight.step != Step::Closing || flight.unanswered > 0) continue;
-      upload.sent = static_cast<long long>(flight.offset);
-      if (!upload.problem.empty()) {
-        flight.step = Step::Ended;
-        continue;
-      }
-      std::string rest;
-      PutText(rest, kPosixRename);
-      PutText(rest, upload.partial);
-      PutText(rest, upload.target);
-      if (!Ask(kExtended, rest, index, Asked::Rename, requests)) return lose();
-      flight.step = Step::Renaming;
     }
   }
 
@@ -452,13 +474,9 @@ std::string SftpRenamer::Write(std::FILE* file, const std::string& remote, long 
   return impl_->Write(file, remote, sent);
 }
 
-void SftpRenamer::WriteAndRename(std::vector<SftpUpload>& uploads,
-                                 const std::function<void(SftpUpload&)>& renamed) {
-  if (!Offered()) {
-    for (SftpUpload& upload : uploads) upload.problem = "the server cannot rename over a file";
-    return;
-  }
-  impl_->WriteAndRename(uploads, renamed);
+void SftpRenamer::WriteAndRename(std::size_t most, const std::function<bool(SftpUpload&)>& next,
+                                 const std::function<void(SftpUpload&)>& ended) {
+  if (Offered()) impl_->WriteAndRename(most, next, ended);
 }
 
 std::string SftpRenamer::RenameOver(const std::string& from, const std::string& to) {

@@ -18,6 +18,7 @@ namespace tessarin {
 // the login is the one the transfer used (the SSH agent, a key of `sshDir`, the password).
 // One file to upload to `partial` and then rename over `target`.
 struct SftpUpload {
+  std::size_t tag = 0;        // the caller's
   std::FILE* file = nullptr;  // open, read from where it stands
   std::string partial;
   std::string target;
@@ -43,11 +44,13 @@ class SftpRenamer {
   std::string Write(std::FILE* file, const std::string& remote, long long& sent);
   // Renames `from` over `to`; empty, or what failed.
   std::string RenameOver(const std::string& from, const std::string& to);
-  // Uploads and renames every file with their requests in flight together, each file going
-  // on as its answers come: open, blocks and close, rename. `renamed` is called for each
-  // upload as soon as its rename is confirmed; one that fails says why and leaves the others
-  // going. Only where the server renames over files.
-  void WriteAndRename(std::vector<SftpUpload>& uploads, const std::function<void(SftpUpload&)>& renamed);
+  // Uploads and renames files with the requests of up to `most` in flight together, each
+  // file going on as its answers come: open, blocks and close, rename. `next` gives the next
+  // upload whenever there is room (false while there is none); `ended` gets each upload as
+  // soon as it ended, renamed or saying what failed, which leaves the others going. Returns
+  // once `next` has none and every upload has ended. Only where the server renames over files.
+  void WriteAndRename(std::size_t most, const std::function<bool(SftpUpload&)>& next,
+                      const std::function<void(SftpUpload&)>& ended);
 
  private:
   struct Impl;

@@ -73,24 +73,22 @@ void UploadPool::OpenAnother() {
 }
 
 void UploadPool::Work(FtpSession& session) {
-  const bool batches = session.BatchesPuts();
+  const bool flying = session.PutsFly();
   std::unique_lock<std::mutex> lock(mutex_);
   for (;;) {
     waiting_.wait(lock, [this] { return closing_ || (!stopped_ && !queue_.empty()); });
     if (stopped_ || queue_.empty()) return;
-    // A batch takes its share of what waits, so the last puts still spread over the
-    // connections.
-    const std::size_t share = queue_.size() / static_cast<std::size_t>(connections_);
-    const std::size_t take = batches ? std::clamp<std::size_t>(share, 1, kPutsInFlight) : 1;
-    std::vector<Job> jobs(queue_.begin(), queue_.begin() + static_cast<std::ptrdiff_t>(take));
-    queue_.erase(queue_.begin(), queue_.begin() + static_cast<std::ptrdiff_t>(take));
     ++busy_;
-    OpenAnother();
-    lock.unlock();
-    if (jobs.size() == 1) {
-      Send(session, jobs.front());
+    // Once the server is gone each put fails at once, with no connection tried for it.
+    if (flying && server_.Gone().empty()) {
+      lock.unlock();
+      SendInFlight(session);
     } else {
-      SendBatch(session, jobs);
+      const Job job = queue_.front();
+      queue_.pop_front();
+      OpenAnother();
+      lock.unlock();
+      Send(session, job);
     }
     lock.lock();
     --busy_;
@@ -116,20 +114,39 @@ void UploadPool::Send(FtpSession& session, const Job& job) {
   failed_ = true;
 }
 
-void UploadPool::SendBatch(FtpSession& session, const std::vector<Job>& jobs) {
-  std::vector<FtpSession::BatchPut> puts;
-  puts.reserve(jobs.size());
-  for (const Job& job : jobs) puts.push_back(FtpSession::BatchPut{&job.put->words[0], &job.put->words[1]});
-  if (server_.Gone().empty()) {
-    session.PutBatch(puts, [this](const FtpSession::BatchPut& put) {
-      if (verbose_)
-        output_.Result("sent " + *put.local + " to " + *put.remote + " (" + std::to_string(put.bytes) +
-                       " bytes)");
-    });
+void UploadPool::SendInFlight(FtpSession& session) {
+  std::vector<Job> jobs;  // by the tag of their put
+  std::vector<Job> unsent;
+  const bool flew = session.PutInFlight(
+      kPutsInFlight,
+      [&](FtpSession::FlyingPut& put) {
+        const std::lock_guard<std::mutex> lock(mutex_);
+        if (stopped_ || queue_.empty() || !server_.Gone().empty()) return false;
+        jobs.push_back(queue_.front());
+        queue_.pop_front();
+        OpenAnother();
+        put.local = &jobs.back().put->words[0];
+        put.remote = &jobs.back().put->words[1];
+        put.tag = jobs.size() - 1;
+        return true;
+      },
+      [&](const FtpSession::FlyingPut& put) {
+        if (!put.sent) {
+          unsent.push_back(jobs[put.tag]);
+        } else if (verbose_) {
+          output_.Result("sent " + *put.local + " to " + *put.remote + " (" + std::to_string(put.bytes) +
+                         " bytes)");
+        }
+      });
+  if (!flew) {
+    // No connection for that now: the next put goes on its own, which makes the connection
+    // again or learns that the server is gone.
+    const std::lock_guard<std::mutex> lock(mutex_);
+    if (queue_.empty() || stopped_) return;
+    unsent.push_back(queue_.front());
+    queue_.pop_front();
   }
-  for (std::size_t i = 0; i < jobs.size(); ++i) {
-    if (!puts[i].sent) Send(session, jobs[i]);
-  }
+  for (const Job& job : unsent) Send(session, job);
 }
 
 void UploadPool::Finish() {
