@@ -8,7 +8,7 @@ namespace {
 
 // The most puts one connection has in flight at once: enough to fill a slow link with
 // small files, few enough that open local files and buffers stay small.
-constexpr std::size_t kPutsInFlight = 32;
+constexpr std::size_t kPutsInFlight = 64;
 
 }  // namespace
 
