@@ -447,7 +447,7 @@ struct FtpSession::Impl {
       curl_easy_setopt(curl, CURLOPT_WRITEDATA, &body);
       if (Perform().empty()) {
         entries = ParseMlsd(body);
-        return {};
+        return CutShort();
       }
       // A server without MLSD is asked by LIST from here on.
       noMlsd = true;
@@ -458,7 +458,18 @@ struct FtpSession::Impl {
     curl_easy_setopt(curl, CURLOPT_WRITEDATA, &body);
     std::string problem = Perform();
     if (problem.empty()) entries = ParseLongListing(body);
-    return problem;
+    return problem.empty() && !Sftp() ? CutShort() : problem;
+  }
+
+  // A server that lists no more than so many names says so in the reply that ends the
+  // listing ("226 Output truncated to 10000 matches"); the names past its limit would look
+  // missing, and a check of the server would send them again on every run.
+  std::string CutShort() const {
+    std::string reply = lastReply;
+    std::transform(reply.begin(), reply.end(), reply.begin(),
+                   [](unsigned char c) { return std::tolower(c); });
+    if (reply.rfind("226", 0) != 0 || reply.find("truncated") == std::string::npos) return {};
+    return "the server cut the listing short (" + lastReply + "); raise its limit of names per listing";
   }
 
   bool Exists(const std::string& remoteDir) {

@@ -117,6 +117,31 @@ TEST_F(FtpSessionOnServer, FailuresSayWhetherTryingAgainMayHelp) {
   EXPECT_TRUE(session_->LastFailureTransient());
 }
 
+// A server that lists only so many names per folder says so; the listing then fails rather
+// than make the names past the limit look missing.
+TEST(FtpSessionListing, AListingTheServerCutShortIsAFailure) {
+  const std::string why = FtpServer::Unavailable();
+  if (!why.empty()) GTEST_SKIP() << why;
+  TempDir dir;
+  std::filesystem::create_directories(dir.Path("server"));
+  FtpServer server(dir.Path("server"), kUser, kSecret, FtpServer::Tls::Off, {"-L", "8:4"});
+  ASSERT_EQ(server.error(), "");
+  for (const char* folder : {"small", "large"}) ASSERT_NE(server.MakeDir(folder), "");
+  for (int i = 0; i < 5; ++i) WriteFile(server.home() + "/small/f" + std::to_string(i), "x");
+  for (int i = 0; i < 10; ++i) WriteFile(server.home() + "/large/f" + std::to_string(i), "x");
+  FtpTarget target;
+  target.host = "127.0.0.1";
+  target.port = server.port();
+  FtpSession session(target, FtpLogin{kUser, kSecret, dir.Path("ssh")});
+  ASSERT_EQ(session.Connect(), "");
+
+  std::vector<ListingEntry> files;
+  EXPECT_EQ(session.ListTree("small", files), "");
+  EXPECT_EQ(files.size(), 5u);
+  const std::string problem = session.ListTree("large", files);
+  EXPECT_NE(problem.find("the server cut the listing short (226 "), std::string::npos) << problem;
+}
+
 TEST(FtpRetry, TransientFailuresAreTheBrokenConnectionsAndTheTryLaterReplies) {
   const struct {
     CURLcode code;
