@@ -13,6 +13,7 @@
 #include <cstdio>
 #include <cstring>
 #include <filesystem>
+#include <unordered_map>
 
 #include "ftp/ftpretry.h"
 #include "ftp/knownhosts.h"
@@ -72,6 +73,21 @@ std::string DirOf(const std::string& path) {
 std::string NameOf(const std::string& path) {
   const std::size_t slash = path.rfind('/');
   return slash == std::string::npos ? path : path.substr(slash + 1);
+}
+
+// Where an upload goes until it is complete.
+std::string PartialName(const std::string& remote) {
+  return DirOf(remote) + ".tessarin-" + NameOf(remote) + ".part";
+}
+
+// A local file opened for reading, only if it is a regular file (opening never blocks on a
+// FIFO or a device); null where it is not.
+std::FILE* OpenLocal(const std::string& local) {
+  const int fd = OpenRegularFile(local);
+  if (fd < 0) return nullptr;
+  std::FILE* file = fdopen(fd, "rb");
+  if (file == nullptr) close(fd);
+  return file;
 }
 
 class CommandList {
@@ -591,7 +607,7 @@ std::string FtpSession::Put(const std::string& local, const std::string& remote,
     close(fd);
     return local + ": " + std::strerror(errno);
   }
-  const std::string partial = DirOf(remote) + ".tessarin-" + NameOf(remote) + ".part";
+  const std::string partial = PartialName(remote);
   bool renamed = false;
   std::string problem = impl_->Upload(file, info.st_size, partial, ascii, remote, renamed);
   // A folder that is not there yet is made, with its parents, and the file sent again; a
@@ -613,6 +629,53 @@ std::string FtpSession::Put(const std::string& local, const std::string& remote,
   }
   impl_->bytes = sent;
   return problem;
+}
+
+bool FtpSession::PutsFly() {
+  if (!impl_->Sftp()) return false;
+  std::string problem;
+  return impl_->Renamer(problem) != nullptr;
+}
+
+bool FtpSession::PutInFlight(std::size_t most, const std::function<bool(FlyingPut&)>& next,
+                             const std::function<void(const FlyingPut&)>& ended) {
+  std::string problem;
+  SftpRenamer* writer = impl_->Sftp() ? impl_->Renamer(problem) : nullptr;
+  if (writer == nullptr) return false;
+  std::unordered_map<std::size_t, FlyingPut> flying;
+  std::size_t started = 0;
+  writer->WriteAndRename(
+      most,
+      [&](SftpUpload& upload) {
+        FlyingPut put;
+        while (next(put)) {
+          std::FILE* file = OpenLocal(*put.local);
+          if (file == nullptr) {
+            ended(put);
+            put = FlyingPut();
+            continue;
+          }
+          upload.tag = started++;
+          upload.file = file;
+          upload.partial = PartialName(*put.remote);
+          upload.target = *put.remote;
+          flying.emplace(upload.tag, put);
+          return true;
+        }
+        return false;
+      },
+      [&](SftpUpload& upload) {
+        std::fclose(upload.file);
+        const auto found = flying.find(upload.tag);
+        FlyingPut put = found->second;
+        flying.erase(found);
+        put.sent = upload.renamed;
+        put.bytes = upload.sent;
+        ended(put);
+      });
+  // The puts left over go on their own, over a connection made again.
+  if (writer->Lost()) impl_->renamer.reset();
+  return true;
 }
 
 std::string FtpSession::Get(const std::string& remote, const std::string& local, bool ascii) {

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
@@ -46,6 +47,26 @@ class FtpSession {
   // file), so the target is never served half uploaded; a missing folder on
   // the way is made. Text (ascii) goes to an FTP server with each line end as one CR LF.
   std::string Put(const std::string& local, const std::string& remote, bool ascii);
+  // One put of those in flight together; `bytes` and `sent` are set once its rename was
+  // confirmed. `tag` is the caller's.
+  struct FlyingPut {
+    const std::string* local = nullptr;
+    const std::string* remote = nullptr;
+    std::size_t tag = 0;
+    long long bytes = 0;
+    bool sent = false;
+  };
+  // Whether PutInFlight can send puts with their requests in flight together: by SFTP, where
+  // the server renames over files in one step. Connects for that on first use.
+  bool PutsFly();
+  // Sends puts with the requests of up to `most` in flight at once, each to its temporary
+  // name and renamed over its target: `next` gives the next put whenever there is room (false
+  // while there is none), and `ended` gets each put as soon as it ended. A put that did not
+  // arrive is left unsent, for Put to send on its own (which makes a missing folder, tries
+  // again after a passing failure and says what failed). Returns once `next` has none and
+  // every put has ended; false, taking none, when the connection for that cannot be made.
+  bool PutInFlight(std::size_t most, const std::function<bool(FlyingPut&)>& next,
+                   const std::function<void(const FlyingPut&)>& ended);
   // Downloads a remote file over a local one, which is replaced only once complete.
   std::string Get(const std::string& remote, const std::string& local, bool ascii);
   // Every file beneath a remote directory, with its name relative to it ("/" between the

@@ -4,7 +4,9 @@
 
 #include <algorithm>
 #include <cstdint>
+#include <map>
 #include <string_view>
+#include <unordered_map>
 
 namespace tessarin {
 namespace {
@@ -262,6 +264,159 @@ struct SftpRenamer::Impl {
     return problem;
   }
 
+  // What a reply to one upload's request stands for.
+  enum class Asked { Open, Write, Close, Rename };
+  enum class Step { Opening, Writing, Closing, Renaming };
+  struct Flight {
+    SftpUpload upload;
+    Step step = Step::Opening;
+    std::string handle;
+    std::uint64_t offset = 0;
+    int unanswered = 0;  // writes and the close awaiting their status
+  };
+  struct Request {
+    std::uint64_t flight;
+    Asked asked;
+  };
+  using Flights = std::map<std::uint64_t, Flight>;  // in the order they started
+  using Requests = std::unordered_map<std::uint32_t, Request>;
+
+  // Sends a request of `type` whose body follows its id; the answer belongs to `flight`.
+  bool Ask(unsigned char type, const std::string& rest, std::uint64_t flight, Asked asked,
+           Requests& requests) {
+    const std::uint32_t id = nextId++;
+    std::string request;
+    PutNumber(request, id);
+    request += rest;
+    requests.emplace(id, Request{flight, asked});
+    return Send(type, request);
+  }
+
+  static std::string Reason(PacketReader& status, std::uint32_t code) {
+    std::string message;
+    status.Text(message);
+    return message.empty() ? "status " + std::to_string(code) : message;
+  }
+
+  // Sends the next blocks, file after file, no more of them unanswered than the window
+  // holds; a file whose blocks are all out is closed. False when the connection broke.
+  bool SendBlocks(Flights& flights, Requests& requests, int& blocksOut, std::string& block) {
+    while (blocksOut < kMostPending) {
+      const auto writer = std::find_if(flights.begin(), flights.end(), [](const Flights::value_type& entry) {
+        return entry.second.step == Step::Writing || entry.second.step == Step::Opening;
+      });
+      if (writer == flights.end() || writer->second.step != Step::Writing) return true;
+      Flight& flight = writer->second;
+      std::size_t got = 0;
+      if (flight.upload.problem.empty()) {
+        got = std::fread(block.data(), 1, block.size(), flight.upload.file);
+        if (got == 0 && std::ferror(flight.upload.file))
+          flight.upload.problem = "the local file cannot be read";
+      }
+      std::string rest;
+      PutText(rest, flight.handle);
+      if (got == 0) {
+        if (!Ask(kClose, rest, writer->first, Asked::Close, requests)) return false;
+        flight.step = Step::Closing;
+      } else {
+        PutNumber64(rest, flight.offset);
+        PutText(rest, std::string_view(block.data(), got));
+        if (!Ask(kWrite, rest, writer->first, Asked::Write, requests)) return false;
+        flight.offset += got;
+        ++blocksOut;
+      }
+      ++flight.unanswered;
+    }
+    return true;
+  }
+
+  // Takes the reply to one of the flight's requests; true once the flight has ended, false
+  // while it goes on. Sends the rename once the file is complete.
+  bool Answered(std::uint64_t key, Flight& flight, Asked asked, unsigned char type, PacketReader& answer,
+                Requests& requests, int& blocksOut) {
+    SftpUpload& upload = flight.upload;
+    std::uint32_t code = 0;
+    const bool status = type == kStatus && answer.Number(code);
+    if (asked == Asked::Open) {
+      if (type == kHandle && answer.Text(flight.handle)) {
+        flight.step = Step::Writing;
+        return false;
+      }
+      upload.problem = upload.partial + " cannot be written: " +
+                       (status ? Reason(answer, code) : "the server's reply cannot be read");
+      return true;
+    }
+    if (asked == Asked::Rename) {
+      upload.renamed = status && code == 0;
+      if (!upload.renamed)
+        upload.problem = "rename failed: " + (status ? Reason(answer, code) : "the reply cannot be read");
+      return true;
+    }
+    if (asked == Asked::Write) --blocksOut;
+    --flight.unanswered;
+    if (upload.problem.empty() && (!status || code != 0))
+      upload.problem = "upload failed: " + (status ? Reason(answer, code) : "the reply cannot be read");
+    if (flight.step != Step::Closing || flight.unanswered > 0) return false;
+    upload.sent = static_cast<long long>(flight.offset);
+    if (!upload.problem.empty()) return true;
+    std::string rest;
+    PutText(rest, kPosixRename);
+    PutText(rest, upload.partial);
+    PutText(rest, upload.target);
+    flight.step = Step::Renaming;
+    if (Ask(kExtended, rest, key, Asked::Rename, requests)) return false;
+    upload.problem = Lost("renaming");
+    return true;
+  }
+
+  void WriteAndRename(std::size_t most, const std::function<bool(SftpUpload&)>& next,
+                      const std::function<void(SftpUpload&)>& ended) {
+    Flights flights;
+    Requests requests;
+    std::uint64_t started = 0;
+    int blocksOut = 0;
+    std::string block(kBlockBytes, '\0');
+    const auto lose = [&] {
+      Lost("uploading");
+      for (auto& [key, flight] : flights) {
+        if (flight.upload.problem.empty()) flight.upload.problem = "the SSH connection for uploading failed";
+        ended(flight.upload);
+      }
+    };
+    for (;;) {
+      // New files start as others end, so the connection never waits for a whole batch.
+      SftpUpload upload;
+      while (flights.size() < most && next(upload)) {
+        const std::uint64_t key = started++;
+        Flight& flight = flights[key];
+        flight.upload = std::move(upload);
+        upload = SftpUpload();
+        std::string rest;
+        PutText(rest, flight.upload.partial);
+        PutNumber(rest, kOpenForWriting);
+        PutNumber(rest, 0);  // no attributes
+        if (!Ask(kOpen, rest, key, Asked::Open, requests)) return lose();
+      }
+      if (flights.empty()) return;
+      if (!SendBlocks(flights, requests, blocksOut, block)) return lose();
+      std::string reply;
+      unsigned char type = 0;
+      if (!Receive(type, reply)) return lose();
+      PacketReader answer(reply);
+      std::uint32_t id = 0;
+      const auto request = answer.Number(id) ? requests.find(id) : requests.end();
+      // An answer to nothing asked: the replies cannot be matched to the files any more.
+      if (request == requests.end()) return lose();
+      const Request asked = request->second;
+      requests.erase(request);
+      const auto flight = flights.find(asked.flight);
+      if (Answered(asked.flight, flight->second, asked.asked, type, answer, requests, blocksOut)) {
+        ended(flight->second.upload);
+        flights.erase(flight);
+      }
+    }
+  }
+
   // Sends the rename and reads its status: empty, or the server's reason.
   std::string PosixRename(const std::string& from, const std::string& to) {
     const std::uint32_t id = nextId++;
@@ -317,6 +472,11 @@ bool SftpRenamer::Lost() const { return impl_->lost; }
 std::string SftpRenamer::Write(std::FILE* file, const std::string& remote, long long& sent) {
   if (!Offered()) return "the server cannot rename over a file";
   return impl_->Write(file, remote, sent);
+}
+
+void SftpRenamer::WriteAndRename(std::size_t most, const std::function<bool(SftpUpload&)>& next,
+                                 const std::function<void(SftpUpload&)>& ended) {
+  if (Offered()) impl_->WriteAndRename(most, next, ended);
 }
 
 std::string SftpRenamer::RenameOver(const std::string& from, const std::string& to) {

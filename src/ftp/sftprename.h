@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstdio>
+#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
@@ -15,6 +16,17 @@ namespace tessarin {
 // would find nothing there for a moment; and it waits for the answer to every request of an
 // upload, where this connection sends them in a row. The server's key must be one of the known keys;
 // the login is the one the transfer used (the SSH agent, a key of `sshDir`, the password).
+// One file to upload to `partial` and then rename over `target`.
+struct SftpUpload {
+  std::size_t tag = 0;        // the caller's
+  std::FILE* file = nullptr;  // open, read from where it stands
+  std::string partial;
+  std::string target;
+  long long sent = 0;    // bytes written
+  std::string problem;   // what failed; empty once renamed
+  bool renamed = false;  // the server confirmed the rename
+};
+
 class SftpRenamer {
  public:
   SftpRenamer(std::string host, int port, std::string user, std::string password, std::string sshDir,
@@ -32,6 +44,13 @@ class SftpRenamer {
   std::string Write(std::FILE* file, const std::string& remote, long long& sent);
   // Renames `from` over `to`; empty, or what failed.
   std::string RenameOver(const std::string& from, const std::string& to);
+  // Uploads and renames files with the requests of up to `most` in flight together, each
+  // file going on as its answers come: open, blocks and close, rename. `next` gives the next
+  // upload whenever there is room (false while there is none); `ended` gets each upload as
+  // soon as it ended, renamed or saying what failed, which leaves the others going. Returns
+  // once `next` has none and every upload has ended. Only where the server renames over files.
+  void WriteAndRename(std::size_t most, const std::function<bool(SftpUpload&)>& next,
+                      const std::function<void(SftpUpload&)>& ended);
 
  private:
   struct Impl;

@@ -4,6 +4,13 @@
 #include <utility>
 
 namespace tessarin {
+namespace {
+
+// The most puts one connection has in flight at once: enough to fill a slow link with
+// small files, few enough that open local files and buffers stay small.
+constexpr std::size_t kPutsInFlight = 64;
+
+}  // namespace
 
 UploadPool::UploadPool(FtpSession& first, int connections, bool verbose, ServerState& server,
                        FtpOutput& output)
@@ -66,16 +73,23 @@ void UploadPool::OpenAnother() {
 }
 
 void UploadPool::Work(FtpSession& session) {
+  const bool flying = session.PutsFly();
   std::unique_lock<std::mutex> lock(mutex_);
   for (;;) {
     waiting_.wait(lock, [this] { return closing_ || (!stopped_ && !queue_.empty()); });
     if (stopped_ || queue_.empty()) return;
-    const Job job = queue_.front();
-    queue_.pop_front();
     ++busy_;
-    OpenAnother();
-    lock.unlock();
-    Send(session, job);
+    // Once the server is gone each put fails at once, with no connection tried for it.
+    if (flying && server_.Gone().empty()) {
+      lock.unlock();
+      SendInFlight(session);
+    } else {
+      const Job job = queue_.front();
+      queue_.pop_front();
+      OpenAnother();
+      lock.unlock();
+      Send(session, job);
+    }
     lock.lock();
     --busy_;
     ended_.notify_all();
@@ -98,6 +112,41 @@ void UploadPool::Send(FtpSession& session, const Job& job) {
   output_.Failed(*job.put, problem);
   const std::lock_guard<std::mutex> lock(mutex_);
   failed_ = true;
+}
+
+void UploadPool::SendInFlight(FtpSession& session) {
+  std::vector<Job> jobs;  // by the tag of their put
+  std::vector<Job> unsent;
+  const bool flew = session.PutInFlight(
+      kPutsInFlight,
+      [&](FtpSession::FlyingPut& put) {
+        const std::lock_guard<std::mutex> lock(mutex_);
+        if (stopped_ || queue_.empty() || !server_.Gone().empty()) return false;
+        jobs.push_back(queue_.front());
+        queue_.pop_front();
+        OpenAnother();
+        put.local = &jobs.back().put->words[0];
+        put.remote = &jobs.back().put->words[1];
+        put.tag = jobs.size() - 1;
+        return true;
+      },
+      [&](const FtpSession::FlyingPut& put) {
+        if (!put.sent) {
+          unsent.push_back(jobs[put.tag]);
+        } else if (verbose_) {
+          output_.Result("sent " + *put.local + " to " + *put.remote + " (" + std::to_string(put.bytes) +
+                         " bytes)");
+        }
+      });
+  if (!flew) {
+    // No connection for that now: the next put goes on its own, which makes the connection
+    // again or learns that the server is gone.
+    const std::lock_guard<std::mutex> lock(mutex_);
+    if (queue_.empty() || stopped_) return;
+    unsent.push_back(queue_.front());
+    queue_.pop_front();
+  }
+  for (const Job& job : unsent) Send(session, job);
 }
 
 void UploadPool::Finish() {

@@ -17,7 +17,8 @@ namespace tessarin {
 // Runs the "put" commands of a script over up to `connections` connections at once. The
 // first connection is the run's own, already logged in; the others open only while at
 // least two puts wait, no more than there are puts waiting, and each is driven by one thread
-// of its own, which takes the next waiting put. Each put prints its "sent" line or its failure as it ends.
+// of its own, which takes the next waiting put, or by SFTP keeps several in flight together,
+// taking the next as one ends. Each put prints its "sent" line or its failure as it ends.
 class UploadPool {
  public:
   UploadPool(FtpSession& first, int connections, bool verbose, ServerState& server, FtpOutput& output);
@@ -45,6 +46,7 @@ class UploadPool {
   void OpenAnother();
   void Work(FtpSession& session);
   void Send(FtpSession& session, const Job& job);
+  void SendInFlight(FtpSession& session);
 
   FtpSession& first_;
   const int connections_;

@@ -440,5 +440,110 @@ TEST(SftpParallel, PagesALargeFileAndAReplacementArriveByteForByte) {
             adapter.lines().end());
 }
 
+// By SFTP a connection keeps many puts in flight at once: every page arrives byte for byte
+// with one "sent" line, and a put that fails in the middle of them, at whatever step, fails
+// alone with its line and leaves no temporary file.
+TEST(SftpParallel, OneConnectionPipelinesPutsAndAFailedPutFailsAlone) {
+  const std::string why = SshServer::Unavailable();
+  if (!why.empty()) GTEST_SKIP() << why;
+  TempDir dir;
+  std::filesystem::create_directories(dir.Path("server"));
+  const SshServer server(dir.Path("server"), dir.Path("home/.ssh"));
+  ASSERT_EQ(server.error(), "");
+  WriteFile(dir.Path("home/.ssh/known_hosts"), server.KnownHostsLine());
+  // The target is a folder, so the rename fails; the target's folder is a file, so the open fails.
+  std::filesystem::create_directories(dir.Path("remote/taken.htm"));
+  WriteFile(dir.Path("remote/plain"), "a file");
+  const std::map<int, std::string> failing{{40, "remote/taken.htm"}, {70, "remote/plain/p.htm"}};
+  std::string script =
+      "open sftp://127.0.0.1:" + std::to_string(server.port()) + "\nuser " + server.user() + "\nbin\n";
+  constexpr int kPages = 200;
+  for (int i = 0; i < kPages; ++i) {
+    const std::string name = "p" + std::to_string(i) + ".htm";
+    WriteFile(dir.Path("src/" + name), "<p>" + std::string(static_cast<std::size_t>(i) * 97, 'x') + "</p>");
+    const auto fails = failing.find(i);
+    script += "put " + dir.Path("src/" + name) + " " +
+              dir.Path(fails != failing.end() ? fails->second : "remote/" + name) + "\n";
+  }
+  WriteFile(dir.Path("ftp.tmp"), script);
+  const char* home = std::getenv("HOME");
+  const std::string savedHome = home ? home : "";
+  setenv("HOME", dir.Path("home").c_str(), 1);
+  RunningAdapter adapter({"-v", "-p:1", "-s:" + dir.Path("ftp.tmp")}, dir.Path("errors"));
+  const int status = adapter.Finish();
+  setenv("HOME", savedHome.c_str(), 1);
+  EXPECT_EQ(status, 1);
+  std::istringstream errors(ReadFile(dir.Path("errors")));
+  std::set<std::string> failed;
+  for (std::string line; std::getline(errors, line);) failed.insert(line.substr(0, line.find(": put ")));
+  EXPECT_EQ(failed, (std::set<std::string>{"line 44", "line 74"})) << ReadFile(dir.Path("errors"));
+  std::set<std::string> sent;
+  for (const std::string& line : adapter.lines()) {
+    if (line.rfind("sent ", 0) == 0) {
+      EXPECT_TRUE(sent.insert(line).second) << line;
+    }
+  }
+  EXPECT_EQ(sent.size(), static_cast<std::size_t>(kPages) - failing.size());
+  for (int i = 0; i < kPages; ++i) {
+    if (failing.count(i) != 0) continue;
+    const std::string name = "p" + std::to_string(i) + ".htm";
+    const std::string page = "<p>" + std::string(static_cast<std::size_t>(i) * 97, 'x') + "</p>";
+    EXPECT_EQ(ReadFile(dir.Path("remote/" + name)), page) << name;
+    EXPECT_EQ(sent.count("sent " + dir.Path("src/" + name) + " to " + dir.Path("remote/" + name) + " (" +
+                         std::to_string(page.size()) + " bytes)"),
+              1u)
+        << name;
+  }
+  EXPECT_TRUE(std::filesystem::is_directory(dir.Path("remote/taken.htm")));
+  EXPECT_EQ(ReadFile(dir.Path("remote/plain")), "a file");
+  for (const auto& entry : std::filesystem::recursive_directory_iterator(dir.Path("remote")))
+    EXPECT_EQ(entry.path().filename().string().rfind(".tessarin-", 0), std::string::npos) << entry.path();
+}
+
+// By SFTP, SIGTERM lets the puts in flight end with their lines and starts no other: what
+// arrived is what was reported, no temporary file is left, and the folder after them is not
+// made.
+TEST(SftpParallel, SigtermEndsThePutsInFlightAndStartsNoOther) {
+  const std::string why = SshServer::Unavailable();
+  if (!why.empty()) GTEST_SKIP() << why;
+  TempDir dir;
+  std::filesystem::create_directories(dir.Path("server"));
+  const SshServer server(dir.Path("server"), dir.Path("home/.ssh"));
+  ASSERT_EQ(server.error(), "");
+  WriteFile(dir.Path("home/.ssh/known_hosts"), server.KnownHostsLine());
+  std::filesystem::create_directories(dir.Path("remote"));
+  std::string script =
+      "open sftp://127.0.0.1:" + std::to_string(server.port()) + "\nuser " + server.user() + "\nbin\n";
+  constexpr int kPages = 1000;
+  for (int i = 0; i < kPages; ++i) {
+    const std::string name = "p" + std::to_string(i) + ".htm";
+    WriteFile(dir.Path("src/" + name), "<p>" + std::to_string(i) + "</p>");
+    script += "put " + dir.Path("src/" + name) + " " + dir.Path("remote/" + name) + "\n";
+  }
+  script += "mkdir " + dir.Path("remote/later") + "\n";
+  WriteFile(dir.Path("ftp.tmp"), script);
+  const char* home = std::getenv("HOME");
+  const std::string savedHome = home ? home : "";
+  setenv("HOME", dir.Path("home").c_str(), 1);
+  RunningAdapter adapter({"-v", "-p:2", "-s:" + dir.Path("ftp.tmp")}, dir.Path("errors"), 4096);
+  const bool started = adapter.ReadUntil("sent ");
+  kill(adapter.pid(), SIGTERM);
+  const int status = adapter.Finish();
+  setenv("HOME", savedHome.c_str(), 1);
+  ASSERT_TRUE(started);
+  EXPECT_EQ(status, 1);
+  EXPECT_EQ(ReadFile(dir.Path("errors")), "");
+  std::set<std::string> sent;
+  for (const std::string& line : adapter.lines()) {
+    if (line.rfind("sent ", 0) == 0)
+      sent.insert(line.substr(line.rfind('/') + 1, line.find(" (") - line.rfind('/') - 1));
+  }
+  std::set<std::string> arrived;
+  for (const auto& entry : std::filesystem::directory_iterator(dir.Path("remote")))
+    arrived.insert(entry.path().filename().string());
+  EXPECT_LT(sent.size(), static_cast<std::size_t>(kPages));
+  EXPECT_EQ(arrived, sent) << "a put in flight was left unfinished or unreported";
+}
+
 }  // namespace
 }  // namespace tessarin
