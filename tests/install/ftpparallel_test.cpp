@@ -347,18 +347,43 @@ TEST_F(FtpParallel, EachLineIsOutAsSoonAsItsPutEnded) {
   EXPECT_EQ(adapter.Finish(), 0) << Errors();
 }
 
+// The FTP program against a real sshd, with the server's key known in a home of the test's own.
+class SftpParallel : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    const std::string why = SshServer::Unavailable();
+    if (!why.empty()) GTEST_SKIP() << why;
+    std::filesystem::create_directories(dir.Path("server"));
+    server_ = std::make_unique<SshServer>(dir.Path("server"), dir.Path("home/.ssh"));
+    ASSERT_EQ(server_->error(), "");
+    WriteFile(dir.Path("home/.ssh/known_hosts"), server_->KnownHostsLine());
+    const char* home = std::getenv("HOME");
+    savedHome_ = home ? home : "";
+    setenv("HOME", dir.Path("home").c_str(), 1);
+    homeSet_ = true;
+  }
+  void TearDown() override {
+    if (homeSet_) setenv("HOME", savedHome_.c_str(), 1);
+  }
+
+  // The script's login lines, then binary mode.
+  std::string ScriptStart() const {
+    return "open sftp://127.0.0.1:" + std::to_string(server_->port()) + "\nuser " + server_->user() +
+           "\nbin\n";
+  }
+
+  TempDir dir;
+  std::unique_ptr<SshServer> server_;
+
+ private:
+  std::string savedHome_;
+  bool homeSet_ = false;
+};
+
 // By SFTP, connections that break mid-run are made again and every page arrives, once
 // reported.
-TEST(SftpParallel, ConnectionsThatBreakAreMadeAgainAndEveryPutArrives) {
-  const std::string why = SshServer::Unavailable();
-  if (!why.empty()) GTEST_SKIP() << why;
-  TempDir dir;
-  std::filesystem::create_directories(dir.Path("server"));
-  const SshServer server(dir.Path("server"), dir.Path("home/.ssh"));
-  ASSERT_EQ(server.error(), "");
-  WriteFile(dir.Path("home/.ssh/known_hosts"), server.KnownHostsLine());
-  std::string script =
-      "open sftp://127.0.0.1:" + std::to_string(server.port()) + "\nuser " + server.user() + "\nbin\n";
+TEST_F(SftpParallel, ConnectionsThatBreakAreMadeAgainAndEveryPutArrives) {
+  std::string script = ScriptStart();
   for (int i = 0; i < 300; ++i) {
     const std::string name = "p" + std::to_string(i) + ".htm";
     WriteFile(dir.Path("src/" + name), "<p>" + std::to_string(i) + "</p>\r\n");
@@ -366,15 +391,11 @@ TEST(SftpParallel, ConnectionsThatBreakAreMadeAgainAndEveryPutArrives) {
   }
   WriteFile(dir.Path("ftp.tmp"), script);
   std::filesystem::create_directories(dir.Path("remote"));
-  const char* home = std::getenv("HOME");
-  const std::string savedHome = home ? home : "";
-  setenv("HOME", dir.Path("home").c_str(), 1);
   RunningAdapter adapter({"-v", "-s:" + dir.Path("ftp.tmp")}, dir.Path("errors"), 4096);
   bool midway = true;
   for (int i = 0; i < 10 && midway; ++i) midway = adapter.ReadUntil("sent ");
-  const int ended = server.SignalSessions(SIGKILL);
+  const int ended = server_->SignalSessions(SIGKILL);
   const int status = adapter.Finish();
-  setenv("HOME", savedHome.c_str(), 1);
   ASSERT_TRUE(midway);
   EXPECT_GE(ended, 1);
   ASSERT_EQ(status, 0) << ReadFile(dir.Path("errors"));
@@ -394,21 +415,14 @@ TEST(SftpParallel, ConnectionsThatBreakAreMadeAgainAndEveryPutArrives) {
 
 // By SFTP the pages, a file of many blocks and a file that replaces one on the server arrive
 // byte for byte over the connections at once.
-TEST(SftpParallel, PagesALargeFileAndAReplacementArriveByteForByte) {
-  const std::string why = SshServer::Unavailable();
-  if (!why.empty()) GTEST_SKIP() << why;
-  TempDir dir;
-  std::filesystem::create_directories(dir.Path("server"));
-  const SshServer server(dir.Path("server"), dir.Path("home/.ssh"));
-  ASSERT_EQ(server.error(), "");
-  WriteFile(dir.Path("home/.ssh/known_hosts"), server.KnownHostsLine());
+TEST_F(SftpParallel, PagesALargeFileAndAReplacementArriveByteForByte) {
   std::mt19937 random(7);
   std::string large(3 * 1024 * 1024 + 17, '\0');
   for (char& byte : large) byte = static_cast<char>(random());
   WriteFile(dir.Path("src/large.bin"), large);
   WriteFile(dir.Path("remote/old.htm"), "old");
-  std::string script = "open sftp://127.0.0.1:" + std::to_string(server.port()) + "\nuser " + server.user() +
-                       "\nbin\nput " + dir.Path("src/large.bin") + " " + dir.Path("remote/large.bin") + "\n";
+  std::string script =
+      ScriptStart() + "put " + dir.Path("src/large.bin") + " " + dir.Path("remote/large.bin") + "\n";
   WriteFile(dir.Path("src/old.htm"), "new\r\n");
   script += "put " + dir.Path("src/old.htm") + " " + dir.Path("remote/old.htm") + "\n";
   for (int i = 0; i < 40; ++i) {
@@ -417,12 +431,8 @@ TEST(SftpParallel, PagesALargeFileAndAReplacementArriveByteForByte) {
     script += "put " + dir.Path("src/" + name) + " " + dir.Path("remote/sub/" + name) + "\n";
   }
   WriteFile(dir.Path("ftp.tmp"), script);
-  const char* home = std::getenv("HOME");
-  const std::string savedHome = home ? home : "";
-  setenv("HOME", dir.Path("home").c_str(), 1);
   RunningAdapter adapter({"-v", "-s:" + dir.Path("ftp.tmp")}, dir.Path("errors"));
   const int status = adapter.Finish();
-  setenv("HOME", savedHome.c_str(), 1);
   ASSERT_EQ(status, 0) << ReadFile(dir.Path("errors"));
   EXPECT_EQ(ReadFile(dir.Path("errors")), "");
   EXPECT_TRUE(ReadFile(dir.Path("remote/large.bin")) == large) << "the large file changed";
@@ -443,20 +453,12 @@ TEST(SftpParallel, PagesALargeFileAndAReplacementArriveByteForByte) {
 // By SFTP a connection keeps many puts in flight at once: every page arrives byte for byte
 // with one "sent" line, and a put that fails in the middle of them, at whatever step, fails
 // alone with its line and leaves no temporary file.
-TEST(SftpParallel, OneConnectionPipelinesPutsAndAFailedPutFailsAlone) {
-  const std::string why = SshServer::Unavailable();
-  if (!why.empty()) GTEST_SKIP() << why;
-  TempDir dir;
-  std::filesystem::create_directories(dir.Path("server"));
-  const SshServer server(dir.Path("server"), dir.Path("home/.ssh"));
-  ASSERT_EQ(server.error(), "");
-  WriteFile(dir.Path("home/.ssh/known_hosts"), server.KnownHostsLine());
+TEST_F(SftpParallel, OneConnectionPipelinesPutsAndAFailedPutFailsAlone) {
   // The target is a folder, so the rename fails; the target's folder is a file, so the open fails.
   std::filesystem::create_directories(dir.Path("remote/taken.htm"));
   WriteFile(dir.Path("remote/plain"), "a file");
   const std::map<int, std::string> failing{{40, "remote/taken.htm"}, {70, "remote/plain/p.htm"}};
-  std::string script =
-      "open sftp://127.0.0.1:" + std::to_string(server.port()) + "\nuser " + server.user() + "\nbin\n";
+  std::string script = ScriptStart();
   constexpr int kPages = 200;
   for (int i = 0; i < kPages; ++i) {
     const std::string name = "p" + std::to_string(i) + ".htm";
@@ -466,12 +468,8 @@ TEST(SftpParallel, OneConnectionPipelinesPutsAndAFailedPutFailsAlone) {
               dir.Path(fails != failing.end() ? fails->second : "remote/" + name) + "\n";
   }
   WriteFile(dir.Path("ftp.tmp"), script);
-  const char* home = std::getenv("HOME");
-  const std::string savedHome = home ? home : "";
-  setenv("HOME", dir.Path("home").c_str(), 1);
   RunningAdapter adapter({"-v", "-p:1", "-s:" + dir.Path("ftp.tmp")}, dir.Path("errors"));
   const int status = adapter.Finish();
-  setenv("HOME", savedHome.c_str(), 1);
   EXPECT_EQ(status, 1);
   std::istringstream errors(ReadFile(dir.Path("errors")));
   std::set<std::string> failed;
@@ -503,17 +501,9 @@ TEST(SftpParallel, OneConnectionPipelinesPutsAndAFailedPutFailsAlone) {
 // By SFTP, SIGTERM lets the puts in flight end with their lines and starts no other: what
 // arrived is what was reported, no temporary file is left, and the folder after them is not
 // made.
-TEST(SftpParallel, SigtermEndsThePutsInFlightAndStartsNoOther) {
-  const std::string why = SshServer::Unavailable();
-  if (!why.empty()) GTEST_SKIP() << why;
-  TempDir dir;
-  std::filesystem::create_directories(dir.Path("server"));
-  const SshServer server(dir.Path("server"), dir.Path("home/.ssh"));
-  ASSERT_EQ(server.error(), "");
-  WriteFile(dir.Path("home/.ssh/known_hosts"), server.KnownHostsLine());
+TEST_F(SftpParallel, SigtermEndsThePutsInFlightAndStartsNoOther) {
   std::filesystem::create_directories(dir.Path("remote"));
-  std::string script =
-      "open sftp://127.0.0.1:" + std::to_string(server.port()) + "\nuser " + server.user() + "\nbin\n";
+  std::string script = ScriptStart();
   constexpr int kPages = 1000;
   for (int i = 0; i < kPages; ++i) {
     const std::string name = "p" + std::to_string(i) + ".htm";
@@ -522,14 +512,10 @@ TEST(SftpParallel, SigtermEndsThePutsInFlightAndStartsNoOther) {
   }
   script += "mkdir " + dir.Path("remote/later") + "\n";
   WriteFile(dir.Path("ftp.tmp"), script);
-  const char* home = std::getenv("HOME");
-  const std::string savedHome = home ? home : "";
-  setenv("HOME", dir.Path("home").c_str(), 1);
   RunningAdapter adapter({"-v", "-p:2", "-s:" + dir.Path("ftp.tmp")}, dir.Path("errors"), 4096);
   const bool started = adapter.ReadUntil("sent ");
   kill(adapter.pid(), SIGTERM);
   const int status = adapter.Finish();
-  setenv("HOME", savedHome.c_str(), 1);
   ASSERT_TRUE(started);
   EXPECT_EQ(status, 1);
   EXPECT_EQ(ReadFile(dir.Path("errors")), "");

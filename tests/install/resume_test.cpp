@@ -179,7 +179,22 @@ TEST_F(InterruptedInstall, ASecondRunAfterTheServerDiedSendsOnlyWhatDidNotArrive
 }
 
 // Cancel in the progress window while the files go, in the window's own run.
-class CancelledInstall : public InstallTest {
+// A site of kFiles due images of random bytes and sizes.
+class ManyImagesInstall : public InstallTest {
+ protected:
+  void AddImages(unsigned seed) {
+    std::mt19937 random(seed);
+    for (int i = 0; i < kFiles; ++i) {
+      const std::string name = "f" + std::to_string(1000 + i) + ".gif";
+      AddDue("F" + std::to_string(i), name, "Image");
+      std::string bytes(1000 + random() % 9000, '\0');
+      for (char& c : bytes) c = static_cast<char>(random());
+      WriteFile(dir.Path("src/" + name), bytes);
+    }
+  }
+};
+
+class CancelledInstall : public ManyImagesInstall {
  protected:
   void SetUp() override {
     if (!FtpServer::Unavailable().empty()) GTEST_SKIP() << FtpServer::Unavailable();
@@ -196,14 +211,7 @@ class CancelledInstall : public InstallTest {
     options.Username = "tessuser";
     options.TargetDir = "/site";
     site.state.ProgramOptions.FtpProgram = std::string(bin) + "/tessarin-ftp";
-    std::mt19937 random(11);
-    for (int i = 0; i < kFiles; ++i) {
-      const std::string name = "f" + std::to_string(1000 + i) + ".gif";
-      AddDue("F" + std::to_string(i), name, "Image");
-      std::string bytes(1000 + random() % 9000, '\0');
-      for (char& c : bytes) c = static_cast<char>(random());
-      WriteFile(dir.Path("src/" + name), bytes);
-    }
+    AddImages(11);
   }
 
   std::unique_ptr<FtpServer> server;
@@ -260,7 +268,7 @@ TEST_F(CancelledInstall, CancelKeepsTheStampsOfWhatArrivedAndTheNextRunSendsTheR
 }
 
 // The same by SFTP: sshd dies with its sessions while the files go, and comes back.
-class InterruptedSftpInstall : public InstallTest {
+class InterruptedSftpInstall : public ManyImagesInstall {
  protected:
   void SetUp() override {
     if (!SshServer::Unavailable().empty()) GTEST_SKIP() << SshServer::Unavailable();
@@ -282,14 +290,7 @@ class InterruptedSftpInstall : public InstallTest {
     options.Password = "";
     options.TargetDir = target;
     site.state.ProgramOptions.FtpProgram = std::string(bin) + "/tessarin-ftp";
-    std::mt19937 random(13);
-    for (int i = 0; i < kFiles; ++i) {
-      const std::string name = "f" + std::to_string(1000 + i) + ".gif";
-      AddDue("F" + std::to_string(i), name, "Image");
-      std::string bytes(1000 + random() % 9000, '\0');
-      for (char& c : bytes) c = static_cast<char>(random());
-      WriteFile(dir.Path("src/" + name), bytes);
-    }
+    AddImages(13);
   }
 
   void TearDown() override {
