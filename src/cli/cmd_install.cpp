@@ -55,20 +55,21 @@ int RunInstall(Run& run) {
   if (!ReadPasswordIfAsked(run, state.SiteOptions.Password)) return 1;
 
   std::optional<ServerCheckPlan> checked;
+  std::string refusal;
   if (verify) {
     checked = PlanServerCheck(state);
     if (!checked) return 1;
     if (run.options.Flag("--dry-run") || !run.options.quiet)
       std::fprintf(run.out, "%s\n", checked->summary.c_str());
-    if (remove) {
-      const std::string refusal =
-          DeleteRefusal(checked->check.extra.size(), checked->check.listed, maxDelete);
-      if (!refusal.empty()) {
-        state.ui.MessageBox(refusal, MsgStyle::Exclamation);
-        return 1;
-      }
-    }
+    if (remove) refusal = DeleteRefusal(checked->check.extra.size(), checked->check.listed, maxDelete);
   }
+  // A dry run lists every upload and delete first, then says what the guard would refuse.
+  const auto refused = [&] {
+    if (refusal.empty()) return false;
+    std::fflush(run.out);
+    state.ui.MessageBox(refusal, MsgStyle::Exclamation);
+    return true;
+  };
   const std::string target = ToNativePath(state.SiteOptions.TargetDir);
 
   if (run.options.Flag("--dry-run")) {
@@ -83,8 +84,9 @@ int RunInstall(Run& run) {
       for (const std::string& name : checked->check.extra)
         std::fprintf(run.out, "(delete)\t%s\n", JoinNativePath(target, name).c_str());
     }
-    return 0;
+    return refused() ? 1 : 0;
   }
+  if (refused()) return 1;
   InstallResults results;
   if (run.args.empty()) {
     if (!LinksAllowInstallAll(state)) return 1;

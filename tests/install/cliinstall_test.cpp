@@ -187,6 +187,15 @@ TEST_F(CliInstall, DeleteRemovesWhatNoObjectInstallsWithinTheGuard) {
   EXPECT_EQ(ListTree(work.Path("dst")), before);
   EXPECT_EQ(Cli({"install", siteFile, "--delete", "--max-delete", "1"}).status, kExitMessages);
   EXPECT_EQ(ListTree(work.Path("dst")), before);
+  // A dry run over the guard still lists the whole plan, then says what the guard refuses.
+  const Result overGuard = Cli({"install", siteFile, "--delete", "--dry-run"});
+  EXPECT_EQ(overGuard.status, kExitMessages);
+  EXPECT_EQ(overGuard.err, refused.err);
+  EXPECT_EQ(overGuard.out, "1 to upload, 0 differ, 2 on the server that the site does not have\nstory\t" +
+                               work.Path("dst/news/story.htm") + "\n(delete)\t" +
+                               work.Path("dst/news/renamed.htm") + "\n(delete)\t" +
+                               work.Path("dst/old/deep/gone.htm") + "\n");
+  EXPECT_EQ(ListTree(work.Path("dst")), before);
 
   const Result planned = Cli({"install", siteFile, "--delete", "--max-delete", "2", "--dry-run"});
   EXPECT_EQ(planned.status, kExitClean) << planned.err;
