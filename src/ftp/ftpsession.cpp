@@ -218,6 +218,9 @@ struct FtpSession::Impl {
     curl_easy_setopt(curl, CURLOPT_URL, Url(remote).c_str());
     curl_easy_setopt(curl, CURLOPT_ERRORBUFFER, errors);
     curl_easy_setopt(curl, CURLOPT_NOSIGNAL, 1L);
+    // One session is one connection: one that cannot be reused is closed, not kept beside
+    // the next, so a run holds no more logins than it has connections.
+    curl_easy_setopt(curl, CURLOPT_MAXCONNECTS, 1L);
     curl_easy_setopt(curl, CURLOPT_PROTOCOLS_STR, Sftp() ? "sftp" : "ftp");
     curl_easy_setopt(curl, CURLOPT_USERNAME, login.user.c_str());
     curl_easy_setopt(curl, CURLOPT_PASSWORD, login.password.c_str());

@@ -125,19 +125,27 @@ class RunningAdapter {
   std::vector<std::string> lines_;
 };
 
-// How many FTP sessions are open on the port just now: connections on the server's side.
-int OpenSessions(int port) {
+// How many connections the program `pid` has open to the server's port just now: its own
+// sockets only, so that no other process on the machine counts.
+int OpenSessions(pid_t pid, int port) {
+  std::set<std::string> sockets;
+  const std::string fds = "/proc/" + std::to_string(pid) + "/fd";
+  std::error_code error;
+  for (const auto& entry : std::filesystem::directory_iterator(fds, error)) {
+    const std::string target = std::filesystem::read_symlink(entry.path(), error).string();
+    if (target.rfind("socket:[", 0) == 0) sockets.insert(target.substr(8, target.size() - 9));
+  }
   std::istringstream table(ReadFile("/proc/net/tcp"));
   std::string line;
   std::getline(table, line);
   int open = 0;
   while (std::getline(table, line)) {
     std::istringstream fields(line);
-    std::string slot, local, remote, state;
-    fields >> slot >> local >> remote >> state;
-    const std::size_t colon = local.find(':');
-    if (colon != std::string::npos && std::stoi(local.substr(colon + 1), nullptr, 16) == port &&
-        state == "01")
+    std::string slot, local, remote, state, queues, timer, retransmits, uid, timeout, inode;
+    fields >> slot >> local >> remote >> state >> queues >> timer >> retransmits >> uid >> timeout >> inode;
+    const std::size_t colon = remote.find(':');
+    if (colon != std::string::npos && std::stoi(remote.substr(colon + 1), nullptr, 16) == port &&
+        state == "01" && sockets.count(inode) != 0)
       ++open;
   }
   return open;
@@ -223,7 +231,7 @@ TEST_F(FtpParallel, PutsShareTheConnectionsAndOtherCommandsWaitForThePutsBeforeT
   // The output is not read meanwhile, so the run waits with its connections open.
   int open = 0;
   for (int i = 0; i < 4000 && open < 3; ++i) {
-    open = OpenSessions(server_->port());
+    open = OpenSessions(adapter.pid(), server_->port());
     if (open < 3) std::this_thread::sleep_for(std::chrono::milliseconds(5));
   }
   EXPECT_EQ(open, 3);
