@@ -91,6 +91,18 @@ def wait_for_port(host, port, ns, proc, log):
     fail("the server on %s:%d did not answer" % (host, port))
 
 
+def stop_all(procs):
+    """Asks each process to end, then kills the ones still there after 10 s."""
+    for proc in procs:
+        proc.terminate()
+    for proc in procs:
+        try:
+            proc.wait(timeout=10)
+        except subprocess.TimeoutExpired:
+            proc.kill()
+            proc.wait()
+
+
 class Servers:
     """pure-ftpd and sshd on `host`, inside namespace `ns` when given, sharing one folder."""
 
@@ -163,14 +175,7 @@ class Servers:
         wait_for_port(self.host, self.ssh_port, self.ns, proc, log)
 
     def stop(self):
-        for proc in self.procs:
-            proc.terminate()
-        for proc in self.procs:
-            try:
-                proc.wait(timeout=10)
-            except subprocess.TimeoutExpired:
-                proc.kill()
-                proc.wait()
+        stop_all(self.procs)
         self.procs = []
 
     def empty_ftp(self, name):
@@ -511,14 +516,7 @@ class SlowLink:
         return float(out) if out else None
 
     def stop(self):
-        for proc in self.procs:
-            proc.terminate()
-        for proc in self.procs:
-            try:
-                proc.wait(timeout=10)
-            except subprocess.TimeoutExpired:
-                proc.kill()
-                proc.wait()
+        stop_all(self.procs)
         for name in reversed(self.namespaces):
             run(["ip", "netns", "del", name], check=False)
 
